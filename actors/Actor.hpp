@@ -1,0 +1,23 @@
+#pragma once
+
+#include <SFML/Graphics/RenderTarget.hpp>
+#include <SFML/Graphics/Sprite.hpp>
+
+/// Anything drawn in the window: food, ladybugs, hazards and toolbar buttons. Its position and
+/// rotation are its sprite's.
+class Actor {
+public:
+    virtual ~Actor() = default;
+
+    /// Degrees, 0 along +x and growing clockwise on screen; the direction a ladybug moves in.
+    float heading = 0.0f;
+    sf::Sprite sprite;
+    /// Only visible actors are drawn; all are updated.
+    bool visible = true;
+
+    /// Draws the sprite.
+    virtual void draw(sf::RenderTarget& target);
+
+    /// Advances the actor by a time step in seconds; nothing by default.
+    virtual void update(float seconds);
+};

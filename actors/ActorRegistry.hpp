@@ -1,0 +1,36 @@
+#pragma once
+
+#include "actors/Actor.hpp"
+
+#include <cstdint>
+#include <map>
+#include <memory>
+
+/// Key of an actor in its registry; ids are handed out in creation order and never reused.
+using ActorId = std::uint32_t;
+
+/// Owns actors under ids in creation order.
+class ActorRegistry {
+public:
+    /// The id the next added actor gets.
+    ActorId nextId = 0;
+    std::map<ActorId, std::unique_ptr<Actor>> entries;
+
+    /// Registers the actor under the next id and returns the id.
+    ActorId add(std::unique_ptr<Actor> actor);
+
+    /// Destroys the actor with the id; false when there is none.
+    bool remove(ActorId id);
+
+    /// The actor with the id, or null.
+    Actor* find(ActorId id) const;
+
+    /// The id of a registered actor.
+    ActorId idOf(const Actor* actor) const;
+
+    /// Draws the visible actors in ascending id order.
+    void drawAll(sf::RenderTarget& target) const;
+
+    /// Updates every actor, visible or not, in ascending id order.
+    void updateAll(float seconds) const;
+};

@@ -1,0 +1,47 @@
+#include "actors/Hazard.hpp"
+
+#include "actors/Geometry.hpp"
+#include "actors/Origin.hpp"
+#include "actors/SmartBug.hpp"
+#include "app/World.hpp"
+
+#include <SFML/Graphics/CircleShape.hpp>
+
+namespace {
+constexpr std::size_t reachPointCount = 30;
+const sf::Color reachFill(255, 223, 0, 16);
+const sf::Color reachOutline(223, 223, 0, 255);
+constexpr float reachOutlineThickness = 2.0f;
+}
+
+const sf::Texture* Hazard::hazardTexture = nullptr;
+
+Hazard::Hazard(double drainRate)
+    : drainRate(drainRate)
+{
+    showCentred(sprite, hazardTexture);
+}
+
+void Hazard::draw(sf::RenderTarget& target)
+{
+    const float radius = static_cast<float>(reach);
+    sf::CircleShape circle(radius, reachPointCount);
+    circle.setFillColor(reachFill);
+    circle.setOutlineColor(reachOutline);
+    circle.setOutlineThickness(reachOutlineThickness);
+    circle.setOrigin(radius, radius);
+    circle.setPosition(sprite.getPosition());
+    target.draw(circle);
+    target.draw(sprite);
+}
+
+void Hazard::update(float seconds)
+{
+    World& world = *theWorld;
+    const double drain = seconds * drainRate;
+    for (const ActorId id : world.bugIds) {
+        auto& bug = static_cast<SmartBug&>(*world.actors.find(id));
+        if (distance(&bug, *this) < reach)
+            bug.energy -= drain;
+    }
+}

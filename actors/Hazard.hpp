@@ -1,0 +1,26 @@
+#pragma once
+
+#include "actors/Actor.hpp"
+
+#include <SFML/Graphics/Texture.hpp>
+
+/// A danger spot that drains the energy of every ladybug within its reach.
+class Hazard : public Actor {
+public:
+    /// The picture of every hazard; none before the images are loaded.
+    static const sf::Texture* hazardTexture;
+    /// Pixels; a ladybug strictly closer than this is drained.
+    static constexpr double reach = 100.0;
+
+    /// A hazard showing `hazardTexture`, its origin at the picture's centre.
+    explicit Hazard(double drainRate);
+
+    /// Energy per second taken from each ladybug within reach.
+    double drainRate;
+
+    /// Draws the reach as a faint circle, then the sprite over it.
+    void draw(sf::RenderTarget& target) override;
+
+    /// Drains every ladybug of the world within reach by seconds × `drainRate`.
+    void update(float seconds) override;
+};

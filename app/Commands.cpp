@@ -1,0 +1,152 @@
+#include "app/Commands.hpp"
+
+#include "app/Settings.hpp"
+#include "app/World.hpp"
+#include "persistence/PopulationDialogue.hpp"
+#include "platform/BrowserLauncher.hpp"
+
+#include <algorithm>
+#include <iostream>
+#include <vector>
+
+namespace {
+/// Runs a console dialogue with the window hidden: the world neither advances nor is drawn
+/// until the user has answered.
+template <typename Action>
+void withConsoleDialogue(PopulationDialogue::Kind kind, Action action)
+{
+    World& world = *theWorld;
+    if (world.window)
+        world.window->setVisible(false);
+    if (const auto name = PopulationDialogue::askFileName(kind, std::cin, std::cout))
+        action(world.appDir + *name);
+    if (world.window)
+        world.window->setVisible(true);
+}
+
+/// The ladybugs, in `bugIds` order, for which `condition` holds; taken before an actor that
+/// they may point at is destroyed.
+template <typename Condition>
+std::vector<SmartBug*> bugsWhere(const World& world, Condition condition)
+{
+    std::vector<SmartBug*> bugs;
+    for (const ActorId id : world.bugIds) {
+        auto* bug = static_cast<SmartBug*>(world.actors.find(id));
+        if (condition(*bug))
+            bugs.push_back(bug);
+    }
+    return bugs;
+}
+}
+
+void onExit(const sf::Event&)
+{
+    theWorld->running = false;
+}
+
+void onHelp(const sf::Event&)
+{
+    const std::string address = theWorld->appDir + settings::helpPage;
+    if (!openInBrowser(address))
+        std::cerr << "Could not open the help page " << address << '\n';
+}
+
+void onSave(const sf::Event&)
+{
+    withConsoleDialogue(PopulationDialogue::Kind::Save,
+                        [](const std::string& path) { theWorld->savePopulation(path); });
+}
+
+void onLoad(const sf::Event&)
+{
+    withConsoleDialogue(PopulationDialogue::Kind::Load,
+                        [](const std::string& path) { theWorld->loadPopulation(path); });
+}
+
+void onPlayPause(const sf::Event&)
+{
+    World& world = *theWorld;
+    world.paused = !world.paused;
+    if (!world.paused)
+        world.clock.restart();
+}
+
+void onLessFood(const sf::Event&)
+{
+    World& world = *theWorld;
+    if (world.foodIds.size() <= settings::minFoodCount)
+        return;
+    const Actor* removed = world.actors.find(world.foodIds.back());
+    const std::vector<SmartBug*> retarget =
+        bugsWhere(world, [removed](const SmartBug& bug) { return !bug.target || bug.target == removed; });
+    world.actors.remove(world.foodIds.back());
+    world.foodIds.pop_back();
+    for (SmartBug* bug : retarget)
+        bug->target = world.nearestFood(*bug);
+}
+
+void onMoreFood(const sf::Event&)
+{
+    World& world = *theWorld;
+    auto food = std::make_unique<Food>();
+    world.placeFood(*food);
+    world.foodIds.push_back(world.actors.add(std::move(food)));
+}
+
+void onRespawnFood(const sf::Event&)
+{
+    theWorld->respawnFood = !theWorld->respawnFood;
+}
+
+void onLessBugs(const sf::Event&)
+{
+    World& world = *theWorld;
+    if (world.bugIds.size() < settings::minBugCount + 2)
+        return;
+    for (int i = 0; i < 2; ++i) {
+        const ActorId id = world.actors.idOf(&World::bugOf(world.population.back()));
+        world.actors.remove(id);
+        world.bugIds.erase(std::find(world.bugIds.begin(), world.bugIds.end(), id));
+        world.population.pop_back();
+    }
+    world.population.shrink_to_fit();
+}
+
+void onMoreBugs(const sf::Event&)
+{
+    theWorld->addBugs(1);
+}
+
+void onEliteOnly(const sf::Event&)
+{
+    World& world = *theWorld;
+    world.hideNonElite = !world.hideNonElite;
+    if (world.hideNonElite) {
+        world.colourElite();
+        return;
+    }
+    for (const ActorId id : world.bugIds)
+        world.actors.find(id)->sprite.setColor(sf::Color::White);
+}
+
+void onLessHazards(const sf::Event&)
+{
+    World& world = *theWorld;
+    if (world.hazardIds.empty())
+        return;
+    const Actor* removed = world.actors.find(world.hazardIds.back());
+    const std::vector<SmartBug*> relink =
+        bugsWhere(world, [removed](const SmartBug& bug) { return bug.hazard == removed; });
+    world.actors.remove(world.hazardIds.back());
+    world.hazardIds.pop_back();
+    for (SmartBug* bug : relink)
+        bug->hazard = world.hazardIds.empty() ? nullptr : world.nearestHazard(*bug);
+}
+
+void onMoreHazards(const sf::Event&)
+{
+    World& world = *theWorld;
+    auto hazard = std::make_unique<Hazard>(settings::hazardDrainRate);
+    hazard->sprite.setPosition(world.randomFieldPoint());
+    world.hazardIds.push_back(world.actors.add(std::move(hazard)));
+}

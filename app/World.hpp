@@ -1,0 +1,147 @@
+#pragma once
+
+#include "actors/ActorRegistry.hpp"
+#include "actors/Food.hpp"
+#include "actors/Hazard.hpp"
+#include "actors/SmartBug.hpp"
+#include "actors/TextureRegistry.hpp"
+#include "evolution/Chromosome.hpp"
+#include "evolution/GeneticAlgorithm.hpp"
+
+#include <SFML/Graphics/Font.hpp>
+#include <SFML/Graphics/RenderWindow.hpp>
+#include <SFML/System/Clock.hpp>
+#include <SFML/Window/Event.hpp>
+
+#include <optional>
+#include <string>
+#include <vector>
+
+/// The application: the window, the field's actors, the toolbar, the population and its
+/// breeding, and the loop that runs them. Exactly one exists while the program runs.
+class World {
+public:
+    World();
+    ~World();
+    World(const World&) = delete;
+    World& operator=(const World&) = delete;
+
+    /// The executable's folder, "/"-separated with a trailing "/": prefix of every image path
+    /// and of the population files.
+    std::string appDir;
+    /// Set as the last act of `setup`; `run` does nothing without it.
+    bool ready = false;
+    /// The main loop turns while set; cleared by Escape and the exit button.
+    bool running = false;
+    /// Frames are drawn only while the window has the keyboard focus.
+    bool hasFocus = true;
+    bool hideNonElite = false;
+    bool paused = false;
+    bool respawnFood = false;
+    /// Real time since the last world step.
+    sf::Clock clock;
+    /// Time multiplier of the world step: 1, 2, 4, 8 or 16.
+    int speed = 1;
+    /// The one full-screen window; absent until `setup` opens it, and in runs without a screen.
+    std::optional<sf::RenderWindow> window;
+    TextureRegistry textures;
+    /// Food items, ladybugs and hazards.
+    ActorRegistry actors;
+    /// The toolbar's image and toggle buttons.
+    ActorRegistry buttons;
+    std::vector<ActorId> foodIds;
+    std::vector<ActorId> bugIds;
+    std::vector<ActorId> hazardIds;
+    /// Clicks are offered to the buttons in this order.
+    std::vector<ActorId> buttonIds;
+    GeneticAlgorithm ga;
+    /// The ladybugs' chromosomes, in the order breeding leaves them; not owned.
+    std::vector<Chromosome*> population;
+    /// Generations completed.
+    int generation = 0;
+    /// Set at every 50th generation end for the console report.
+    double averageFitness = 0.0;
+    double bestFitness = 0.0;
+
+    /// The field's size when there is no window (tests, runs without a screen).
+    sf::Vector2u headlessSize{1920, 1080};
+    /// The status text's font; `hasFont` says whether one was loaded.
+    sf::Font font;
+    bool hasFont = false;
+
+    /// Opens the window, loads the pictures and the font, builds the toolbar, then `populate`.
+    void setup();
+
+    /// The part of the set-up that needs no display: the breeding rates, 5 food items and 20
+    /// ladybugs. `bugTexture` may be null.
+    void populate(const sf::Texture* bugTexture);
+
+    /// The main loop: events, then a world step unless paused, then a frame while focused.
+    void run();
+
+    /// Advances the world by the real time since the last step times `speed`.
+    void step();
+
+    /// Advances the world by `seconds` × `speed`: the step without the clock.
+    void stepBy(float seconds);
+
+    /// Draws and shows one frame; changes nothing in the world.
+    void drawFrame();
+
+    /// Handles one window event by the event table.
+    void handleEvent(const sf::Event& event);
+
+    /// Acts on a released key: speed, rates, Escape.
+    void keyReleased(sf::Keyboard::Key key);
+
+    /// Gives a mouse-button press or release to the first button in `buttonIds` order whose
+    /// rectangle holds the point; false when none does.
+    bool dispatchMouse(const sf::Event& event);
+
+    /// The field's size in pixels: the window's, or `headlessSize` without one.
+    sf::Vector2u fieldSize() const;
+
+    /// A random point anywhere in the field, x drawn first: where hazards land.
+    sf::Vector2f randomFieldPoint() const;
+
+    /// The diagonal of the field in pixels: a ladybug's energy at the start of a generation.
+    double fieldDiagonal() const;
+
+    /// Puts a food item at a random point of the placement area, more than 100 px from the
+    /// nearest hazard if any; after a bounded number of tries it keeps the last point drawn.
+    void placeFood(Food& item);
+
+    /// Puts a ladybug at a random point of the placement area more than 25 px from its nearest
+    /// uneaten food, which becomes its target; with no such food, it is placed once, untargeted.
+    void placeBug(SmartBug& bug);
+
+    /// Creates, places, energises and registers 2 × pairs new ladybugs.
+    void addBugs(int pairs);
+
+    /// Shows the elite of the population opaque and the others faint.
+    void colourElite();
+
+    /// The uneaten food item nearest to the actor (float distances; ties go to the earlier item
+    /// in `foodIds`), or null.
+    Food* nearestFood(const Actor& actor) const;
+
+    /// The hazard nearest to the actor, ties to the earlier; null when there is none.
+    Hazard* nearestHazard(const Actor& actor) const;
+
+    /// Writes the population file; on failure says why on standard error and returns false,
+    /// leaving any previous file whole.
+    bool savePopulation(const std::string& path);
+
+    /// Reads a population file into the world; a file that cannot be opened or read is refused
+    /// with one line on standard error, and nothing changes.
+    bool loadPopulation(const std::string& path);
+
+    /// The ladybug of a population entry.
+    static SmartBug& bugOf(Chromosome* chromosome) { return static_cast<SmartBug&>(*chromosome); }
+
+private:
+    void endGeneration();
+};
+
+/// The running world, reached by the toolbar commands and the hazards; null outside a run.
+extern World* theWorld;

@@ -1,0 +1,72 @@
+#include "app/World.hpp"
+
+#include "persistence/AtomicFile.hpp"
+#include "persistence/PopulationFile.hpp"
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <sstream>
+
+namespace {
+void reportFailure(const char* what, const std::string& path, const std::string& reason)
+{
+    std::cerr << "Could not " << what << " '" << path << "': " << reason << std::endl;
+}
+}
+
+bool World::savePopulation(const std::string& path)
+{
+    if (population.empty()) {
+        reportFailure("save the population to", path, "there are no ladybugs");
+        return false;
+    }
+    std::ostringstream text;
+    PopulationFile::write(text, generation, population);
+    const std::string error = AtomicFile::write(path, text.str());
+    if (!error.empty()) {
+        reportFailure("save the population to", path, error);
+        return false;
+    }
+    return true;
+}
+
+bool World::loadPopulation(const std::string& path)
+{
+    constexpr const char* what = "load a population from";
+    std::error_code ignored;
+    if (std::filesystem::is_directory(path, ignored)) {
+        reportFailure(what, path, std::strerror(EISDIR));
+        return false;
+    }
+    std::ifstream file(path);
+    if (!file) {
+        reportFailure(what, path, std::strerror(errno));
+        return false;
+    }
+    const PopulationReadResult result = PopulationFile::read(file);
+    if (file.bad()) {
+        reportFailure(what, path, "the file could not be read to its end");
+        return false;
+    }
+    if (!result.ok()) {
+        reportFailure(what, path, result.error);
+        return false;
+    }
+
+    // The file is whole and valid: only now does the world change.
+    const PopulationContents& contents = result.contents;
+    if (contents.generation)
+        generation = *contents.generation;
+    for (std::size_t c = 0; c < contents.chromosomes.size(); ++c) {
+        if (population.size() <= c)
+            addBugs(1);
+        std::vector<double>& genes = population[c]->genes;
+        const std::vector<double>& values = contents.chromosomes[c];
+        std::copy_n(values.begin(), std::min(values.size(), genes.size()), genes.begin());
+    }
+    return true;
+}

@@ -1,0 +1,63 @@
+#include "app/World.hpp"
+
+#include "actors/Geometry.hpp"
+#include "ui/StatusText.hpp"
+
+#include <SFML/Graphics/RectangleShape.hpp>
+#include <SFML/Graphics/Text.hpp>
+
+namespace {
+const sf::Color background(239, 255, 239, 255);
+const sf::Color runningText(0, 0, 0, 191);
+const sf::Color pausedText(0, 0, 0, 255);
+const sf::Color targetLine(0, 0, 0, 63);
+constexpr float targetLineThickness = 2.0f;
+}
+
+void World::drawFrame()
+{
+    if (!window)
+        return;
+
+    StatusValues values;
+    values.foodCount = foodIds.size();
+    values.bugCount = bugIds.size();
+    values.hazardCount = hazardIds.size();
+    values.respawnFood = respawnFood;
+    values.hideNonElite = hideNonElite;
+    values.paused = paused;
+    values.generation = generation;
+    values.speed = speed;
+    values.mutationRate = ga.mutationRate;
+    values.elitismRate = ga.elitismRate;
+
+    sf::Text text;
+    if (hasFont)
+        text.setFont(font);
+    text.setString(StatusText::compose(values));
+    text.setCharacterSize(StatusText::characterSize);
+    text.setFillColor(paused ? pausedText : runningText);
+    text.setPosition(StatusText::position(window->getSize().y, text.getCharacterSize()));
+
+    window->clear(background);
+    actors.drawAll(*window);
+    window->draw(text);
+
+    if (paused) {
+        for (const ActorId id : bugIds) {
+            const auto& bug = static_cast<const SmartBug&>(*actors.find(id));
+            if (!(bug.energy > 0.0) || !bug.visible)
+                continue;
+            // A ladybug without a target gets a speck: width and angle are both −1.
+            sf::RectangleShape line(
+                sf::Vector2f(static_cast<float>(distance(bug.target, bug)), targetLineThickness));
+            line.setPosition(bug.sprite.getPosition());
+            line.setRotation(static_cast<float>(bearing(bug.target, bug)));
+            line.setFillColor(targetLine);
+            window->draw(line);
+        }
+    }
+
+    buttons.drawAll(*window);
+    window->display();
+}

@@ -1,0 +1,147 @@
+#include "app/World.hpp"
+
+#include "actors/Geometry.hpp"
+#include "app/Settings.hpp"
+#include "platform/Random.hpp"
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+/// The placement area leaves margins of 10 % of the width left and right and 15 % of the
+/// height above and below.
+constexpr double areaWidth = 0.8;
+constexpr double areaHeight = 0.7;
+constexpr double areaLeft = 0.1;
+constexpr double areaTop = 0.15;
+
+const sf::Color opaque(255, 255, 255, 255);
+/// Non-elite ladybugs are drawn at one fifth opacity.
+const sf::Color faint(255, 255, 255, 51);
+
+struct PlacementArea {
+    unsigned xStart;
+    unsigned yStart;
+    unsigned xSpan;
+    unsigned ySpan;
+};
+
+PlacementArea placementArea(sf::Vector2u size)
+{
+    const auto part = [](unsigned length, double share) {
+        return static_cast<unsigned>(static_cast<double>(length) * share);
+    };
+    // A span of at least 1 keeps the remainders defined in a field too small to have an area.
+    return {part(size.x, areaLeft), part(size.y, areaTop), std::max(1u, part(size.x, areaWidth)),
+            std::max(1u, part(size.y, areaHeight))};
+}
+
+/// Moves the actor to a random point of the area, x drawn first.
+void moveToRandomPoint(Actor& actor, const PlacementArea& area)
+{
+    const unsigned x = area.xStart + static_cast<unsigned>(Random::draw()) % area.xSpan;
+    const unsigned y = area.yStart + static_cast<unsigned>(Random::draw()) % area.ySpan;
+    actor.sprite.setPosition(static_cast<float>(x), static_cast<float>(y));
+}
+
+/// Distance between two positions as the nearest-item queries measure it: in float throughout.
+float floatDistance(sf::Vector2f to, sf::Vector2f from)
+{
+    const float dx = to.x - from.x;
+    const float dy = to.y - from.y;
+    const float dx2 = dx * dx;
+    const float dy2 = dy * dy;
+    const float sum = dx2 + dy2;
+    return std::sqrt(sum);
+}
+}
+
+sf::Vector2f World::randomFieldPoint() const
+{
+    const sf::Vector2u size = fieldSize();
+    const unsigned x = static_cast<unsigned>(Random::draw()) % size.x;
+    const unsigned y = static_cast<unsigned>(Random::draw()) % size.y;
+    return {static_cast<float>(x), static_cast<float>(y)};
+}
+
+void World::placeFood(Food& item)
+{
+    const PlacementArea area = placementArea(fieldSize());
+    if (hazardIds.empty()) {
+        moveToRandomPoint(item, area);
+        return;
+    }
+    // Hazards may cover the whole area: after the tries the item keeps the last point drawn.
+    for (int tries = 0; tries < settings::placementTries; ++tries) {
+        moveToRandomPoint(item, area);
+        if (distance(nearestHazard(item), item) > Hazard::reach)
+            return;
+    }
+}
+
+void World::placeBug(SmartBug& bug)
+{
+    const PlacementArea area = placementArea(fieldSize());
+    for (int tries = 0; tries < settings::placementTries; ++tries) {
+        moveToRandomPoint(bug, area);
+        bug.target = nearestFood(bug);
+        // With no uneaten food there is nothing to keep away from: one point is as good as any.
+        if (!bug.target || distance(bug.target, bug) > SmartBug::eatRadius)
+            return;
+    }
+}
+
+void World::addBugs(int pairs)
+{
+    if (2 * pairs <= 0)
+        return;
+    for (int i = 0; i < 2 * pairs; ++i) {
+        auto bug = std::make_unique<SmartBug>();
+        placeBug(*bug);
+        bug->energy = fieldDiagonal();
+        population.push_back(bug.get());
+        bugIds.push_back(actors.add(std::move(bug)));
+    }
+}
+
+void World::colourElite()
+{
+    const std::size_t n = population.size();
+    const std::size_t k = std::min<std::size_t>(GeneticAlgorithm::eliteCount(n, ga.elitismRate), n);
+    for (std::size_t i = 0; i < n; ++i)
+        bugOf(population[i]).sprite.setColor(i < k ? opaque : faint);
+}
+
+Food* World::nearestFood(const Actor& actor) const
+{
+    const sf::Vector2f from = actor.sprite.getPosition();
+    Food* nearest = nullptr;
+    float nearestDistance = 0.0f;
+    for (const ActorId id : foodIds) {
+        auto* food = static_cast<Food*>(actors.find(id));
+        if (food->eaten)
+            continue;
+        const float d = floatDistance(food->sprite.getPosition(), from);
+        if (!nearest || d < nearestDistance) {
+            nearest = food;
+            nearestDistance = d;
+        }
+    }
+    return nearest;
+}
+
+Hazard* World::nearestHazard(const Actor& actor) const
+{
+    const sf::Vector2f from = actor.sprite.getPosition();
+    Hazard* nearest = nullptr;
+    float nearestDistance = 0.0f;
+    for (const ActorId id : hazardIds) {
+        auto* hazard = static_cast<Hazard*>(actors.find(id));
+        const float d = floatDistance(hazard->sprite.getPosition(), from);
+        if (!nearest || d < nearestDistance) {
+            nearest = hazard;
+            nearestDistance = d;
+        }
+    }
+    return nearest;
+}

@@ -1,0 +1,105 @@
+#include "app/World.hpp"
+
+#include "app/Settings.hpp"
+
+#include <iostream>
+
+void World::step()
+{
+    stepBy(clock.restart().asSeconds());
+}
+
+void World::stepBy(float seconds)
+{
+    const float dt = seconds * static_cast<float>(speed);
+    actors.updateAll(dt);
+
+    for (const ActorId id : foodIds) {
+        auto& food = static_cast<Food&>(*actors.find(id));
+        if (!food.eaten)
+            continue;
+        if (respawnFood) {
+            placeFood(food);
+            food.visible = true;
+            food.eaten = false;
+        } else {
+            food.visible = false;
+        }
+    }
+
+    const sf::Vector2u size = fieldSize();
+    const float width = static_cast<float>(size.x);
+    const float height = static_cast<float>(size.y);
+    bool anyTarget = false;
+    for (const ActorId id : bugIds) {
+        auto& bug = static_cast<SmartBug&>(*actors.find(id));
+        if (!(bug.energy > 0.0))
+            continue;
+        bug.target = nearestFood(bug);
+        bug.hazard = hazardIds.empty() ? nullptr : nearestHazard(bug);
+        // A ladybug that runs out of the window stops at its edge.
+        sf::Vector2f position = bug.sprite.getPosition();
+        if (position.x < 0.0f)
+            position.x = 0.0f;
+        else if (position.x > width)
+            position.x = width;
+        if (position.y < 0.0f)
+            position.y = 0.0f;
+        else if (position.y > height)
+            position.y = height;
+        bug.sprite.setPosition(position);
+        if (bug.target)
+            anyTarget = true;
+    }
+
+    if (bugIds.empty() || anyTarget)
+        return;
+    endGeneration();
+}
+
+void World::endGeneration()
+{
+    ++generation;
+    const bool reportDue = generation % settings::autoSaveInterval == 0;
+
+    if (reportDue) {
+        bestFitness = 1.0;
+        averageFitness = 0.0;
+        for (const ActorId id : bugIds) {
+            const double fitness = static_cast<SmartBug&>(*actors.find(id)).fitness;
+            averageFitness += fitness;
+            if (fitness > bestFitness)
+                bestFitness = fitness;
+        }
+        averageFitness /= static_cast<double>(population.size());
+    }
+
+    ga.epoch();
+    if (hideNonElite)
+        colourElite();
+
+    for (const ActorId id : hazardIds)
+        actors.find(id)->sprite.setPosition(randomFieldPoint());
+
+    for (const ActorId id : foodIds) {
+        auto& food = static_cast<Food&>(*actors.find(id));
+        placeFood(food);
+        food.visible = true;
+        food.eaten = false;
+    }
+
+    const double diagonal = fieldDiagonal();
+    for (const ActorId id : bugIds) {
+        auto& bug = static_cast<SmartBug&>(*actors.find(id));
+        placeBug(bug);
+        bug.fitness = 1.0;
+        bug.energy = diagonal;
+    }
+
+    if (reportDue) {
+        savePopulation(appDir + settings::autoSaveName);
+        std::cout << "---\nPopulation automatically saved on 'auto.txt' file.\nGeneration:" << generation
+                  << "\nSize: " << population.size() << "\nBest fitness: " << bestFitness
+                  << "\t\tAverage fitness: " << averageFitness << "\n---" << std::flush;
+    }
+}

@@ -1,0 +1,147 @@
+#include "evolution/GeneticAlgorithm.hpp"
+
+#include "platform/Random.hpp"
+
+#include <algorithm>
+#include <cassert>
+#include <utility>
+
+namespace {
+// Draws are turned into fractions of 1 by dividing by the largest draw, so both 0 and 1 occur.
+constexpr double drawScale = static_cast<double>(Random::max);
+
+// Crossover points lie strictly inside a chromosome: a child always takes gene 0 from its first
+// parent and the last two genes from its second.
+constexpr std::size_t crossoverMargin = 2;
+}
+
+int GeneticAlgorithm::eliteCount(std::size_t n, double rate)
+{
+    int k = static_cast<int>(static_cast<double>(n) * rate);
+    // An even elite leaves an even number of places for the children, which come in pairs.
+    if (k % 2 != 0)
+        ++k;
+    return k;
+}
+
+void GeneticAlgorithm::epoch()
+{
+    std::vector<Chromosome*>& members = *population;
+    if (members.empty())
+        return;
+
+    const std::size_t n = members.size();
+    const std::size_t k = static_cast<std::size_t>(std::clamp(eliteCount(n, elitismRate), 0, static_cast<int>(n)));
+    const std::size_t geneCount = members.front()->genes.size();
+    const std::size_t childCount = n - k;
+
+    while (offspring.size() < childCount)
+        offspring.push_back(std::make_unique<Chromosome>(static_cast<int>(geneCount)));
+    offspring.resize(childCount);
+    for (const auto& buffer : offspring) {
+        // Only differs when the population was replaced by one of another length.
+        if (buffer->genes.size() != geneCount)
+            buffer->genes.resize(geneCount);
+    }
+
+    selectElite(static_cast<int>(k));
+    computeCumulativeFitness();
+
+    // All children are made before any is copied back, so every parent comes from the old
+    // generation.
+    for (std::size_t i = 0; i < childCount; i += 2) {
+        const int r = Random::draw();
+        // Fewer than three genes leave no inner point; the children then copy whole parents.
+        const int point = geneCount > crossoverMargin
+            ? static_cast<int>(static_cast<std::size_t>(r) % (geneCount - crossoverMargin)) + 1
+            : 0;
+        const Chromosome* first = rouletteSelect();
+        const Chromosome* second = rouletteSelect();
+        crossover(point, *first, *second, *offspring[i]);
+        if (i + 1 < childCount)
+            crossover(point, *second, *first, *offspring[i + 1]);
+    }
+
+    for (const auto& buffer : offspring) {
+        for (double& gene : buffer->genes) {
+            if (Random::draw() / drawScale < mutationRate)
+                gene = buffer->randomGene();
+        }
+    }
+
+    for (std::size_t i = 0; i < childCount; ++i) {
+        Chromosome& child = *members[k + i];
+        const Chromosome& buffer = *offspring[i];
+        const std::size_t copied = std::min(child.genes.size(), buffer.genes.size());
+        std::copy_n(buffer.genes.begin(), copied, child.genes.begin());
+        child.fitness = buffer.fitness;
+    }
+}
+
+void GeneticAlgorithm::selectElite(int k)
+{
+    std::vector<Chromosome*>& members = *population;
+    const std::size_t n = members.size();
+    const std::size_t eliteSize = std::min(static_cast<std::size_t>(std::max(k, 0)), n);
+
+    // Among equal minima the earliest: the order the population is left in, and with it which
+    // chromosomes the roulette draws pick, depends on this choice.
+    const auto weakestElite = [&]() {
+        std::size_t weakest = 0;
+        for (std::size_t j = 1; j < eliteSize; ++j) {
+            if (members[j]->fitness < members[weakest]->fitness)
+                weakest = j;
+        }
+        return weakest;
+    };
+
+    std::size_t weakest = weakestElite();
+    // With no elite places the scan still runs and brings the fittest chromosome to the front.
+    for (std::size_t i = std::max<std::size_t>(eliteSize, 1); i < n; ++i) {
+        if (members[i]->fitness > members[weakest]->fitness) {
+            std::swap(members[i], members[weakest]);
+            weakest = weakestElite();
+        }
+    }
+}
+
+void GeneticAlgorithm::computeCumulativeFitness()
+{
+    const std::vector<Chromosome*>& members = *population;
+    cumulativeFitness.resize(members.size());
+    double sum = 0.0;
+    for (std::size_t i = 0; i < members.size(); ++i) {
+        sum += members[i]->fitness;
+        cumulativeFitness[i] = sum;
+    }
+}
+
+Chromosome* GeneticAlgorithm::rouletteSelect()
+{
+    assert(!cumulativeFitness.empty() && cumulativeFitness.size() <= population->size());
+    const double x = (Random::draw() / drawScale) * cumulativeFitness.back();
+    // The first position whose running sum reaches x: chromosomes of fitness 0 share the sum of
+    // the one before them and so are passed over, unless they stand first and x is 0.
+    const auto found = std::lower_bound(cumulativeFitness.begin(), cumulativeFitness.end(), x);
+    const std::size_t position = std::min(
+        static_cast<std::size_t>(found - cumulativeFitness.begin()), cumulativeFitness.size() - 1);
+    return (*population)[position];
+}
+
+void GeneticAlgorithm::crossover(int point, const Chromosome& first, const Chromosome& second, Chromosome& child)
+{
+    if (point < 0)
+        return;
+    const std::size_t split = static_cast<std::size_t>(point);
+    if (split >= first.genes.size() || split >= second.genes.size())
+        return;
+
+    // A child shorter than its parents, or a second parent shorter than the first, never occurs
+    // in a population of one length; the bound keeps such a pairing inside all three vectors.
+    const std::size_t end = std::min({first.genes.size(), second.genes.size(), child.genes.size()});
+    const std::size_t fromFirst = std::min(split, end);
+    std::copy_n(first.genes.begin(), fromFirst, child.genes.begin());
+    std::copy(second.genes.begin() + static_cast<std::ptrdiff_t>(fromFirst),
+        second.genes.begin() + static_cast<std::ptrdiff_t>(end),
+        child.genes.begin() + static_cast<std::ptrdiff_t>(fromFirst));
+}

@@ -1,0 +1,44 @@
+#pragma once
+
+#include "evolution/Chromosome.hpp"
+
+#include <cstddef>
+#include <memory>
+#include <vector>
+
+/// Generational breeding in place: the elite keep their genes, every other chromosome gets the
+/// genes of a mutated child of two roulette-selected parents.
+class GeneticAlgorithm {
+public:
+    /// The population bred by `epoch`; not owned. At least 2 chromosomes, an even count, all of
+    /// the same length of at least 3 genes, fitness values of 0 or more.
+    std::vector<Chromosome*>* population = nullptr;
+    /// Breeding buffers, reused from epoch to epoch.
+    std::vector<std::unique_ptr<Chromosome>> offspring;
+    /// Probability that a child's gene is replaced by a random one.
+    double mutationRate = 0.01;
+    /// Fraction of the population kept unchanged; below 1.
+    double elitismRate = 0.1;
+    /// Running sums of the population's fitness, rebuilt in every epoch.
+    std::vector<double> cumulativeFitness;
+
+    /// The elite count of n chromosomes: trunc(n × rate), rounded up to an even number.
+    static int eliteCount(std::size_t n, double rate);
+
+    /// Breeds the next generation into the population.
+    void epoch();
+
+    /// Gathers the k fittest chromosomes at positions 0..k−1; a chromosome displaces an elite only
+    /// when strictly fitter than the weakest of them.
+    void selectElite(int k);
+
+    /// Fills `cumulativeFitness` from the population in its current order.
+    void computeCumulativeFitness();
+
+    /// A chromosome picked with probability close to its share of the total fitness (one draw).
+    Chromosome* rouletteSelect();
+
+    /// Child gene j becomes first's for j < point and second's from there on; nothing happens
+    /// when point is not below both parents' gene counts.
+    static void crossover(int point, const Chromosome& first, const Chromosome& second, Chromosome& child);
+};

@@ -1,0 +1,36 @@
+#!/usr/bin/env bash
+# Installs, with apt-get, whatever the build, the program and its tests need and the machine lacks.
+# Quiet, and fast on a second run: packages already present are not touched.
+set -euo pipefail
+
+packages=(
+  build-essential cmake pkg-config
+  libsfml-dev            # window, graphics, clock
+  libgtest-dev libgmock-dev googletest
+  libbenchmark-dev
+  fonts-dejavu-core      # the status text's font
+  xdg-utils              # opens the help page in the default browser
+)
+if [ "${1:-}" = "--test" ]; then
+  packages+=(
+    xvfb xauth xdotool imagemagick   # display tests: a virtual screen, clicks and keys, screenshots
+    clang libclang-rt-14-dev         # the fuzzer and its runtime
+    python3
+  )
+fi
+
+missing=()
+for p in "${packages[@]}"; do
+  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")
+done
+[ ${#missing[@]} -eq 0 ] && exit 0
+
+if [ "$(id -u)" -ne 0 ]; then
+  sudo=sudo
+else
+  sudo=
+fi
+echo "Installing: ${missing[*]}" >&2
+export DEBIAN_FRONTEND=noninteractive
+$sudo apt-get update -qq >/dev/null
+$sudo apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null

@@ -1,0 +1,20 @@
+#!/usr/bin/env bash
+# Installs what is missing, builds everything and runs every test, display tests under a virtual
+# screen. With SANITIZE=1 it builds into build-sanitize/ with AddressSanitizer and
+# UndefinedBehaviorSanitizer, and any report fails the run.
+set -euo pipefail
+root=$(cd "$(dirname "$0")/.." && pwd)
+bash "$root/scripts/install-deps.sh" --test
+
+if [ "${SANITIZE:-0}" = 1 ]; then
+  build=$root/build-sanitize
+  options=(-DVIVARIUM_SANITIZE=ON -DCMAKE_BUILD_TYPE=Debug)
+  export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1
+  export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
+else
+  build=$root/build
+  options=(-DCMAKE_BUILD_TYPE=RelWithDebInfo)
+fi
+bash "$root/scripts/build.sh" "$build" -DVIVARIUM_BUILD_TESTS=ON "${options[@]}"
+cd "$build"
+xvfb-run -a -s "-screen 0 1920x1080x24" ctest --output-on-failure --timeout 900 -j 2

@@ -1,0 +1,179 @@
+#include "persistence/AtomicFile.hpp"
+
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <iterator>
+#include <map>
+#include <string>
+#include <sys/resource.h>
+#include <sys/stat.h>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string contentsOf(const fs::path& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+void createFile(const fs::path& path, const std::string& contents)
+{
+    std::ofstream(path, std::ios::binary) << contents;
+}
+
+// Every test gets a folder of its own, so that leftover temporary files show up in a listing.
+class AtomicFileTest : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        std::string pattern = (fs::temp_directory_path() / "vivarium-atomic-XXXXXX").string();
+        ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
+        folder = pattern;
+    }
+
+    void TearDown() override
+    {
+        std::error_code ignored;
+        fs::remove_all(folder, ignored);
+    }
+
+    // Everything in the folder and below it, each file with its contents.
+    std::map<std::string, std::string> entries() const
+    {
+        std::map<std::string, std::string> found;
+        for (const fs::directory_entry& entry : fs::recursive_directory_iterator(folder))
+            found[fs::relative(entry.path(), folder).string()] =
+                entry.is_regular_file() ? contentsOf(entry.path()) : "(folder)";
+        return found;
+    }
+
+    fs::path folder;
+};
+
+TEST_F(AtomicFileTest, CreatesTheFileWithTheUsualPermissions)
+{
+    struct Case {
+        mode_t umask;
+        fs::perms expected;
+    };
+    const Case cases[] = {
+        {022, fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read | fs::perms::others_read},
+        {027, fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read},
+    };
+    for (const Case& c : cases) {
+        const fs::path path = folder / "pop.txt";
+        fs::remove(path);
+        const mode_t before = ::umask(c.umask);
+        const std::string error = AtomicFile::write(path.string(), "Generations:\n1\n");
+        ::umask(before);
+
+        ASSERT_EQ(error, "");
+        EXPECT_EQ(contentsOf(path), "Generations:\n1\n");
+        EXPECT_EQ(fs::status(path).permissions(), c.expected) << "umask " << std::oct << c.umask;
+        EXPECT_EQ(entries().size(), 1u);
+    }
+}
+
+TEST_F(AtomicFileTest, ReplacesALongerFileWhole)
+{
+    const fs::path path = folder / "auto.txt";
+    createFile(path, std::string(10000, 'x'));
+
+    ASSERT_EQ(AtomicFile::write(path.string(), "new\n"), "");
+    EXPECT_EQ(contentsOf(path), "new\n");
+    EXPECT_EQ(entries().size(), 1u);
+}
+
+// Limits the size of files this process writes for as long as it lives. The limit holds for
+// root too, where a read-only folder would not stop anything.
+class FileSizeLimit {
+public:
+    explicit FileSizeLimit(rlim_t bytes)
+    {
+        ::getrlimit(RLIMIT_FSIZE, &saved);
+        // Beyond the limit the kernel sends SIGXFSZ, which would end the test program.
+        previousHandler = std::signal(SIGXFSZ, SIG_IGN);
+        rlimit limited = saved;
+        limited.rlim_cur = bytes;
+        ::setrlimit(RLIMIT_FSIZE, &limited);
+    }
+
+    ~FileSizeLimit()
+    {
+        ::setrlimit(RLIMIT_FSIZE, &saved);
+        std::signal(SIGXFSZ, previousHandler);
+    }
+
+private:
+    rlimit saved{};
+    void (*previousHandler)(int) = SIG_DFL;
+};
+
+struct FailureCase {
+    const char* name;
+    // Prepares the folder and returns the path to write to.
+    std::function<fs::path(const fs::path& folder)> prepare;
+    std::string contents;
+    std::string reason;
+    bool limitFileSize;
+};
+
+std::ostream& operator<<(std::ostream& out, const FailureCase& c)
+{
+    return out << c.name;
+}
+
+class AtomicFileFailure : public AtomicFileTest, public testing::WithParamInterface<FailureCase> {};
+
+TEST_P(AtomicFileFailure, GivesTheReasonAndLeavesTheFolderAsItWas)
+{
+    const FailureCase& c = GetParam();
+    const fs::path path = c.prepare(folder);
+    const std::map<std::string, std::string> before = entries();
+
+    std::string error;
+    if (c.limitFileSize) {
+        FileSizeLimit limit(16);
+        error = AtomicFile::write(path.string(), c.contents);
+    } else {
+        error = AtomicFile::write(path.string(), c.contents);
+    }
+
+    EXPECT_EQ(error, c.reason);
+    // Nothing new beside the path, and what was there before is byte for byte the same.
+    EXPECT_EQ(entries(), before);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Reasons, AtomicFileFailure,
+    testing::Values(
+        FailureCase{"MissingFolder", [](const fs::path& folder) { return folder / "missing" / "pop.txt"; }, "new\n",
+                    "No such file or directory", false},
+        FailureCase{"ParentIsAFile",
+                    [](const fs::path& folder) {
+                        createFile(folder / "plain", "a file\n");
+                        return folder / "plain" / "pop.txt";
+                    },
+                    "new\n", "Not a directory", false},
+        FailureCase{"PathIsAFolder",
+                    [](const fs::path& folder) {
+                        fs::create_directory(folder / "saves");
+                        createFile(folder / "saves" / "kept.txt", "kept\n");
+                        return folder / "saves";
+                    },
+                    "new\n", "Is a directory", false},
+        FailureCase{"WriteFailsPartWay",
+                    [](const fs::path& folder) {
+                        createFile(folder / "auto.txt", "Generations:\n50\n");
+                        return folder / "auto.txt";
+                    },
+                    std::string(4096, '7'), "File too large", true}),
+    [](const testing::TestParamInfo<FailureCase>& info) { return std::string(info.param.name); });
+
+}

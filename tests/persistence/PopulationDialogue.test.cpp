@@ -1,0 +1,122 @@
+#include "persistence/PopulationDialogue.hpp"
+
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <sstream>
+#include <streambuf>
+#include <string>
+#include <vector>
+
+namespace {
+
+using Kind = PopulationDialogue::Kind;
+
+const std::string savePrompt =
+    "---SAVING---\nType the file name to save or 'abort' to cancel the operation\n"
+    "WARNNING: files with the same name will be deleted!\n>";
+const std::string loadPrompt = "---LOADING---\nType the file name to load or 'abort' to cancel the operation\n>";
+
+// An output buffer that holds back what it is given until it is flushed, as a console does.
+class ConsoleOut : public std::streambuf {
+public:
+    std::string shown;
+
+protected:
+    int_type overflow(int_type c) override
+    {
+        if (!traits_type::eq_int_type(c, traits_type::eof()))
+            pending += traits_type::to_char_type(c);
+        return traits_type::not_eof(c);
+    }
+
+    int sync() override
+    {
+        shown += pending;
+        pending.clear();
+        return 0;
+    }
+
+private:
+    std::string pending;
+};
+
+// An input buffer that notes what the console showed when the first character was wanted.
+class ConsoleIn : public std::streambuf {
+public:
+    ConsoleIn(std::string text, const ConsoleOut& out) : text(std::move(text)), out(out) {}
+
+    std::optional<std::string> shownAtFirstRead;
+
+protected:
+    int_type underflow() override
+    {
+        if (!shownAtFirstRead)
+            shownAtFirstRead = out.shown;
+        if (given)
+            return traits_type::eof();
+        given = true;
+        setg(text.data(), text.data(), text.data() + text.size());
+        return text.empty() ? traits_type::eof() : traits_type::to_int_type(text[0]);
+    }
+
+private:
+    std::string text;
+    const ConsoleOut& out;
+    bool given = false;
+};
+
+struct PromptCase {
+    Kind kind;
+    std::string prompt;
+};
+
+class PopulationDialoguePrompt : public testing::TestWithParam<PromptCase> {};
+
+TEST_P(PopulationDialoguePrompt, ShowsThePromptBeforeWaitingForTheAnswer)
+{
+    ConsoleOut outBuffer;
+    std::ostream out(&outBuffer);
+    ConsoleIn inBuffer("pop.txt\n", outBuffer);
+    std::istream in(&inBuffer);
+
+    EXPECT_EQ(PopulationDialogue::askFileName(GetParam().kind, in, out), "pop.txt");
+    EXPECT_EQ(inBuffer.shownAtFirstRead, GetParam().prompt);
+    EXPECT_EQ(outBuffer.shown, GetParam().prompt);
+}
+
+INSTANTIATE_TEST_SUITE_P(Kinds, PopulationDialoguePrompt,
+                         testing::Values(PromptCase{Kind::Save, savePrompt}, PromptCase{Kind::Load, loadPrompt}));
+
+struct AnswerCase {
+    const char* name;
+    std::string input;
+    // What successive prompts on the same input give.
+    std::vector<std::optional<std::string>> answers;
+};
+
+class PopulationDialogueAnswer : public testing::TestWithParam<AnswerCase> {};
+
+TEST_P(PopulationDialogueAnswer, ReadsOneWordPerPrompt)
+{
+    std::istringstream in(GetParam().input);
+    for (const std::optional<std::string>& expected : GetParam().answers) {
+        std::ostringstream out;
+        EXPECT_EQ(PopulationDialogue::askFileName(Kind::Save, in, out), expected);
+        EXPECT_EQ(out.str(), savePrompt);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Answers, PopulationDialogueAnswer,
+    testing::Values(AnswerCase{"Abort", "abort\n", {std::nullopt}},
+                    AnswerCase{"AbortWithACapitalIsAName", "Abort\n", {"Abort"}},
+                    AnswerCase{"AbortMustBeTheWholeWord", "aborted\n", {"aborted"}},
+                    AnswerCase{"WhiteSpaceAroundTheWord", "  \n\t pop.txt  \n", {"pop.txt"}},
+                    AnswerCase{"SecondWordWaitsForTheNextPrompt", "my pop\n", {"my", "pop", ""}},
+                    AnswerCase{"AbortAsSecondWord", "pop abort\n", {"pop", std::nullopt}},
+                    AnswerCase{"EndOfInput", "", {"", ""}},
+                    AnswerCase{"OnlyWhiteSpaceBeforeTheEnd", " \n \n", {""}}),
+    [](const testing::TestParamInfo<AnswerCase>& info) { return std::string(info.param.name); });
+
+}

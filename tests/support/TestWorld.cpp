@@ -1,0 +1,56 @@
+#include "support/TestWorld.hpp"
+
+#include "app/Settings.hpp"
+#include "platform/Random.hpp"
+
+#include <cstdlib>
+#include <memory>
+
+TestWorld::TestWorld(std::uint32_t seed, sf::Vector2u size)
+{
+    Random::seed(seed);
+    headlessSize = size;
+    SmartBug::initShared(nullptr);
+    ga.population = &population;
+    theWorld = this;
+}
+
+TestWorld::~TestWorld()
+{
+    theWorld = nullptr;
+}
+
+Food& TestWorld::addFoodAt(float x, float y)
+{
+    auto food = std::make_unique<Food>();
+    food->sprite.setPosition(x, y);
+    Food& item = *food;
+    foodIds.push_back(actors.add(std::move(food)));
+    return item;
+}
+
+Hazard& TestWorld::addHazardAt(float x, float y)
+{
+    auto hazard = std::make_unique<Hazard>(settings::hazardDrainRate);
+    hazard->sprite.setPosition(x, y);
+    Hazard& item = *hazard;
+    hazardIds.push_back(actors.add(std::move(hazard)));
+    return item;
+}
+
+SmartBug& TestWorld::addBugAt(float x, float y, double energy)
+{
+    auto bug = std::make_unique<SmartBug>();
+    bug->sprite.setPosition(x, y);
+    bug->energy = energy;
+    SmartBug& item = *bug;
+    population.push_back(&item);
+    bugIds.push_back(actors.add(std::move(bug)));
+    return item;
+}
+
+bool displayAvailable()
+{
+    const char* display = std::getenv("DISPLAY");
+    return display && *display;
+}

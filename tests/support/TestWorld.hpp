@@ -1,0 +1,23 @@
+#pragma once
+
+#include "app/World.hpp"
+
+#include <cstdint>
+
+/// A world without a window for one test: `theWorld` points at it while it lives, the random
+/// source is seeded, and the ladybugs' shared network exists (with no picture).
+class TestWorld : public World {
+public:
+    explicit TestWorld(std::uint32_t seed = 1, sf::Vector2u size = {1920, 1080});
+    ~TestWorld();
+
+    /// Adds an unplaced food item at (x, y) and returns it.
+    Food& addFoodAt(float x, float y);
+    /// Adds a hazard at (x, y) with the usual drain rate and returns it.
+    Hazard& addHazardAt(float x, float y);
+    /// Adds a ladybug at (x, y), with energy, to the population and returns it.
+    SmartBug& addBugAt(float x, float y, double energy = 1000.0);
+};
+
+/// True when an X display is at hand; display tests skip themselves without one.
+bool displayAvailable();

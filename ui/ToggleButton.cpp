@@ -1,0 +1,30 @@
+#include "ui/ToggleButton.hpp"
+
+ToggleButton::ToggleButton(const sf::Texture* onTexture, const sf::Texture* offTexture)
+    : ImageButton(offTexture)
+    , onTexture(onTexture)
+    , offTexture(offTexture)
+{
+}
+
+void ToggleButton::mousePressed(const sf::Event& event)
+{
+    if (!toggleOnRelease)
+        flip();
+    ImageButton::mousePressed(event);
+}
+
+void ToggleButton::mouseReleased(const sf::Event& event)
+{
+    if (toggleOnRelease)
+        flip();
+    ImageButton::mouseReleased(event);
+}
+
+void ToggleButton::flip()
+{
+    isOn = !isOn;
+    // The rectangle stays that of the first picture, so the hit area never changes.
+    if (const sf::Texture* shown = isOn ? onTexture : offTexture)
+        sprite.setTexture(*shown, false);
+}

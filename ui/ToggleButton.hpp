@@ -1,0 +1,23 @@
+#pragma once
+
+#include "ui/ImageButton.hpp"
+
+/// A button with an on and an off picture and a state that flips, picture first, on a press
+/// (or on a release, with `toggleOnRelease`) before the command runs. The state pictures a flag
+/// of the world that the bound command flips; the button itself never reads the flag.
+class ToggleButton : public ImageButton {
+public:
+    /// An off button showing `offTexture`; its rectangle keeps that picture's size.
+    ToggleButton(const sf::Texture* onTexture, const sf::Texture* offTexture);
+
+    const sf::Texture* onTexture;
+    const sf::Texture* offTexture;
+    bool isOn = false;
+    bool toggleOnRelease = false;
+
+    void mousePressed(const sf::Event& event) override;
+    void mouseReleased(const sf::Event& event) override;
+
+private:
+    void flip();
+};
