@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iostream>
+#include <limits>
 #include <sstream>
 
 namespace {
@@ -57,8 +58,15 @@ bool World::loadPopulation(const std::string& path)
         return false;
     }
 
-    // The file is whole and valid: only now does the world change.
     const PopulationContents& contents = result.contents;
+    // Every generation end adds one to the counter, which must not overflow.
+    if (contents.generation && *contents.generation == std::numeric_limits<int>::max()) {
+        reportFailure(what, path,
+                      "generation " + std::to_string(*contents.generation) + " is too large to go on from");
+        return false;
+    }
+
+    // The file is whole and valid: only now does the world change.
     if (contents.generation)
         generation = *contents.generation;
     for (std::size_t c = 0; c < contents.chromosomes.size(); ++c) {

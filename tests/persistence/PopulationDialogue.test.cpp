@@ -71,6 +71,11 @@ struct PromptCase {
     std::string prompt;
 };
 
+std::ostream& operator<<(std::ostream& out, const PromptCase& c)
+{
+    return out << (c.kind == Kind::Save ? "Save" : "Load");
+}
+
 class PopulationDialoguePrompt : public testing::TestWithParam<PromptCase> {};
 
 TEST_P(PopulationDialoguePrompt, ShowsThePromptBeforeWaitingForTheAnswer)

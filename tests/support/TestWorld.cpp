@@ -10,6 +10,9 @@ TestWorld::TestWorld(std::uint32_t seed, sf::Vector2u size)
 {
     Random::seed(seed);
     headlessSize = size;
+    // An earlier world may have pointed the class-wide pictures at textures it has destroyed.
+    Food::foodTexture = nullptr;
+    Hazard::hazardTexture = nullptr;
     SmartBug::initShared(nullptr);
     ga.population = &population;
     theWorld = this;

@@ -1,0 +1,180 @@
+#include "app/World.hpp"
+
+#include "support/TestWorld.hpp"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+namespace {
+
+sf::Event keyEvent(sf::Event::EventType type, sf::Keyboard::Key code)
+{
+    sf::Event event{};
+    event.type = type;
+    event.key.code = code;
+    return event;
+}
+
+sf::Event plainEvent(sf::Event::EventType type)
+{
+    sf::Event event{};
+    event.type = type;
+    return event;
+}
+
+struct SpeedCase {
+    const char* name;
+    sf::Keyboard::Key key;
+    std::vector<int> speeds;
+};
+
+std::ostream& operator<<(std::ostream& out, const SpeedCase& c)
+{
+    return out << c.name;
+}
+
+class WorldSpeedKeys : public testing::TestWithParam<SpeedCase> {};
+
+TEST_P(WorldSpeedKeys, FiveReleasesFromOneRunTheWholeCycle)
+{
+    TestWorld world;
+    ASSERT_EQ(world.speed, 1);
+    std::vector<int> seen;
+    for (int i = 0; i < 5; ++i) {
+        world.handleEvent(keyEvent(sf::Event::KeyReleased, GetParam().key));
+        seen.push_back(world.speed);
+    }
+    EXPECT_EQ(seen, GetParam().speeds);
+}
+
+INSTANTIATE_TEST_SUITE_P(Keys, WorldSpeedKeys,
+                         testing::Values(SpeedCase{"Space", sf::Keyboard::Space, {2, 4, 8, 16, 1}},
+                                         SpeedCase{"KeypadPlus", sf::Keyboard::Add, {2, 4, 8, 16, 1}},
+                                         SpeedCase{"KeypadMinus", sf::Keyboard::Subtract, {16, 8, 4, 2, 1}}),
+                         [](const testing::TestParamInfo<SpeedCase>& info) { return info.param.name; });
+
+enum class Rate { Elitism, Mutation };
+
+struct RateCase {
+    const char* name;
+    sf::Keyboard::Key key;
+    Rate rate;
+    double start;
+    int releasesToBound;
+    // What the sum of that many steps gives in doubles (worked out apart from the program).
+    double bound;
+};
+
+std::ostream& operator<<(std::ostream& out, const RateCase& c)
+{
+    return out << c.name;
+}
+
+double& rateOf(World& world, Rate rate)
+{
+    return rate == Rate::Elitism ? world.ga.elitismRate : world.ga.mutationRate;
+}
+
+class WorldRateKeys : public testing::TestWithParam<RateCase> {};
+
+TEST_P(WorldRateKeys, StepUntilTheBoundThenStop)
+{
+    const RateCase& c = GetParam();
+    TestWorld world;
+    world.ga.elitismRate = 0.2;
+    world.ga.mutationRate = 0.05;
+    rateOf(world, c.rate) = c.start;
+    const double other = c.rate == Rate::Elitism ? world.ga.mutationRate : world.ga.elitismRate;
+
+    for (int i = 0; i < c.releasesToBound - 1; ++i)
+        world.keyReleased(c.key);
+    const double beforeLast = rateOf(world, c.rate);
+    EXPECT_NE(beforeLast, c.bound);
+
+    world.keyReleased(c.key);
+    EXPECT_EQ(rateOf(world, c.rate), c.bound);
+
+    for (int i = 0; i < 10; ++i)
+        world.keyReleased(c.key);
+    EXPECT_EQ(rateOf(world, c.rate), c.bound);
+    EXPECT_EQ(c.rate == Rate::Elitism ? world.ga.mutationRate : world.ga.elitismRate, other);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Keys, WorldRateKeys,
+    testing::Values(RateCase{"RightRaisesElitism", sf::Keyboard::Right, Rate::Elitism, 0.2, 79, 0.9900000000000007},
+                    RateCase{"LeftLowersElitism", sf::Keyboard::Left, Rate::Elitism, 0.2, 19, 0.009999999999999969},
+                    RateCase{"DownLowersMutation", sf::Keyboard::Down, Rate::Mutation, 0.05, 49,
+                             0.0009999999999999653},
+                    RateCase{"UpRaisesMutation", sf::Keyboard::Up, Rate::Mutation, 0.05, 949, 0.9990000000000008}),
+    [](const testing::TestParamInfo<RateCase>& info) { return info.param.name; });
+
+TEST(WorldKeys, KeysOutsideTheTableChangeNothing)
+{
+    TestWorld world;
+    world.running = true;
+    world.speed = 4;
+    world.ga.elitismRate = 0.2;
+    world.ga.mutationRate = 0.05;
+    for (sf::Keyboard::Key key : {sf::Keyboard::A, sf::Keyboard::Enter, sf::Keyboard::Numpad5, sf::Keyboard::LShift,
+                                  sf::Keyboard::Multiply, sf::Keyboard::Divide, sf::Keyboard::Equal,
+                                  sf::Keyboard::Hyphen, sf::Keyboard::PageUp, sf::Keyboard::Unknown}) {
+        world.handleEvent(keyEvent(sf::Event::KeyReleased, key));
+        EXPECT_TRUE(world.running) << key;
+        EXPECT_EQ(world.speed, 4) << key;
+        EXPECT_EQ(world.ga.elitismRate, 0.2) << key;
+        EXPECT_EQ(world.ga.mutationRate, 0.05) << key;
+    }
+}
+
+TEST(WorldKeys, EscapeEndsTheRunOnRelease)
+{
+    TestWorld world;
+    world.running = true;
+    world.handleEvent(keyEvent(sf::Event::KeyPressed, sf::Keyboard::Escape));
+    EXPECT_TRUE(world.running);
+    world.handleEvent(keyEvent(sf::Event::KeyReleased, sf::Keyboard::Escape));
+    EXPECT_FALSE(world.running);
+}
+
+TEST(WorldKeys, PressedKeysDoNothing)
+{
+    TestWorld world;
+    world.ga.elitismRate = 0.2;
+    world.ga.mutationRate = 0.05;
+    for (sf::Keyboard::Key key : {sf::Keyboard::Space, sf::Keyboard::Add, sf::Keyboard::Subtract, sf::Keyboard::Right,
+                                  sf::Keyboard::Left, sf::Keyboard::Up, sf::Keyboard::Down}) {
+        world.handleEvent(keyEvent(sf::Event::KeyPressed, key));
+        EXPECT_EQ(world.speed, 1) << key;
+        EXPECT_EQ(world.ga.elitismRate, 0.2) << key;
+        EXPECT_EQ(world.ga.mutationRate, 0.05) << key;
+    }
+}
+
+TEST(WorldEvents, FocusChangesSetHasFocus)
+{
+    TestWorld world;
+    world.handleEvent(plainEvent(sf::Event::LostFocus));
+    EXPECT_FALSE(world.hasFocus);
+    world.handleEvent(plainEvent(sf::Event::LostFocus));
+    EXPECT_FALSE(world.hasFocus);
+    world.handleEvent(plainEvent(sf::Event::GainedFocus));
+    EXPECT_TRUE(world.hasFocus);
+}
+
+TEST(WorldEvents, CloseRequestAndOtherEventsAreIgnored)
+{
+    TestWorld world;
+    world.running = true;
+    for (sf::Event::EventType type : {sf::Event::Closed, sf::Event::Resized, sf::Event::TextEntered,
+                                      sf::Event::MouseWheelScrolled, sf::Event::MouseMoved, sf::Event::MouseEntered,
+                                      sf::Event::MouseLeft}) {
+        world.handleEvent(plainEvent(type));
+        EXPECT_TRUE(world.running) << type;
+        EXPECT_TRUE(world.hasFocus) << type;
+        EXPECT_EQ(world.speed, 1) << type;
+    }
+}
+
+}

@@ -1,0 +1,74 @@
+#include "app/World.hpp"
+
+#include "support/AppTesting.hpp"
+#include "support/TestWorld.hpp"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace {
+
+// Ends the run from inside the world step, as Escape does from the event handling.
+class RunEnder : public RecordingActor {
+public:
+    void update(float seconds) override
+    {
+        RecordingActor::update(seconds);
+        theWorld->running = false;
+    }
+};
+
+TEST(WorldMainLoop, ANewWorldStartsAsDocumented)
+{
+    World world;
+    EXPECT_TRUE(world.appDir.empty());
+    EXPECT_FALSE(world.ready);
+    EXPECT_FALSE(world.running);
+    EXPECT_TRUE(world.hasFocus);
+    EXPECT_FALSE(world.hideNonElite);
+    EXPECT_FALSE(world.paused);
+    EXPECT_FALSE(world.respawnFood);
+    EXPECT_EQ(world.speed, 1);
+    EXPECT_FALSE(world.window.has_value());
+    EXPECT_TRUE(world.actors.entries.empty());
+    EXPECT_EQ(world.actors.nextId, 0u);
+    EXPECT_TRUE(world.buttons.entries.empty());
+    EXPECT_TRUE(world.foodIds.empty() && world.bugIds.empty() && world.hazardIds.empty() && world.buttonIds.empty());
+    EXPECT_EQ(world.ga.mutationRate, 0.01);
+    EXPECT_EQ(world.ga.elitismRate, 0.1);
+    EXPECT_EQ(world.ga.population, nullptr);
+    EXPECT_TRUE(world.population.empty());
+    EXPECT_EQ(world.generation, 0);
+}
+
+TEST(WorldMainLoop, RunReturnsAtOnceWhenNotReady)
+{
+    TestWorld world;
+    auto recorder = std::make_unique<RunEnder>();
+    RunEnder& ender = *recorder;
+    world.actors.add(std::move(recorder));
+    world.running = false;
+
+    world.run();
+
+    EXPECT_FALSE(world.running);
+    EXPECT_TRUE(ender.updates.empty());
+}
+
+TEST(WorldMainLoop, TheTurnThatEndsTheRunStillStepsTheWorld)
+{
+    TestWorld world;
+    auto recorder = std::make_unique<RunEnder>();
+    RunEnder& ender = *recorder;
+    world.actors.add(std::move(recorder));
+    world.ready = true;
+
+    world.run();
+
+    EXPECT_FALSE(world.running);
+    ASSERT_EQ(ender.updates.size(), 1u);
+    EXPECT_GE(ender.updates[0], 0.0f);
+}
+
+}

@@ -1,0 +1,332 @@
+#include "app/Commands.hpp"
+#include "app/Settings.hpp"
+#include "app/World.hpp"
+
+#include "platform/Random.hpp"
+#include "support/TestWorld.hpp"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+#include <vector>
+
+namespace {
+
+constexpr std::uint32_t seed = 20240607;
+
+double distanceBetween(sf::Vector2f a, sf::Vector2f b)
+{
+    const double dx = static_cast<double>(a.x) - b.x;
+    const double dy = static_cast<double>(a.y) - b.y;
+    return std::sqrt(dx * dx + dy * dy);
+}
+
+// The placement area of a field, written out by hand for each size below.
+struct AreaCase {
+    const char* name;
+    sf::Vector2u size;
+    float left;
+    float right;
+    float top;
+    float bottom;
+};
+
+std::ostream& operator<<(std::ostream& out, const AreaCase& c)
+{
+    return out << c.name;
+}
+
+// A point of the area as the placement draws it, x first, from the next two draws of the source.
+sf::Vector2f nextAreaPoint(const AreaCase& area)
+{
+    const int xSpan = static_cast<int>(area.right - area.left) + 1;
+    const int ySpan = static_cast<int>(area.bottom - area.top) + 1;
+    const int x = Random::draw() % xSpan;
+    const int y = Random::draw() % ySpan;
+    return {area.left + static_cast<float>(x), area.top + static_cast<float>(y)};
+}
+
+const AreaCase fullHd{"FullHd", {1920, 1080}, 192.0f, 1727.0f, 162.0f, 917.0f};
+
+class WorldPlacementArea : public testing::TestWithParam<AreaCase> {};
+
+TEST_P(WorldPlacementArea, FoodCoversTheAreaToItsLastPixelAndNoFurther)
+{
+    const AreaCase& c = GetParam();
+    TestWorld world(seed, c.size);
+    Food food;
+    sf::Vector2f low(std::numeric_limits<float>::max(), std::numeric_limits<float>::max());
+    sf::Vector2f high(-1.0f, -1.0f);
+    for (int i = 0; i < 20000; ++i) {
+        world.placeFood(food);
+        const sf::Vector2f at = food.sprite.getPosition();
+        ASSERT_EQ(at.x, std::floor(at.x));
+        ASSERT_EQ(at.y, std::floor(at.y));
+        low = {std::min(low.x, at.x), std::min(low.y, at.y)};
+        high = {std::max(high.x, at.x), std::max(high.y, at.y)};
+    }
+    EXPECT_EQ(low, sf::Vector2f(c.left, c.top));
+    EXPECT_EQ(high, sf::Vector2f(c.right, c.bottom));
+}
+
+TEST_P(WorldPlacementArea, LadybugsStayInsideTheArea)
+{
+    const AreaCase& c = GetParam();
+    TestWorld world(seed, c.size);
+    world.addFoodAt(c.left + 50.0f, c.top + 50.0f);
+    world.addFoodAt(c.right - 50.0f, c.bottom - 50.0f);
+    world.addBugs(1);
+    SmartBug& bug = World::bugOf(world.population[0]);
+    for (int i = 0; i < 3000; ++i) {
+        world.placeBug(bug);
+        const sf::Vector2f at = bug.sprite.getPosition();
+        ASSERT_GE(at.x, c.left);
+        ASSERT_LE(at.x, c.right);
+        ASSERT_GE(at.y, c.top);
+        ASSERT_LE(at.y, c.bottom);
+    }
+}
+
+TEST_P(WorldPlacementArea, TheFirstPointIsTheFirstTwoDrawsXFirst)
+{
+    const AreaCase& c = GetParam();
+    TestWorld world(seed, c.size);
+    Random::seed(seed);
+    const sf::Vector2f expected = nextAreaPoint(c);
+    Random::seed(seed);
+    Food food;
+    world.placeFood(food);
+    EXPECT_EQ(food.sprite.getPosition(), expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(Sizes, WorldPlacementArea,
+                         testing::Values(fullHd, AreaCase{"Svga", {800, 600}, 80.0f, 719.0f, 90.0f, 509.0f},
+                                         AreaCase{"Wxga", {1366, 768}, 136.0f, 1227.0f, 115.0f, 651.0f}),
+                         [](const testing::TestParamInfo<AreaCase>& info) { return info.param.name; });
+
+TEST(WorldPlacement, FoodNeverLandsWithinReachOfAHazard)
+{
+    TestWorld world(seed);
+    const std::vector<sf::Vector2f> hazards{{300, 300}, {900, 500}, {1500, 800}, {1200, 200}, {600, 850},
+                                            {192, 917}, {1727, 162}, {1000, 1000}};
+    for (const sf::Vector2f& at : hazards)
+        world.addHazardAt(at.x, at.y);
+    Food food;
+    for (int i = 0; i < 3000; ++i) {
+        world.placeFood(food);
+        const sf::Vector2f at = food.sprite.getPosition();
+        for (const sf::Vector2f& hazard : hazards)
+            ASSERT_GT(distanceBetween(at, hazard), 100.0) << "food at " << at.x << "," << at.y;
+    }
+}
+
+struct BoundaryCase {
+    const char* name;
+    // The obstacle stands this far from the first point drawn.
+    sf::Vector2f offset;
+    bool firstPointKept;
+};
+
+std::ostream& operator<<(std::ostream& out, const BoundaryCase& c)
+{
+    return out << c.name;
+}
+
+class WorldPlacementFoodBoundary : public testing::TestWithParam<BoundaryCase> {};
+
+TEST_P(WorldPlacementFoodBoundary, APointExactlyAtReachIsDrawnAgain)
+{
+    const BoundaryCase& c = GetParam();
+    TestWorld world(seed);
+    Random::seed(seed);
+    const sf::Vector2f first = nextAreaPoint(fullHd);
+    const sf::Vector2f second = nextAreaPoint(fullHd);
+    world.addHazardAt(first.x + c.offset.x, first.y + c.offset.y);
+    ASSERT_GT(distanceBetween(second, first + c.offset), 100.0);
+
+    Random::seed(seed);
+    Food food;
+    world.placeFood(food);
+    EXPECT_EQ(food.sprite.getPosition(), c.firstPointKept ? first : second);
+}
+
+INSTANTIATE_TEST_SUITE_P(Distances, WorldPlacementFoodBoundary,
+                         testing::Values(BoundaryCase{"Exactly100", {60.0f, 80.0f}, false},
+                                         BoundaryCase{"Below100", {0.0f, 99.0f}, false},
+                                         BoundaryCase{"Above100", {60.0f, 81.0f}, true}),
+                         [](const testing::TestParamInfo<BoundaryCase>& info) { return info.param.name; });
+
+class WorldPlacementBugBoundary : public testing::TestWithParam<BoundaryCase> {};
+
+TEST_P(WorldPlacementBugBoundary, APointExactlyAtEatingDistanceIsDrawnAgain)
+{
+    const BoundaryCase& c = GetParam();
+    TestWorld world(seed);
+    world.addBugs(1);
+    SmartBug& bug = World::bugOf(world.population[0]);
+    Random::seed(seed);
+    const sf::Vector2f first = nextAreaPoint(fullHd);
+    const sf::Vector2f second = nextAreaPoint(fullHd);
+    Food& food = world.addFoodAt(first.x + c.offset.x, first.y + c.offset.y);
+    ASSERT_GT(distanceBetween(second, first + c.offset), 25.0);
+
+    Random::seed(seed);
+    world.placeBug(bug);
+    EXPECT_EQ(bug.sprite.getPosition(), c.firstPointKept ? first : second);
+    EXPECT_EQ(bug.target, &food);
+}
+
+INSTANTIATE_TEST_SUITE_P(Distances, WorldPlacementBugBoundary,
+                         testing::Values(BoundaryCase{"Exactly25", {15.0f, 20.0f}, false},
+                                         BoundaryCase{"OnTheFood", {0.0f, 0.0f}, false},
+                                         BoundaryCase{"Above25", {15.0f, 21.0f}, true}),
+                         [](const testing::TestParamInfo<BoundaryCase>& info) { return info.param.name; });
+
+TEST(WorldPlacement, ALadybugEndsBeyondEatingDistanceOfItsNearestUneatenFood)
+{
+    TestWorld world(seed);
+    std::vector<Food*> food;
+    for (int i = 0; i < 150; ++i) {
+        food.push_back(&world.addFoodAt(200.0f + static_cast<float>((i * 397) % 1500),
+                                        170.0f + static_cast<float>((i * 211) % 740)));
+        food.back()->eaten = i % 7 == 3;
+    }
+    world.addBugs(1);
+    SmartBug& bug = World::bugOf(world.population[0]);
+    for (int i = 0; i < 2000; ++i) {
+        world.placeBug(bug);
+        const sf::Vector2f at = bug.sprite.getPosition();
+        double nearest = std::numeric_limits<double>::max();
+        for (const Food* item : food)
+            if (!item->eaten)
+                nearest = std::min(nearest, distanceBetween(item->sprite.getPosition(), at));
+        ASSERT_NE(bug.target, nullptr);
+        ASSERT_FALSE(bug.target->eaten);
+        ASSERT_EQ(bug.target, world.nearestFood(bug));
+        ASSERT_NEAR(distanceBetween(bug.target->sprite.getPosition(), at), nearest, 1e-3);
+        ASSERT_GT(nearest, 25.0);
+    }
+}
+
+struct EnergyCase {
+    const char* name;
+    sf::Vector2u size;
+    double diagonal;
+};
+
+std::ostream& operator<<(std::ostream& out, const EnergyCase& c)
+{
+    return out << c.name;
+}
+
+class WorldAddBugs : public testing::TestWithParam<EnergyCase> {};
+
+TEST_P(WorldAddBugs, NewLadybugsGetTheDiagonalAsEnergyAndATarget)
+{
+    const EnergyCase& c = GetParam();
+    TestWorld world(seed, c.size);
+    world.addFoodAt(static_cast<float>(c.size.x) / 2.0f, static_cast<float>(c.size.y) / 2.0f);
+    world.addBugs(3);
+    ASSERT_EQ(world.bugIds.size(), 6u);
+    ASSERT_EQ(world.population.size(), 6u);
+    for (std::size_t i = 0; i < 6; ++i) {
+        const auto& bug = static_cast<const SmartBug&>(*world.actors.find(world.bugIds[i]));
+        EXPECT_EQ(world.population[i], &bug);
+        EXPECT_DOUBLE_EQ(bug.energy, c.diagonal);
+        EXPECT_EQ(bug.fitness, 1.0);
+        EXPECT_NE(bug.target, nullptr);
+    }
+    world.addBugs(0);
+    world.addBugs(-2);
+    EXPECT_EQ(world.bugIds.size(), 6u);
+}
+
+INSTANTIATE_TEST_SUITE_P(Sizes, WorldAddBugs,
+                         testing::Values(EnergyCase{"FullHd", {1920, 1080}, 2202.9071700822983},
+                                         EnergyCase{"Svga", {800, 600}, 1000.0}),
+                         [](const testing::TestParamInfo<EnergyCase>& info) { return info.param.name; });
+
+// Draws that one placement takes when it gives up: two per try.
+constexpr int drawsOfAllTries = 2 * settings::placementTries;
+
+sf::Vector2f lastPointOfAllTries()
+{
+    Random::seed(seed);
+    for (int i = 0; i < drawsOfAllTries - 2; ++i)
+        Random::draw();
+    return nextAreaPoint(fullHd);
+}
+
+TEST(WorldPlacementBounded, FoodKeepsTheLastPointWhenHazardsCoverTheArea)
+{
+    TestWorld world(seed);
+    // Hazards 100 apart leave no point of the field farther than 71 from one.
+    for (int x = 0; x <= 2000; x += 100)
+        for (int y = 0; y <= 1100; y += 100)
+            world.addHazardAt(static_cast<float>(x), static_cast<float>(y));
+    const sf::Vector2f last = lastPointOfAllTries();
+    const int nextDraw = Random::draw();
+
+    Random::seed(seed);
+    Food food;
+    world.placeFood(food);
+    EXPECT_EQ(food.sprite.getPosition(), last);
+    EXPECT_EQ(Random::draw(), nextDraw);
+}
+
+TEST(WorldPlacementBounded, ALadybugKeepsTheLastPointWhenFoodCoversTheArea)
+{
+    TestWorld world(seed);
+    // Food 35 apart leaves no point of the area 25 or more from an item.
+    for (int x = 180; x <= 1760; x += 35)
+        for (int y = 150; y <= 940; y += 35)
+            world.addFoodAt(static_cast<float>(x), static_cast<float>(y));
+    world.addBugs(1);
+    SmartBug& bug = World::bugOf(world.population[0]);
+    const sf::Vector2f last = lastPointOfAllTries();
+    const int nextDraw = Random::draw();
+
+    Random::seed(seed);
+    world.placeBug(bug);
+    EXPECT_EQ(bug.sprite.getPosition(), last);
+    EXPECT_EQ(Random::draw(), nextDraw);
+    EXPECT_EQ(bug.target, world.nearestFood(bug));
+}
+
+class WorldPlacementWithoutFood : public testing::TestWithParam<bool> {};
+
+TEST_P(WorldPlacementWithoutFood, NewLadybugsArePlacedOnceAndHaveNoTarget)
+{
+    const bool foodEaten = GetParam();
+    TestWorld world(seed);
+    if (foodEaten) {
+        for (int i = 0; i < 5; ++i)
+            world.addFoodAt(400.0f + 200.0f * static_cast<float>(i), 500.0f).eaten = true;
+    }
+    // A new ladybug draws its 65 genes, then one point.
+    Random::seed(seed);
+    std::vector<sf::Vector2f> expected;
+    for (int bug = 0; bug < 2; ++bug) {
+        for (int gene = 0; gene < 65; ++gene)
+            Random::draw();
+        expected.push_back(nextAreaPoint(fullHd));
+    }
+
+    Random::seed(seed);
+    onMoreBugs(sf::Event{});
+    ASSERT_EQ(world.population.size(), 2u);
+    for (std::size_t i = 0; i < 2; ++i) {
+        const SmartBug& bug = World::bugOf(world.population[i]);
+        EXPECT_EQ(bug.target, nullptr);
+        EXPECT_EQ(bug.sprite.getPosition(), expected[i]);
+        EXPECT_DOUBLE_EQ(bug.energy, 2202.9071700822983);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Food, WorldPlacementWithoutFood, testing::Values(true, false),
+                         [](const testing::TestParamInfo<bool>& info) {
+                             return info.param ? "EveryItemEaten" : "NoItems";
+                         });
+
+}

@@ -1,0 +1,481 @@
+#include "app/Commands.hpp"
+#include "app/World.hpp"
+
+#include "support/AppTesting.hpp"
+#include "support/TestWorld.hpp"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <csignal>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <iostream>
+#include <sstream>
+#include <string>
+#include <sys/resource.h>
+#include <vector>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+using Genes = std::vector<std::vector<double>>;
+
+const std::string savePrompt = "---SAVING---\nType the file name to save or 'abort' to cancel the operation\n"
+                               "WARNNING: files with the same name will be deleted!\n>";
+const std::string loadPrompt = "---LOADING---\nType the file name to load or 'abort' to cancel the operation\n>";
+
+// Gene g of chromosome c in the files written here: whole numbers far outside the range of random
+// genes, so that a gene shows where it came from.
+double fileGene(std::size_t c, std::size_t g)
+{
+    return 100.0 + 100.0 * static_cast<double>(c) + static_cast<double>(g);
+}
+
+// A population file, written by hand: `chromosomes` chromosomes of `values` genes each.
+std::string fileText(int generation, int genomeLength, std::size_t chromosomes, std::size_t values = 65)
+{
+    std::ostringstream text;
+    text << "Generations:\n" << generation << "\nGenome length:\n" << genomeLength << "\n";
+    for (std::size_t c = 0; c < chromosomes; ++c) {
+        text << "Chromosome: " << c << "\n";
+        for (std::size_t g = 0; g < values; ++g)
+            text << fileGene(c, g) << (g + 1 < values ? " " : "\n");
+    }
+    return text.str();
+}
+
+bool isRandomGene(double gene)
+{
+    const double tenths = gene * 10.0;
+    return gene >= -10.0 && gene <= 9.9 && std::fabs(tenths - std::round(tenths)) < 1e-9;
+}
+
+// A world of 20 ladybugs at generation 5 whose files go to a folder of its own.
+class WorldFiles : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        world.addBugs(10);
+        world.generation = 5;
+        world.appDir = folder.dir();
+    }
+
+    Genes genes() const
+    {
+        Genes all;
+        for (const Chromosome* chromosome : world.population)
+            all.push_back(chromosome->genes);
+        return all;
+    }
+
+    std::string pathOf(const std::string& name) const { return folder.dir() + name; }
+
+    void writeFile(const std::string& name, const std::string& text) const
+    {
+        std::ofstream(pathOf(name), std::ios::binary) << text;
+    }
+
+    // Loads with standard error caught in `errors`.
+    bool load(const std::string& path)
+    {
+        StreamRedirect caught(std::cerr);
+        const bool loaded = world.loadPopulation(path);
+        errors = caught.text();
+        return loaded;
+    }
+
+    bool save(const std::string& path)
+    {
+        StreamRedirect caught(std::cerr);
+        const bool saved = world.savePopulation(path);
+        errors = caught.text();
+        return saved;
+    }
+
+    void expectConsistent() const
+    {
+        ASSERT_EQ(world.bugIds.size(), world.population.size());
+        for (std::size_t i = 0; i < world.bugIds.size(); ++i)
+            EXPECT_EQ(world.actors.find(world.bugIds[i]), &World::bugOf(world.population[i]));
+    }
+
+    TempFolder folder;
+    TestWorld world{11};
+    std::string errors;
+};
+
+TEST_F(WorldFiles, SaveThenLoadRestoresTheGenerationAndEveryGene)
+{
+    world.generation = 1234;
+    const Genes saved = genes();
+    ASSERT_TRUE(save(pathOf("pop.txt")));
+    EXPECT_EQ(errors, "");
+    EXPECT_EQ(lineCount(TempFolder::contentsOf(pathOf("pop.txt"))), 44);
+
+    world.generation = 0;
+    for (Chromosome* chromosome : world.population)
+        std::fill(chromosome->genes.begin(), chromosome->genes.end(), 0.0);
+    ASSERT_TRUE(load(pathOf("pop.txt")));
+    EXPECT_EQ(errors, "");
+
+    EXPECT_EQ(world.generation, 1234);
+    ASSERT_EQ(world.population.size(), 20u);
+    for (std::size_t c = 0; c < 20; ++c)
+        for (std::size_t g = 0; g < 65; ++g)
+            // A tenth count divided by ten is the double nearest to the one-decimal text written.
+            ASSERT_EQ(world.population[c]->genes[g], std::round(saved[c][g] * 10.0) / 10.0) << c << "," << g;
+}
+
+TEST_F(WorldFiles, SavingAgainReplacesTheFileWhole)
+{
+    world.addBugs(5);
+    ASSERT_TRUE(save(pathOf("pop.txt")));
+    world.generation = 6;
+    for (int i = 0; i < 5; ++i)
+        world.population.pop_back();
+    ASSERT_TRUE(save(pathOf("pop.txt")));
+    const std::string text = TempFolder::contentsOf(pathOf("pop.txt"));
+    EXPECT_EQ(text.rfind("Generations:\n6\nGenome length:\n65\nChromosome: 0\n", 0), 0u);
+    EXPECT_EQ(lineCount(text), 4 + 2 * 25);
+    EXPECT_EQ(folder.entries().size(), 1u);
+}
+
+struct CountCase {
+    std::size_t inFile;
+    std::size_t populationAfter;
+};
+
+class WorldFilesCounts : public WorldFiles, public testing::WithParamInterface<CountCase> {};
+
+TEST_P(WorldFilesCounts, ThePopulationGrowsByPairsToHoldEveryChromosomeOfTheFile)
+{
+    const CountCase& c = GetParam();
+    const Genes before = genes();
+    writeFile("pop.txt", fileText(77, 65, c.inFile));
+
+    ASSERT_TRUE(load(pathOf("pop.txt")));
+
+    EXPECT_EQ(world.generation, 77);
+    ASSERT_EQ(world.population.size(), c.populationAfter);
+    expectConsistent();
+    for (std::size_t i = 0; i < c.populationAfter; ++i) {
+        const std::vector<double>& loaded = world.population[i]->genes;
+        ASSERT_EQ(loaded.size(), 65u);
+        for (std::size_t g = 0; g < 65; ++g) {
+            if (i < c.inFile)
+                EXPECT_EQ(loaded[g], fileGene(i, g)) << i << "," << g;
+            else if (i < before.size())
+                EXPECT_EQ(loaded[g], before[i][g]) << i << "," << g;
+            else
+                EXPECT_TRUE(isRandomGene(loaded[g])) << i << "," << g << ": " << loaded[g];
+        }
+    }
+    for (std::size_t i = before.size(); i < c.populationAfter; ++i)
+        EXPECT_DOUBLE_EQ(World::bugOf(world.population[i]).energy, 2202.9071700822983);
+}
+
+INSTANTIATE_TEST_SUITE_P(Chromosomes, WorldFilesCounts,
+                         testing::Values(CountCase{24, 24}, CountCase{21, 22}, CountCase{20, 20}, CountCase{10, 20},
+                                         CountCase{0, 20}),
+                         [](const testing::TestParamInfo<CountCase>& info) {
+                             return "From" + std::to_string(info.param.inFile);
+                         });
+
+struct LengthCase {
+    const char* name;
+    int genomeLength;
+    std::size_t offered;
+    std::size_t replaced;
+};
+
+std::ostream& operator<<(std::ostream& out, const LengthCase& c)
+{
+    return out << c.name;
+}
+
+class WorldFilesGenomeLength : public WorldFiles, public testing::WithParamInterface<LengthCase> {};
+
+TEST_P(WorldFilesGenomeLength, OnlyTheGenesTheFileOffersUpToTheLengthAreReplaced)
+{
+    const LengthCase& c = GetParam();
+    const Genes before = genes();
+    writeFile("pop.txt", fileText(8, c.genomeLength, 3, c.offered));
+
+    ASSERT_TRUE(load(pathOf("pop.txt")));
+
+    for (std::size_t i = 0; i < 20; ++i) {
+        const std::vector<double>& loaded = world.population[i]->genes;
+        ASSERT_EQ(loaded.size(), 65u);
+        for (std::size_t g = 0; g < 65; ++g)
+            EXPECT_EQ(loaded[g], i < 3 && g < c.replaced ? fileGene(i, g) : before[i][g]) << i << "," << g;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Lengths, WorldFilesGenomeLength,
+                         testing::Values(LengthCase{"TenOfSixtyFive", 10, 65, 10},
+                                         LengthCase{"SeventyOfSeventy", 70, 70, 65},
+                                         LengthCase{"ShortLines", 65, 7, 7},
+                                         LengthCase{"ZeroTakesNone", 0, 65, 0},
+                                         LengthCase{"NegativeTakesNone", -4, 65, 0}),
+                         [](const testing::TestParamInfo<LengthCase>& info) { return info.param.name; });
+
+TEST_F(WorldFiles, AChromosomeBeforeAnyGenomeLengthCountsButTakesNoGenes)
+{
+    const Genes before = genes();
+    std::string text = "Generations:\n9\nChromosome: 0\n1 2 3\nGenome length:\n65\n";
+    text += fileText(9, 65, 2).substr(std::string("Generations:\n9\nGenome length:\n65\n").size());
+    writeFile("pop.txt", text);
+
+    ASSERT_TRUE(load(pathOf("pop.txt")));
+
+    EXPECT_EQ(world.population[0]->genes, before[0]);
+    // The file's "Chromosome: 0" after the length is the second one met, so it goes to position 1.
+    for (std::size_t g = 0; g < 65; ++g) {
+        EXPECT_EQ(world.population[1]->genes[g], fileGene(0, g));
+        EXPECT_EQ(world.population[2]->genes[g], fileGene(1, g));
+    }
+    EXPECT_EQ(world.population[3]->genes, before[3]);
+}
+
+TEST_F(WorldFiles, ChromosomesWithoutAnyGenomeLengthStillAddLadybugs)
+{
+    const Genes before = genes();
+    std::string text = "Generations:\n9\n";
+    for (int c = 0; c < 21; ++c)
+        text += "Chromosome: " + std::to_string(c) + "\n1 2 3\n";
+    writeFile("pop.txt", text);
+
+    ASSERT_TRUE(load(pathOf("pop.txt")));
+
+    ASSERT_EQ(world.population.size(), 22u);
+    expectConsistent();
+    for (std::size_t i = 0; i < 20; ++i)
+        EXPECT_EQ(world.population[i]->genes, before[i]);
+}
+
+struct RefusedCase {
+    const char* name;
+    std::string text;
+};
+
+std::ostream& operator<<(std::ostream& out, const RefusedCase& c)
+{
+    return out << c.name;
+}
+
+// A valid file of 24 chromosomes whose line `line` (counting from 1) is replaced.
+std::string withLine(std::size_t line, const std::string& replacement)
+{
+    std::istringstream in(fileText(60, 65, 24));
+    std::string result;
+    std::string text;
+    for (std::size_t number = 1; std::getline(in, text); ++number)
+        result += (number == line ? replacement : text) + "\n";
+    return result;
+}
+
+class WorldFilesRefused : public WorldFiles, public testing::WithParamInterface<RefusedCase> {};
+
+TEST_P(WorldFilesRefused, AMalformedFileChangesNothingAndSaysWhyOnOneLine)
+{
+    const Genes before = genes();
+    writeFile("bad.txt", GetParam().text);
+
+    EXPECT_FALSE(load(pathOf("bad.txt")));
+
+    EXPECT_EQ(world.generation, 5);
+    EXPECT_EQ(genes(), before);
+    EXPECT_EQ(world.bugIds.size(), 20u);
+    EXPECT_EQ(world.actors.entries.size(), 20u);
+    EXPECT_EQ(lineCount(errors), 1) << errors;
+    EXPECT_NE(errors.find(pathOf("bad.txt")), std::string::npos) << errors;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, WorldFilesRefused,
+    testing::Values(RefusedCase{"GeneNotANumber", withLine(8, "1 2 x1 4")},
+                    RefusedCase{"GeneNan", withLine(6, "1 nan 3")},
+                    RefusedCase{"GeneInfinite", withLine(6, "inf 2 3")},
+                    RefusedCase{"GeneOverflows", withLine(6, "1e999 2 3")},
+                    RefusedCase{"TwoSpacesInARow", withLine(6, "1  2 3")},
+                    RefusedCase{"GenerationNotANumber", withLine(2, "abc")},
+                    RefusedCase{"GenerationBeyondInt", withLine(2, "2147483648")},
+                    RefusedCase{"GenerationThatCannotGoOn", withLine(2, "2147483647")},
+                    RefusedCase{"GenomeLengthNotANumber", withLine(4, "ten")},
+                    // The bad value stands after the chromosomes that would have added ladybugs.
+                    RefusedCase{"BadGeneInTheLastChromosome", withLine(52, "1 2 3 zz")},
+                    RefusedCase{"GenerationsAtTheEnd", fileText(60, 65, 22) + "Generations:\n"}),
+    [](const testing::TestParamInfo<RefusedCase>& info) { return info.param.name; });
+
+TEST_F(WorldFiles, TheLargestGenerationThatCanStillGoOnIsTaken)
+{
+    writeFile("pop.txt", withLine(2, "2147483646"));
+    ASSERT_TRUE(load(pathOf("pop.txt")));
+    EXPECT_EQ(world.generation, 2147483646);
+}
+
+TEST_F(WorldFiles, AFileThatCannotBeOpenedChangesNothing)
+{
+    fs::create_directory(folder.path / "saves");
+    const Genes before = genes();
+    for (const std::string& path : {pathOf("missing.txt"), pathOf("saves"), pathOf("saves/")}) {
+        errors.clear();
+        EXPECT_FALSE(load(path)) << path;
+        EXPECT_EQ(lineCount(errors), 1) << errors;
+        EXPECT_NE(errors.find(path), std::string::npos) << errors;
+    }
+    EXPECT_EQ(world.generation, 5);
+    EXPECT_EQ(genes(), before);
+}
+
+// Limits the size of the files this process writes while it lives.
+class FileSizeLimit {
+public:
+    explicit FileSizeLimit(rlim_t bytes)
+    {
+        ::getrlimit(RLIMIT_FSIZE, &saved);
+        // Beyond the limit the kernel sends SIGXFSZ, which would end the test program.
+        previousHandler = std::signal(SIGXFSZ, SIG_IGN);
+        rlimit limited = saved;
+        limited.rlim_cur = bytes;
+        ::setrlimit(RLIMIT_FSIZE, &limited);
+    }
+    ~FileSizeLimit()
+    {
+        ::setrlimit(RLIMIT_FSIZE, &saved);
+        std::signal(SIGXFSZ, previousHandler);
+    }
+    FileSizeLimit(const FileSizeLimit&) = delete;
+    FileSizeLimit& operator=(const FileSizeLimit&) = delete;
+
+private:
+    rlimit saved{};
+    void (*previousHandler)(int) = SIG_DFL;
+};
+
+struct SaveFailureCase {
+    const char* name;
+    // Prepares the folder and returns the name to save to.
+    std::function<std::string(World& world, const fs::path& folder)> prepare;
+    bool limitFileSize;
+};
+
+std::ostream& operator<<(std::ostream& out, const SaveFailureCase& c)
+{
+    return out << c.name;
+}
+
+class WorldFilesSaveFailure : public WorldFiles, public testing::WithParamInterface<SaveFailureCase> {};
+
+TEST_P(WorldFilesSaveFailure, SaysWhyOnOneLineAndLeavesTheFolderAsItWas)
+{
+    const SaveFailureCase& c = GetParam();
+    const std::string path = pathOf(c.prepare(world, folder.path));
+    const auto before = folder.entries();
+
+    bool saved = true;
+    if (c.limitFileSize) {
+        FileSizeLimit limit(64);
+        saved = save(path);
+    } else {
+        saved = save(path);
+    }
+
+    EXPECT_FALSE(saved);
+    EXPECT_EQ(lineCount(errors), 1) << errors;
+    EXPECT_NE(errors.find(path), std::string::npos) << errors;
+    EXPECT_EQ(folder.entries(), before);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Causes, WorldFilesSaveFailure,
+    testing::Values(SaveFailureCase{"MissingFolder", [](World&, const fs::path&) { return "missing/pop.txt"; }, false},
+                    SaveFailureCase{"PathIsAFolder",
+                                    [](World&, const fs::path& folder) {
+                                        fs::create_directory(folder / "saves");
+                                        std::ofstream(folder / "saves" / "kept.txt") << "kept\n";
+                                        return "saves";
+                                    },
+                                    false},
+                    SaveFailureCase{"WriteFailsOverAnOlderFile",
+                                    [](World&, const fs::path& folder) {
+                                        std::ofstream(folder / "pop.txt") << "Generations:\n3\n";
+                                        return "pop.txt";
+                                    },
+                                    true},
+                    SaveFailureCase{"NoLadybugs",
+                                    [](World& world, const fs::path& folder) {
+                                        std::ofstream(folder / "pop.txt") << "Generations:\n3\n";
+                                        world.population.clear();
+                                        return "pop.txt";
+                                    },
+                                    false}),
+    [](const testing::TestParamInfo<SaveFailureCase>& info) { return info.param.name; });
+
+// The save and load buttons' console dialogues, with the console played by strings.
+class WorldFilesDialogue : public WorldFiles {
+protected:
+    // Runs the commands one after the other on one console input; returns what they printed.
+    std::string answer(const std::string& input, std::initializer_list<void (*)(const sf::Event&)> commands)
+    {
+        StreamRedirect in(std::cin, input);
+        StreamRedirect out(std::cout);
+        StreamRedirect caught(std::cerr);
+        for (auto command : commands)
+            command(sf::Event{});
+        errors = caught.text();
+        return out.text();
+    }
+};
+
+TEST_F(WorldFilesDialogue, AbortCancelsBothDialogues)
+{
+    writeFile("abort", fileText(99, 65, 20));
+    const Genes before = genes();
+    const auto entries = folder.entries();
+
+    EXPECT_EQ(answer("abort\n", {onSave}), savePrompt);
+    EXPECT_EQ(answer("  abort  \n", {onLoad}), loadPrompt);
+
+    EXPECT_EQ(folder.entries(), entries);
+    EXPECT_EQ(world.generation, 5);
+    EXPECT_EQ(genes(), before);
+    EXPECT_EQ(errors, "");
+}
+
+TEST_F(WorldFilesDialogue, AbortWithACapitalIsAFileName)
+{
+    EXPECT_EQ(answer("Abort\n", {onSave}), savePrompt);
+    const std::string text = TempFolder::contentsOf(folder.path / "Abort");
+    EXPECT_EQ(text.rfind("Generations:\n5\nGenome length:\n65\n", 0), 0u) << text;
+
+    world.generation = 40;
+    EXPECT_EQ(answer("Abort\n", {onLoad}), loadPrompt);
+    EXPECT_EQ(world.generation, 5);
+}
+
+TEST_F(WorldFilesDialogue, TwoWordsOnOneLineServeTwoPrompts)
+{
+    writeFile("pop", fileText(321, 65, 20));
+
+    EXPECT_EQ(answer("my pop\n", {onSave, onLoad}), savePrompt + loadPrompt);
+
+    EXPECT_EQ(TempFolder::contentsOf(folder.path / "my").rfind("Generations:\n5\n", 0), 0u);
+    EXPECT_EQ(world.generation, 321);
+    EXPECT_EQ(world.population[19]->genes[64], fileGene(19, 64));
+    EXPECT_EQ(errors, "");
+}
+
+TEST_F(WorldFilesDialogue, AtTheEndOfTheInputNothingIsSavedOrLoaded)
+{
+    const Genes before = genes();
+    EXPECT_EQ(answer("", {onSave, onLoad}), savePrompt + loadPrompt);
+    EXPECT_TRUE(folder.entries().empty());
+    EXPECT_EQ(world.generation, 5);
+    EXPECT_EQ(genes(), before);
+}
+
+}

@@ -1,0 +1,532 @@
+#include "evolution/GeneticAlgorithm.hpp"
+
+#include "platform/Random.hpp"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <array>
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <set>
+#include <string>
+#include <vector>
+
+namespace {
+
+// Seeds the random source so that its draw number `position` (counting from 0) is `value`, by
+// trying seeds in turn; the source is left freshly seeded with the seed found.
+std::uint32_t seedWithDraw(int position, int value)
+{
+    for (std::uint32_t seed = 1; seed < 20'000'000u; ++seed) {
+        Random::seed(seed);
+        for (int i = 0; i < position; ++i)
+            Random::draw();
+        if (Random::draw() == value) {
+            Random::seed(seed);
+            return seed;
+        }
+    }
+    ADD_FAILURE() << "no seed gives draw " << value << " at position " << position;
+    return 0;
+}
+
+std::vector<int> drawsFrom(std::uint32_t seed, int count)
+{
+    Random::seed(seed);
+    std::vector<int> draws;
+    for (int i = 0; i < count; ++i)
+        draws.push_back(Random::draw());
+    return draws;
+}
+
+// How many draws `action` takes from the source seeded with `seed`: the draws that follow it are
+// looked up in the seed's sequence.
+template <typename Action>
+int drawsUsedBy(std::uint32_t seed, Action action)
+{
+    constexpr int window = 8;
+    constexpr int longest = 20'000;
+    Random::seed(seed);
+    action();
+    std::vector<int> following;
+    for (int i = 0; i < window; ++i)
+        following.push_back(Random::draw());
+    const std::vector<int> sequence = drawsFrom(seed, longest + window);
+    const auto found = std::search(sequence.begin(), sequence.end(), following.begin(), following.end());
+    return found == sequence.end() ? -1 : static_cast<int>(found - sequence.begin());
+}
+
+// Genes that no random gene can take, so every gene tells which chromosome it came from.
+double marker(std::size_t index)
+{
+    return 100.0 + static_cast<double>(index);
+}
+
+double geneFromDraw(int r)
+{
+    return (r % 200) / 10.0 - 10.0;
+}
+
+// A population owned by the test, bred by `ga`; mutation is off unless a test turns it on.
+class Breeding : public ::testing::Test {
+protected:
+    Breeding()
+    {
+        ga.population = &population;
+        ga.mutationRate = 0.0;
+    }
+
+    Chromosome& add(double fitness, std::vector<double> genes)
+    {
+        owned.push_back(std::make_unique<Chromosome>(0));
+        Chromosome& chromosome = *owned.back();
+        chromosome.genes = std::move(genes);
+        chromosome.fitness = fitness;
+        population.push_back(&chromosome);
+        return chromosome;
+    }
+
+    // One chromosome per fitness value, chromosome p with all genes equal to marker(p).
+    void addMarked(const std::vector<double>& fitness, std::size_t geneCount)
+    {
+        for (double f : fitness)
+            add(f, std::vector<double>(geneCount, marker(population.size())));
+    }
+
+    // Gives every chromosome its marker genes back, keyed by its place in `owned`.
+    void remark(std::size_t geneCount)
+    {
+        for (std::size_t p = 0; p < owned.size(); ++p)
+            owned[p]->genes.assign(geneCount, marker(p));
+    }
+
+    std::size_t positionOf(const Chromosome* chromosome) const
+    {
+        return static_cast<std::size_t>(std::find(population.begin(), population.end(), chromosome) - population.begin());
+    }
+
+    std::vector<std::unique_ptr<Chromosome>> owned;
+    std::vector<Chromosome*> population;
+    GeneticAlgorithm ga;
+};
+
+// A child made of one point crossover of marked parents: the first `point` genes of one value,
+// the rest of another.
+struct Split {
+    double head;
+    double tail;
+    std::size_t point; // 0 when all genes are equal
+};
+
+Split splitOf(const std::vector<double>& genes)
+{
+    Split split{genes.front(), genes.front(), 0};
+    for (std::size_t j = 1; j < genes.size(); ++j) {
+        if (genes[j] != split.head) {
+            split.point = j;
+            split.tail = genes[j];
+            break;
+        }
+    }
+    return split;
+}
+
+bool isSplit(const std::vector<double>& genes, const Split& split)
+{
+    for (std::size_t j = 0; j < genes.size(); ++j) {
+        const double expected = split.point != 0 && j >= split.point ? split.tail : split.head;
+        if (genes[j] != expected)
+            return false;
+    }
+    return true;
+}
+
+} // namespace
+
+struct EliteCase {
+    std::size_t n;
+    double rate;
+    int k;
+};
+
+class EliteCount : public ::testing::TestWithParam<EliteCase> {};
+
+TEST_P(EliteCount, TruncatesAndRoundsUpToEven)
+{
+    const EliteCase& c = GetParam();
+    EXPECT_EQ(GeneticAlgorithm::eliteCount(c.n, c.rate), c.k);
+}
+
+INSTANTIATE_TEST_SUITE_P(GeneticAlgorithm, EliteCount,
+    ::testing::Values(EliteCase{20, 0.2, 4}, EliteCase{22, 0.2, 4}, EliteCase{26, 0.2, 6},
+        EliteCase{30, 0.1, 4}, EliteCase{20, 0.23, 4}, EliteCase{20, 0.01, 0},
+        EliteCase{20, 0.9900000000000007, 20}));
+
+struct EliteSelection {
+    const char* name;
+    std::vector<double> fitness;
+    int k;
+    std::vector<std::size_t> order; // original positions, front to back, after selectElite
+};
+
+class SelectElite : public Breeding, public ::testing::WithParamInterface<EliteSelection> {};
+
+TEST_P(SelectElite, LeavesThePopulationInTheOrderOfItsSwaps)
+{
+    const EliteSelection& c = GetParam();
+    addMarked(c.fitness, 3);
+    ga.selectElite(c.k);
+    std::vector<std::size_t> order;
+    for (const Chromosome* chromosome : population)
+        order.push_back(static_cast<std::size_t>(chromosome->genes[0] - 100.0));
+    EXPECT_EQ(order, c.order);
+}
+
+INSTANTIATE_TEST_SUITE_P(GeneticAlgorithm, SelectElite,
+    ::testing::Values(
+        // Fitness reads 7, 9, 3, 1, 5, 2 afterwards.
+        EliteSelection{"TwoFittestToTheFront", {5, 3, 9, 1, 7, 2}, 2, {4, 2, 1, 3, 0, 5}},
+        EliteSelection{"FourFittestToTheFront", {5, 3, 9, 1, 7, 2}, 4, {0, 1, 2, 4, 3, 5}},
+        // No elite places: the fittest still comes first.
+        EliteSelection{"NoElitePlaces", {5, 3, 9, 1, 7, 2}, 0, {2, 1, 0, 3, 4, 5}},
+        // Fitness 2 at positions 2 and 3 competes for the last place: the earlier one keeps it.
+        EliteSelection{"EqualFitnessAtTheBorderKeepsTheEarlier", {4, 1, 2, 2}, 2, {0, 2, 1, 3}},
+        // The elites 3 and 3 are equally weak: the first of them is displaced first.
+        EliteSelection{"FirstOfEqualWeakestIsDisplaced", {3, 3, 5, 4}, 2, {2, 3, 0, 1}},
+        EliteSelection{"AllEqualStaysPut", {2, 2, 2, 2, 2, 2}, 2, {0, 1, 2, 3, 4, 5}},
+        EliteSelection{"AllEliteStaysPut", {1, 2, 3, 4}, 4, {0, 1, 2, 3}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(Breeding, CumulativeFitnessHoldsTheRunningSums)
+{
+    addMarked({5, 3, 0, 9, 1}, 3);
+    ga.computeCumulativeFitness();
+    EXPECT_EQ(ga.cumulativeFitness, (std::vector<double>{5, 8, 8, 17, 18}));
+
+    // Rebuilt, not appended to, when the population shrinks.
+    population.resize(2);
+    ga.computeCumulativeFitness();
+    EXPECT_EQ(ga.cumulativeFitness, (std::vector<double>{5, 8}));
+}
+
+struct RouletteCase {
+    const char* name;
+    std::vector<double> fitness;
+    int draw;
+    std::size_t chosen;
+};
+
+class RouletteSelect : public Breeding, public ::testing::WithParamInterface<RouletteCase> {};
+
+TEST_P(RouletteSelect, TakesTheFirstPositionWhoseSumReachesTheDraw)
+{
+    const RouletteCase& c = GetParam();
+    addMarked(c.fitness, 3);
+    ga.computeCumulativeFitness();
+    seedWithDraw(0, c.draw);
+    EXPECT_EQ(positionOf(ga.rouletteSelect()), c.chosen);
+}
+
+INSTANTIATE_TEST_SUITE_P(GeneticAlgorithm, RouletteSelect,
+    ::testing::Values(
+        // The top draw gives x = the total: the trailing chromosomes of fitness 0 share that sum.
+        RouletteCase{"TopDrawStopsBeforeTrailingZeros", {2, 3, 0, 0}, 32767, 1},
+        RouletteCase{"TopDrawSkipsLeadingZeros", {0, 0, 4, 0}, 32767, 2},
+        RouletteCase{"ZeroDrawTakesTheFirstEvenWithoutFitness", {0, 0, 4, 0}, 0, 0},
+        RouletteCase{"AllZeroFitnessTopDraw", {0, 0, 0, 0}, 32767, 0},
+        RouletteCase{"AllZeroFitnessMiddleDraw", {0, 0, 0, 0}, 16384, 0},
+        // Sums 1, 2, 3, 4: x = 1.99994 and 2.00006 fall on either side of the second sum.
+        RouletteCase{"JustBelowASum", {1, 1, 1, 1}, 16383, 1},
+        RouletteCase{"JustAboveASum", {1, 1, 1, 1}, 16384, 2},
+        // Total 32767: x equals the draw, so a draw of 10000 lands exactly on the first sum.
+        RouletteCase{"ExactlyOnASum", {10000, 22767}, 10000, 0},
+        RouletteCase{"OneAboveASum", {10000, 22767}, 10001, 1}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+struct CrossoverCase {
+    const char* name;
+    int point;
+    std::size_t firstLength;
+    std::size_t secondLength;
+    std::vector<double> child;
+};
+
+class Crossover : public ::testing::TestWithParam<CrossoverCase> {};
+
+TEST_P(Crossover, SplicesTheParentsAtThePoint)
+{
+    const CrossoverCase& c = GetParam();
+    Chromosome first(0);
+    Chromosome second(0);
+    Chromosome child(0);
+    for (std::size_t j = 0; j < c.firstLength; ++j)
+        first.genes.push_back(10.0 + static_cast<double>(j));
+    for (std::size_t j = 0; j < c.secondLength; ++j)
+        second.genes.push_back(20.0 + static_cast<double>(j));
+    child.genes.assign(5, 0.0);
+    child.fitness = 7.0;
+
+    GeneticAlgorithm::crossover(c.point, first, second, child);
+    EXPECT_EQ(child.genes, c.child);
+    EXPECT_EQ(child.fitness, 7.0);
+}
+
+INSTANTIATE_TEST_SUITE_P(GeneticAlgorithm, Crossover,
+    ::testing::Values(CrossoverCase{"PointOne", 1, 5, 5, {10, 21, 22, 23, 24}},
+        CrossoverCase{"PointInTheMiddle", 2, 5, 5, {10, 11, 22, 23, 24}},
+        CrossoverCase{"LastInnerPoint", 3, 5, 5, {10, 11, 12, 23, 24}},
+        CrossoverCase{"PointAtFirstsLength", 5, 5, 5, {0, 0, 0, 0, 0}},
+        CrossoverCase{"PointAtSecondsLength", 3, 5, 3, {0, 0, 0, 0, 0}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(Breeding, EliteKeepGenesAndFitnessAndTheRestStartAtZero)
+{
+    Random::seed(5);
+    for (int p = 0; p < 20; ++p) {
+        owned.push_back(std::make_unique<Chromosome>(65));
+        owned.back()->fitness = (7 * p) % 20 + 1; // 1..20 in a scrambled order
+        population.push_back(owned.back().get());
+    }
+    ga.elitismRate = 0.2;
+    ga.mutationRate = 0.05;
+    std::map<const Chromosome*, std::vector<double>> eliteGenes;
+    for (const auto& chromosome : owned) {
+        if (chromosome->fitness > 16)
+            eliteGenes[chromosome.get()] = chromosome->genes;
+    }
+    ASSERT_EQ(eliteGenes.size(), 4u);
+    const std::set<Chromosome*> before(population.begin(), population.end());
+
+    ga.epoch();
+
+    EXPECT_EQ(std::set<Chromosome*>(population.begin(), population.end()), before);
+    for (std::size_t i = 0; i < 4; ++i) {
+        const auto elite = eliteGenes.find(population[i]);
+        ASSERT_NE(elite, eliteGenes.end()) << "position " << i << " is not one of the 4 fittest";
+        EXPECT_EQ(population[i]->genes, elite->second);
+        EXPECT_GT(population[i]->fitness, 16.0);
+    }
+    for (std::size_t i = 4; i < 20; ++i) {
+        EXPECT_EQ(population[i]->fitness, 0.0) << "position " << i;
+        EXPECT_EQ(population[i]->genes.size(), 65u);
+    }
+    EXPECT_EQ(ga.offspring.size(), 16u);
+}
+
+TEST_F(Breeding, ChildrenArePairsOfComplementarySplicesOfTheOldGeneration)
+{
+    constexpr std::size_t geneCount = 5;
+    std::vector<double> fitness;
+    for (int p = 0; p < 20; ++p)
+        fitness.push_back(1.0 + p % 3);
+    addMarked(fitness, geneCount);
+    ga.elitismRate = 0.01; // no elite: all 20 are bred
+
+    std::set<std::size_t> points;
+    for (std::uint32_t round = 0; round < 10; ++round) {
+        remark(geneCount);
+        for (std::size_t p = 0; p < owned.size(); ++p)
+            owned[p]->fitness = fitness[p];
+        Random::seed(100 + round);
+        ga.epoch();
+
+        for (std::size_t i = 0; i < population.size(); i += 2) {
+            const std::vector<double>& child = population[i]->genes;
+            const std::vector<double>& sibling = population[i + 1]->genes;
+            const Split split = splitOf(child);
+            EXPECT_TRUE(isSplit(child, split)) << "child " << i << " is not one splice of two parents";
+            EXPECT_TRUE(isSplit(sibling, Split{split.tail, split.head, split.point}))
+                << "children " << i << " and " << i + 1 << " are not complementary";
+            for (double parent : {split.head, split.tail}) {
+                EXPECT_GE(parent, marker(0));
+                EXPECT_LE(parent, marker(19));
+            }
+            if (split.point != 0)
+                points.insert(split.point);
+        }
+    }
+    // Between gene 0 and the last two genes, every inner point occurs.
+    EXPECT_EQ(points, (std::set<std::size_t>{1, 2, 3}));
+}
+
+TEST_F(Breeding, EachPairDrawsPointThenParentsAndEachGeneOneMutationDraw)
+{
+    constexpr std::size_t geneCount = 5;
+    // Already in falling order, so selecting the elite moves nothing.
+    const std::vector<double> fitness{4, 3, 2, 1};
+    addMarked(fitness, geneCount);
+    ga.elitismRate = 0.0;
+    ga.epoch(); // creates the buffers, so that the epoch below draws nothing for them
+    remark(geneCount);
+    for (std::size_t p = 0; p < owned.size(); ++p)
+        owned[p]->fitness = fitness[p];
+
+    constexpr std::uint32_t seed = 77;
+    const std::vector<int> d = drawsFrom(seed, 6);
+    const std::vector<double> sums{4, 7, 9, 10};
+    const auto parentMarker = [&](int r) {
+        const double x = (r / 32767.0) * sums.back();
+        return marker(static_cast<std::size_t>(std::lower_bound(sums.begin(), sums.end(), x) - sums.begin()));
+    };
+
+    // Two pairs of three draws, then one draw for each of 4 × 5 genes, none mutating.
+    EXPECT_EQ(drawsUsedBy(seed, [&] { ga.epoch(); }), 2 * 3 + 4 * 5);
+
+    for (std::size_t pair = 0; pair < 2; ++pair) {
+        const int* r = &d[3 * pair];
+        const Split expected{parentMarker(r[1]), parentMarker(r[2]), static_cast<std::size_t>(r[0] % 3 + 1)};
+        EXPECT_TRUE(isSplit(population[2 * pair]->genes, expected)) << "pair " << pair;
+        EXPECT_TRUE(isSplit(population[2 * pair + 1]->genes, Split{expected.tail, expected.head, expected.point}))
+            << "pair " << pair;
+    }
+}
+
+struct MutationCase {
+    int draw;
+    double rate;
+    bool mutates;
+};
+
+class MutationThreshold : public Breeding, public ::testing::WithParamInterface<MutationCase> {};
+
+TEST_P(MutationThreshold, ReplacesAGeneWhenTheDrawFractionIsBelowTheRate)
+{
+    const MutationCase& c = GetParam();
+    addMarked({1, 1}, 3);
+    ga.elitismRate = 0.0;
+    ga.epoch(); // creates the buffers
+    remark(3);
+    ga.mutationRate = c.rate;
+
+    // Draws 0..2 choose the point and parents of the one pair; draw 3 decides on gene 0 of the
+    // first child, and when it mutates draw 4 gives the new gene.
+    const std::uint32_t seed = seedWithDraw(3, c.draw);
+    const int replacement = drawsFrom(seed, 5)[4];
+    Random::seed(seed);
+    ga.epoch();
+
+    const double gene = population[0]->genes[0];
+    if (c.mutates)
+        EXPECT_EQ(gene, geneFromDraw(replacement));
+    else
+        EXPECT_EQ(gene, marker(0));
+}
+
+INSTANTIATE_TEST_SUITE_P(GeneticAlgorithm, MutationThreshold,
+    ::testing::Values(MutationCase{1638, 0.05, true}, MutationCase{1639, 0.05, false},
+        MutationCase{327, 0.01, true}, MutationCase{328, 0.01, false}, MutationCase{0, 0.001, true},
+        // A rate equal to a draw's fraction of 32767 does not mutate on that draw: strictly less.
+        MutationCase{16383, 16384 / 32767.0, true}, MutationCase{16384, 16384 / 32767.0, false}));
+
+TEST_F(Breeding, AllZeroFitnessBreedsEveryChildFromTheFirstChromosome)
+{
+    addMarked(std::vector<double>(6, 0.0), 4);
+    ga.computeCumulativeFitness();
+    Random::seed(9);
+    for (int i = 0; i < 500; ++i)
+        ASSERT_EQ(ga.rouletteSelect(), population[0]) << "selection " << i;
+
+    ga.elitismRate = 0.0;
+    const Chromosome* first = population[0];
+    ga.epoch();
+    for (const Chromosome* chromosome : population) {
+        EXPECT_EQ(chromosome->genes, std::vector<double>(4, marker(0)));
+        EXPECT_EQ(chromosome->fitness, 0.0);
+    }
+    EXPECT_EQ(population[0], first);
+}
+
+TEST_F(Breeding, FullEliteOnlyReordersAndDrawsNothing)
+{
+    addMarked({1, 5, 2, 4, 3, 6, 1, 2, 9, 8, 7, 1, 3, 5, 2, 4, 6, 8, 1, 1}, 65);
+    ga.elitismRate = 0.9900000000000007; // 19.8 truncates to 19, rounded up to all 20
+    std::map<const Chromosome*, std::pair<std::vector<double>, double>> before;
+    for (const auto& chromosome : owned)
+        before[chromosome.get()] = {chromosome->genes, chromosome->fitness};
+
+    EXPECT_EQ(drawsUsedBy(21, [&] { ga.epoch(); }), 0);
+    EXPECT_TRUE(ga.offspring.empty());
+    ASSERT_EQ(population.size(), 20u);
+    for (const Chromosome* chromosome : population) {
+        EXPECT_EQ(chromosome->genes, before.at(chromosome).first);
+        EXPECT_EQ(chromosome->fitness, before.at(chromosome).second);
+    }
+}
+
+TEST_F(Breeding, BuffersAreKeptAcrossEpochsAndFollowThePopulationSize)
+{
+    constexpr std::size_t geneCount = 65;
+    addMarked(std::vector<double>(20, 1.0), geneCount);
+    ga.elitismRate = 0.2;
+    const auto epochWithFitness = [&] {
+        for (Chromosome* chromosome : population)
+            chromosome->fitness = 1.0;
+        ga.epoch();
+    };
+    constexpr int perGene = static_cast<int>(geneCount);
+
+    // 16 new buffers draw their genes, then 8 pairs and 16 × 65 mutation draws.
+    EXPECT_EQ(drawsUsedBy(1, epochWithFitness), 16 * perGene + 8 * 3 + 16 * perGene);
+    ASSERT_EQ(ga.offspring.size(), 16u);
+    std::vector<const Chromosome*> buffers;
+    for (const auto& buffer : ga.offspring)
+        buffers.push_back(buffer.get());
+
+    EXPECT_EQ(drawsUsedBy(2, epochWithFitness), 8 * 3 + 16 * perGene);
+    for (std::size_t i = 0; i < buffers.size(); ++i)
+        EXPECT_EQ(ga.offspring[i].get(), buffers[i]) << "buffer " << i;
+
+    // 24 chromosomes keep 4 elite and need 20 buffers: only the 4 missing ones are made.
+    addMarked(std::vector<double>(4, 1.0), geneCount);
+    EXPECT_EQ(drawsUsedBy(3, epochWithFitness), 4 * perGene + 10 * 3 + 20 * perGene);
+    ASSERT_EQ(ga.offspring.size(), 20u);
+    for (std::size_t i = 0; i < buffers.size(); ++i)
+        EXPECT_EQ(ga.offspring[i].get(), buffers[i]) << "buffer " << i;
+
+    population.resize(20);
+    EXPECT_EQ(drawsUsedBy(4, epochWithFitness), 8 * 3 + 16 * perGene);
+    ASSERT_EQ(ga.offspring.size(), 16u);
+    for (std::size_t i = 0; i < buffers.size(); ++i)
+        EXPECT_EQ(ga.offspring[i].get(), buffers[i]) << "buffer " << i;
+}
+
+namespace {
+
+// Genes and fitness of 20 chromosomes after several generations from one seed; the fitness of
+// each generation comes from the genes, as a ladybug's would come from its behaviour.
+std::vector<std::vector<double>> breedGenerations(std::uint32_t seed)
+{
+    Random::seed(seed);
+    std::vector<std::unique_ptr<Chromosome>> owned;
+    std::vector<Chromosome*> population;
+    for (int p = 0; p < 20; ++p) {
+        owned.push_back(std::make_unique<Chromosome>(65));
+        population.push_back(owned.back().get());
+    }
+    GeneticAlgorithm ga;
+    ga.population = &population;
+    ga.mutationRate = 0.05;
+    ga.elitismRate = 0.2;
+    for (int generation = 0; generation < 6; ++generation) {
+        for (Chromosome* chromosome : population)
+            chromosome->fitness = std::max(0.0, chromosome->genes[0] + chromosome->genes[1] + 20.0);
+        ga.epoch();
+    }
+    std::vector<std::vector<double>> result;
+    for (const Chromosome* chromosome : population) {
+        result.push_back(chromosome->genes);
+        result.back().push_back(chromosome->fitness);
+    }
+    return result;
+}
+
+} // namespace
+
+TEST(GeneticAlgorithmDeterminism, SameSeedBreedsTheSamePopulation)
+{
+    const auto first = breedGenerations(42);
+    EXPECT_EQ(breedGenerations(42), first);
+    EXPECT_NE(breedGenerations(43), first);
+}

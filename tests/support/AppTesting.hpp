@@ -1,0 +1,96 @@
+#pragma once
+
+#include "actors/Actor.hpp"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <ios>
+#include <iterator>
+#include <sstream>
+#include <string>
+#include <utility>
+#include <vector>
+
+/// An actor that notes the time step of every update it gets.
+class RecordingActor : public Actor {
+public:
+    std::vector<float> updates;
+
+    void update(float seconds) override { updates.push_back(seconds); }
+};
+
+/// Sends what a standard stream gets into a string (or takes a standard input stream's text from
+/// one) while it lives.
+class StreamRedirect {
+public:
+    StreamRedirect(std::ios& stream, std::string input = {})
+        : stream(stream)
+        , buffer(std::move(input))
+        , saved(stream.rdbuf(buffer.rdbuf()))
+    {
+    }
+    ~StreamRedirect()
+    {
+        stream.rdbuf(saved);
+        stream.clear();
+    }
+    StreamRedirect(const StreamRedirect&) = delete;
+    StreamRedirect& operator=(const StreamRedirect&) = delete;
+
+    std::string text() const { return buffer.str(); }
+
+private:
+    std::ios& stream;
+    std::stringstream buffer;
+    std::streambuf* saved;
+};
+
+/// A fresh empty folder under the system's temporary folder, removed with everything in it.
+class TempFolder {
+public:
+    TempFolder()
+    {
+        std::string pattern = (std::filesystem::temp_directory_path() / "vivarium-app-XXXXXX").string();
+        if (::mkdtemp(pattern.data()))
+            path = pattern;
+    }
+    ~TempFolder()
+    {
+        std::error_code ignored;
+        std::filesystem::remove_all(path, ignored);
+    }
+    TempFolder(const TempFolder&) = delete;
+    TempFolder& operator=(const TempFolder&) = delete;
+
+    /// The folder with a trailing "/", as the program's folder is given.
+    std::string dir() const { return path.string() + "/"; }
+
+    /// Every entry of the folder and below, each file with its contents ("(folder)" for a folder).
+    std::vector<std::pair<std::string, std::string>> entries() const
+    {
+        std::vector<std::pair<std::string, std::string>> found;
+        for (const auto& entry : std::filesystem::recursive_directory_iterator(path))
+            found.emplace_back(std::filesystem::relative(entry.path(), path).string(),
+                               entry.is_regular_file() ? contentsOf(entry.path()) : "(folder)");
+        std::sort(found.begin(), found.end());
+        return found;
+    }
+
+    static std::string contentsOf(const std::filesystem::path& file)
+    {
+        std::ifstream in(file, std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    }
+
+    std::filesystem::path path;
+};
+
+/// The number of line feeds in a text: the lines a message took on the console.
+inline long lineCount(const std::string& text)
+{
+    return static_cast<long>(std::count(text.begin(), text.end(), '\n'));
+}

@@ -1,0 +1,50 @@
+#pragma once
+
+#include <SFML/Graphics/Image.hpp>
+#include <SFML/Graphics/RenderWindow.hpp>
+#include <SFML/Graphics/Texture.hpp>
+
+#include <cstdlib>
+#include <cstring>
+#include <dlfcn.h>
+#include <link.h>
+
+/// Keeps the OpenGL driver's modules loaded until the process ends. The software driver is
+/// otherwise unloaded at exit before the leak checker runs, and the blocks that its own globals
+/// still point at then read as leaks of the test. Call once a window or texture exists.
+inline void keepGraphicsDriverLoaded()
+{
+    dl_iterate_phdr(
+        [](dl_phdr_info* info, std::size_t, void*) {
+            if (info->dlpi_name && std::strstr(info->dlpi_name, "/dri/"))
+                if (void* handle = dlopen(info->dlpi_name, RTLD_LAZY | RTLD_NOLOAD | RTLD_NODELETE))
+                    dlclose(handle);
+            return 0;
+        },
+        nullptr);
+}
+
+/// What the window shows: its back buffer read after a frame was drawn. Draw the frame twice
+/// before, so that both buffers hold it whichever way the driver swaps them.
+inline sf::Image captureWindow(const sf::RenderWindow& window)
+{
+    sf::Texture texture;
+    texture.create(window.getSize().x, window.getSize().y);
+    texture.update(window);
+    return texture.copyToImage();
+}
+
+/// Whether two colours differ by at most `tolerance` in each of red, green and blue.
+inline bool closeTo(sf::Color a, sf::Color b, int tolerance)
+{
+    return std::abs(a.r - b.r) <= tolerance && std::abs(a.g - b.g) <= tolerance && std::abs(a.b - b.b) <= tolerance;
+}
+
+/// `colour` laid over the opaque `under` by its alpha, as the window blends it.
+inline sf::Color blend(sf::Color colour, sf::Color under)
+{
+    const auto mix = [&](int top, int bottom) {
+        return static_cast<sf::Uint8>((top * colour.a + bottom * (255 - colour.a) + 127) / 255);
+    };
+    return {mix(colour.r, under.r), mix(colour.g, under.g), mix(colour.b, under.b)};
+}

@@ -1,0 +1,201 @@
+#include "app/World.hpp"
+
+#include "support/TestWorld.hpp"
+#include "support/UiTesting.hpp"
+#include "ui/FontLocator.hpp"
+#include "ui/ImageButton.hpp"
+
+#include <gtest/gtest.h>
+
+#include <SFML/Graphics/Image.hpp>
+
+#include <algorithm>
+#include <memory>
+#include <sstream>
+#include <string>
+
+namespace {
+
+const sf::Color background(239, 255, 239);
+const sf::Color reachOutline(223, 223, 0);
+const sf::Color buttonColour(20, 40, 200);
+
+std::string describe(sf::Color c)
+{
+    std::ostringstream text;
+    text << "(" << int(c.r) << ", " << int(c.g) << ", " << int(c.b) << ")";
+    return text.str();
+}
+
+// A 800 × 600 window on the field: a hazard at the top right, a ladybug heading right for food
+// across a button, and the status text at the bottom left.
+class FrameDisplay : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        if (!displayAvailable())
+            GTEST_SKIP() << "needs an X display";
+        world.window.emplace(sf::VideoMode(800, 600), "FrameDisplay", sf::Style::None);
+        ASSERT_EQ(world.fieldSize(), sf::Vector2u(800, 600));
+        keepGraphicsDriverLoaded();
+
+        Food::foodTexture = picture("food.png");
+        Hazard::hazardTexture = picture("hazard.png");
+        SmartBug::bugTexture = picture("ladybug.png");
+        for (const std::string& file : FontLocator::candidates(VIVARIUM_BINARY_DIR "/"))
+            if (!world.hasFont)
+                world.hasFont = world.font.loadFromFile(file);
+        ASSERT_TRUE(world.hasFont);
+
+        world.addHazardAt(560.0f, 200.0f);
+        Food& food = world.addFoodAt(700.0f, 420.0f);
+        bug = &world.addBugAt(300.0f, 420.0f);
+        bug->target = &food;
+
+        buttonPicture.create(70, 70, buttonColour);
+        buttonTexture.loadFromImage(buttonPicture);
+        auto button = std::make_unique<ImageButton>(&buttonTexture);
+        button->sprite.setPosition(465.0f, 385.0f);
+        world.buttonIds.push_back(world.buttons.add(std::move(button)));
+    }
+
+    void TearDown() override
+    {
+        Food::foodTexture = nullptr;
+        Hazard::hazardTexture = nullptr;
+        SmartBug::bugTexture = nullptr;
+    }
+
+    const sf::Texture* picture(const std::string& name)
+    {
+        const std::uint32_t id = world.textures.load(VIVARIUM_SOURCE_DIR "/Images/" + name);
+        EXPECT_NE(world.textures.get(id)->getSize(), sf::Vector2u()) << name;
+        return world.textures.get(id);
+    }
+
+    sf::Image frame(bool paused)
+    {
+        world.paused = paused;
+        world.drawFrame();
+        world.drawFrame();
+        return captureWindow(*world.window);
+    }
+
+    // The darkest pixel (by its green) of the status text's area, and how many are dark.
+    static std::pair<sf::Color, int> textInk(const sf::Image& image)
+    {
+        sf::Color darkest = sf::Color::White;
+        int dark = 0;
+        for (unsigned y = 467; y < 600; ++y)
+            for (unsigned x = 0; x < 300; ++x) {
+                const sf::Color c = image.getPixel(x, y);
+                darkest = c.g < darkest.g ? c : darkest;
+                dark += c.g < 150;
+            }
+        return {darkest, dark};
+    }
+
+    TestWorld world;
+    SmartBug* bug = nullptr;
+    sf::Image buttonPicture;
+    sf::Texture buttonTexture;
+};
+
+TEST_F(FrameDisplay, TheFieldIsPaleGreenWhereNothingStands)
+{
+    for (const bool paused : {false, true}) {
+        const sf::Image image = frame(paused);
+        for (const sf::Vector2u& point : {sf::Vector2u(400, 50), sf::Vector2u(799, 0), sf::Vector2u(200, 300),
+                                          sf::Vector2u(799, 599)})
+            EXPECT_EQ(image.getPixel(point.x, point.y), background)
+                << point.x << ", " << point.y << ": " << describe(image.getPixel(point.x, point.y));
+    }
+}
+
+TEST_F(FrameDisplay, AHazardShowsItsReachAsAFaintCircleWithAYellowRim)
+{
+    const sf::Image image = frame(false);
+    // Along each axis from the centre, the rim lies within a few pixels of radius 100.
+    const int directions[4][2] = {{1, 0}, {-1, 0}, {0, 1}, {0, -1}};
+    for (const auto& d : directions) {
+        bool rim = false;
+        for (int r = 95; r <= 106 && !rim; ++r)
+            rim = closeTo(image.getPixel(unsigned(560 + d[0] * r), unsigned(200 + d[1] * r)), reachOutline, 12);
+        EXPECT_TRUE(rim) << "direction " << d[0] << ", " << d[1];
+        EXPECT_EQ(image.getPixel(unsigned(560 + d[0] * 110), unsigned(200 + d[1] * 110)), background);
+    }
+
+    const sf::Color fill = image.getPixel(610, 250);
+    EXPECT_NE(fill, background);
+    EXPECT_TRUE(closeTo(fill, blend(sf::Color(255, 223, 0, 16), background), 3)) << describe(fill);
+}
+
+TEST_F(FrameDisplay, TargetLinesShowOnlyWhilePaused)
+{
+    const sf::Color line = blend(sf::Color(0, 0, 0, 63), background);
+    const sf::Image running = frame(false);
+    const sf::Image paused = frame(true);
+    for (const unsigned x : {340u, 400u, 620u, 660u}) {
+        for (const unsigned y : {420u, 421u}) {
+            EXPECT_EQ(running.getPixel(x, y), background) << x << ", " << y;
+            EXPECT_TRUE(closeTo(paused.getPixel(x, y), line, 4)) << x << ", " << y << ": "
+                                                                 << describe(paused.getPixel(x, y));
+        }
+        // Two pixels thick, below the line from the ladybug's centre.
+        EXPECT_EQ(paused.getPixel(x, 419), background) << x;
+        EXPECT_EQ(paused.getPixel(x, 422), background) << x;
+    }
+}
+
+TEST_F(FrameDisplay, OnlyALadybugWithEnergyThatIsShownGetsALine)
+{
+    // Food straight below a second ladybug: its line runs down, one pixel column each side of x 150.
+    Food& below = world.addFoodAt(150.0f, 300.0f);
+    SmartBug& other = world.addBugAt(150.0f, 100.0f);
+    other.target = &below;
+    struct Case {
+        double energy;
+        bool visible;
+        bool line;
+    };
+    for (const Case c : {Case{0.0, true, false}, Case{-5.0, true, false}, Case{50.0, false, false},
+                         Case{50.0, true, true}}) {
+        other.energy = c.energy;
+        other.visible = c.visible;
+        const sf::Image image = frame(true);
+        const sf::Color shown = image.getPixel(149, 200);
+        EXPECT_EQ(shown != background, c.line) << "energy " << c.energy << ", visible " << c.visible << ": "
+                                               << describe(shown);
+        EXPECT_EQ(image.getPixel(153, 200), background);
+    }
+}
+
+TEST_F(FrameDisplay, ButtonsCoverTheLinesThatCrossThem)
+{
+    const sf::Image paused = frame(true);
+    for (const unsigned x : {466u, 500u, 534u})
+        for (const unsigned y : {420u, 421u})
+            EXPECT_EQ(paused.getPixel(x, y), buttonColour) << x << ", " << y << ": " << describe(paused.getPixel(x, y));
+    EXPECT_NE(paused.getPixel(460, 420), background);
+    EXPECT_NE(paused.getPixel(540, 420), background);
+}
+
+TEST_F(FrameDisplay, TheStatusTextStandsAtTheBottomLeftOpaqueOnlyWhilePaused)
+{
+    const sf::Image running = frame(false);
+    const sf::Image paused = frame(true);
+    for (const sf::Image* image : {&running, &paused}) {
+        for (unsigned y = 440; y < 467; ++y)
+            for (unsigned x = 0; x < 300; ++x)
+                ASSERT_EQ(image->getPixel(x, y), background) << "above the text at " << x << ", " << y;
+        EXPECT_GT(textInk(*image).second, 300);
+    }
+
+    // Black at alpha 191 over the field leaves a quarter of the pale green; opaque black none.
+    const sf::Color darkestRunning = textInk(running).first;
+    const sf::Color darkestPaused = textInk(paused).first;
+    EXPECT_TRUE(closeTo(darkestRunning, blend(sf::Color(0, 0, 0, 191), background), 4)) << describe(darkestRunning);
+    EXPECT_TRUE(closeTo(darkestPaused, sf::Color::Black, 4)) << describe(darkestPaused);
+}
+
+}

@@ -1,0 +1,111 @@
+#include "ui/StatusText.hpp"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace {
+
+// The world as set-up leaves it: 5 food items, 20 ladybugs, no hazard, the first rates.
+StatusValues afterSetup()
+{
+    StatusValues values;
+    values.foodCount = 5;
+    values.bugCount = 20;
+    values.mutationRate = 0.05;
+    values.elitismRate = 0.2;
+    return values;
+}
+
+TEST(StatusText, RunningAtSpeedTwoWithFoodRespawning)
+{
+    StatusValues values = afterSetup();
+    values.respawnFood = true;
+    values.generation = 3;
+    values.speed = 2;
+    EXPECT_EQ(StatusText::compose(values), "Food: 5 (Respawning food)\n"
+                                           "Bugs: 20\n"
+                                           "Hazard: 0\n"
+                                           "Generation: 3 (Speed = 2x)\n"
+                                           "Mutation probability: 5%\n"
+                                           "Elitism percentage: 20%\n");
+}
+
+TEST(StatusText, PausedShowsNoSpeedAndHidingShowsItsNote)
+{
+    StatusValues values = afterSetup();
+    values.paused = true;
+    values.hideNonElite = true;
+    values.speed = 16;
+    values.generation = 1234;
+    values.hazardCount = 2;
+    EXPECT_EQ(StatusText::compose(values), "Food: 5\n"
+                                           "Bugs: 20 (Hiding non elite bugs)\n"
+                                           "Hazard: 2\n"
+                                           "Generation: 1234 (Paused)\n"
+                                           "Mutation probability: 5%\n"
+                                           "Elitism percentage: 20%\n");
+}
+
+TEST(StatusText, CountsOfZeroShowAsZero)
+{
+    StatusValues values;
+    values.speed = 1;
+    EXPECT_EQ(StatusText::compose(values), "Food: 0\n"
+                                           "Bugs: 0\n"
+                                           "Hazard: 0\n"
+                                           "Generation: 0 (Speed = 1x)\n"
+                                           "Mutation probability: 0%\n"
+                                           "Elitism percentage: 0%\n");
+}
+
+struct RateCase {
+    double rate;
+    std::string shown;
+};
+
+class StatusTextRates : public testing::TestWithParam<RateCase> {};
+
+// Rates are shown as percentages with at most 6 significant digits, so the drift that repeated
+// key steps leave in a rate does not show.
+TEST_P(StatusTextRates, ShowsBothRatesAsShortPercentages)
+{
+    const RateCase c = GetParam();
+    StatusValues values = afterSetup();
+    values.mutationRate = c.rate;
+    values.elitismRate = c.rate;
+    const std::string text = StatusText::compose(values);
+    EXPECT_NE(text.find("\nMutation probability: " + c.shown + "%\n"), std::string::npos) << text;
+    EXPECT_NE(text.find("\nElitism percentage: " + c.shown + "%\n"), std::string::npos) << text;
+}
+
+INSTANTIATE_TEST_SUITE_P(Rates, StatusTextRates,
+                         testing::Values(RateCase{0.05, "5"}, RateCase{0.125, "12.5"}, RateCase{0.2, "20"},
+                                         RateCase{0.9900000000000007, "99"},
+                                         RateCase{0.0009999999999999653, "0.1"}, RateCase{0.999, "99.9"},
+                                         RateCase{0.01, "1"}));
+
+struct PlaceCase {
+    unsigned height;
+    float y;
+};
+
+class StatusTextPosition : public testing::TestWithParam<PlaceCase> {};
+
+TEST_P(StatusTextPosition, StandsAtTheBottomLeft)
+{
+    const PlaceCase c = GetParam();
+    EXPECT_EQ(StatusText::position(c.height, StatusText::characterSize), sf::Vector2f(5.0f, c.y));
+}
+
+INSTANTIATE_TEST_SUITE_P(Windows, StatusTextPosition,
+                         testing::Values(PlaceCase{1080, 947.0f}, PlaceCase{768, 635.0f}, PlaceCase{800, 667.0f},
+                                         PlaceCase{600, 467.0f}));
+
+TEST(StatusText, TheCharacterSizeIs18)
+{
+    EXPECT_EQ(StatusText::characterSize, 18u);
+    EXPECT_EQ(StatusText::position(1080, 10), sf::Vector2f(5.0f, 995.0f));
+}
+
+}

@@ -1,0 +1,181 @@
+#include "ui/ToggleButton.hpp"
+
+#include "app/Commands.hpp"
+#include "support/TestWorld.hpp"
+
+#include <gtest/gtest.h>
+
+#include <SFML/Graphics/Image.hpp>
+#include <SFML/Graphics/Texture.hpp>
+
+#include <memory>
+#include <vector>
+
+namespace {
+
+// Commands are plain functions, so what they see of the button goes through these.
+const ToggleButton* observed = nullptr;
+std::vector<bool> seenOnPress;
+std::vector<bool> seenOnRelease;
+
+void notePress(const sf::Event&)
+{
+    seenOnPress.push_back(observed->isOn);
+}
+
+void noteRelease(const sf::Event&)
+{
+    seenOnRelease.push_back(observed->isOn);
+}
+
+sf::Event mouseEvent(sf::Event::EventType type, int x, int y)
+{
+    sf::Event event{};
+    event.type = type;
+    event.mouseButton.button = sf::Mouse::Left;
+    event.mouseButton.x = x;
+    event.mouseButton.y = y;
+    return event;
+}
+
+class ToggleButtonFlips : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        seenOnPress.clear();
+        seenOnRelease.clear();
+        button.sprite.setTextureRect({0, 0, 70, 70});
+        observed = &button;
+    }
+    void TearDown() override { observed = nullptr; }
+
+    void click()
+    {
+        button.mousePressed(mouseEvent(sf::Event::MouseButtonPressed, 10, 10));
+        button.mouseReleased(mouseEvent(sf::Event::MouseButtonReleased, 10, 10));
+    }
+
+    ToggleButton button{nullptr, nullptr};
+};
+
+TEST_F(ToggleButtonFlips, StartsOffWithNoCommandsAndFlipsOnPress)
+{
+    EXPECT_FALSE(button.isOn);
+    EXPECT_FALSE(button.toggleOnRelease);
+    EXPECT_EQ(button.pressCallback, nullptr);
+    EXPECT_EQ(button.releaseCallback, nullptr);
+}
+
+TEST_F(ToggleButtonFlips, OnEveryPressTheStateFlipsBeforeThePressCommandRuns)
+{
+    button.pressCallback = notePress;
+    button.releaseCallback = noteRelease;
+    const std::vector<bool> expected{true, false, true};
+    for (std::size_t i = 0; i < expected.size(); ++i) {
+        button.mousePressed(mouseEvent(sf::Event::MouseButtonPressed, 10, 10));
+        EXPECT_EQ(button.isOn, expected[i]) << "press " << i;
+        button.mouseReleased(mouseEvent(sf::Event::MouseButtonReleased, 10, 10));
+        EXPECT_EQ(button.isOn, expected[i]) << "the release " << i << " flips nothing";
+    }
+    EXPECT_EQ(seenOnPress, expected);
+    EXPECT_EQ(seenOnRelease, expected);
+}
+
+TEST_F(ToggleButtonFlips, OnReleaseThePressRunsItsCommandAndTheReleaseFlips)
+{
+    button.toggleOnRelease = true;
+    button.pressCallback = notePress;
+    button.releaseCallback = noteRelease;
+
+    button.mousePressed(mouseEvent(sf::Event::MouseButtonPressed, 10, 10));
+    EXPECT_FALSE(button.isOn);
+    EXPECT_EQ(seenOnPress, std::vector<bool>{false});
+
+    button.mouseReleased(mouseEvent(sf::Event::MouseButtonReleased, 10, 10));
+    EXPECT_TRUE(button.isOn);
+    EXPECT_EQ(seenOnRelease, std::vector<bool>{true});
+
+    click();
+    EXPECT_FALSE(button.isOn);
+    EXPECT_EQ(seenOnPress, (std::vector<bool>{false, true}));
+    EXPECT_EQ(seenOnRelease, (std::vector<bool>{true, false}));
+}
+
+TEST_F(ToggleButtonFlips, FlipsWithoutAnyCommandBound)
+{
+    click();
+    EXPECT_TRUE(button.isOn);
+    button.toggleOnRelease = true;
+    click();
+    EXPECT_FALSE(button.isOn);
+}
+
+// The respawn button as the toolbar has it: its command flips the world's flag on the press,
+// the button flips on the release. A release that lands elsewhere leaves the two out of step.
+TEST(ToggleButtonInTheWorld, AReleaseElsewhereLeavesPictureAndFlagOutOfStep)
+{
+    TestWorld world;
+    auto respawn = std::make_unique<ToggleButton>(nullptr, nullptr);
+    respawn->sprite.setTextureRect({0, 0, 70, 70});
+    respawn->sprite.setPosition(0.0f, 140.0f);
+    respawn->pressCallback = onRespawnFood;
+    respawn->toggleOnRelease = true;
+    const ToggleButton& button = *respawn;
+    world.buttonIds.push_back(world.buttons.add(std::move(respawn)));
+
+    world.handleEvent(mouseEvent(sf::Event::MouseButtonPressed, 30, 170));
+    world.handleEvent(mouseEvent(sf::Event::MouseButtonReleased, 600, 170));
+    EXPECT_TRUE(world.respawnFood);
+    EXPECT_FALSE(button.isOn);
+
+    // Full clicks flip both and keep them apart.
+    world.handleEvent(mouseEvent(sf::Event::MouseButtonPressed, 30, 170));
+    world.handleEvent(mouseEvent(sf::Event::MouseButtonReleased, 30, 170));
+    EXPECT_FALSE(world.respawnFood);
+    EXPECT_TRUE(button.isOn);
+
+    // A lone release, after a press elsewhere, flips the picture without the command.
+    world.handleEvent(mouseEvent(sf::Event::MouseButtonPressed, 600, 170));
+    world.handleEvent(mouseEvent(sf::Event::MouseButtonReleased, 30, 170));
+    EXPECT_FALSE(world.respawnFood);
+    EXPECT_FALSE(button.isOn);
+}
+
+sf::Texture solidTexture(unsigned width, unsigned height, sf::Color colour)
+{
+    sf::Image image;
+    image.create(width, height, colour);
+    sf::Texture texture;
+    texture.loadFromImage(image);
+    return texture;
+}
+
+// Real pictures of different sizes: the picture follows the state, the rectangle stays that of
+// the off picture shown first.
+TEST(ToggleButtonDisplay, ShowsThePictureOfItsStateInTheFirstPicturesRectangle)
+{
+    if (!displayAvailable())
+        GTEST_SKIP() << "needs an X display";
+    const sf::Texture on = solidTexture(40, 50, sf::Color::Green);
+    const sf::Texture off = solidTexture(70, 70, sf::Color::Red);
+
+    for (const bool onRelease : {false, true}) {
+        ToggleButton button(&on, &off);
+        button.toggleOnRelease = onRelease;
+        EXPECT_EQ(button.sprite.getTexture(), &off);
+        EXPECT_EQ(button.sprite.getTextureRect(), sf::IntRect(0, 0, 70, 70));
+
+        const std::vector<const sf::Texture*> expected{&on, &off, &on};
+        for (const sf::Texture* picture : expected) {
+            button.mousePressed(mouseEvent(sf::Event::MouseButtonPressed, 5, 5));
+            EXPECT_EQ(button.sprite.getTexture() == picture, !onRelease) << "on release " << onRelease;
+            button.mouseReleased(mouseEvent(sf::Event::MouseButtonReleased, 5, 5));
+            EXPECT_EQ(button.sprite.getTexture(), picture) << "on release " << onRelease;
+            EXPECT_EQ(button.isOn, picture == &on);
+            EXPECT_EQ(button.sprite.getTextureRect(), sf::IntRect(0, 0, 70, 70));
+            EXPECT_TRUE(button.contains(70.0f, 70.0f));
+        }
+    }
+}
+
+}
