@@ -354,33 +354,46 @@ TEST_F(Breeding, ChildrenArePairsOfComplementarySplicesOfTheOldGeneration)
 TEST_F(Breeding, EachPairDrawsPointThenParentsAndEachGeneOneMutationDraw)
 {
     constexpr std::size_t geneCount = 5;
-    // Already in falling order, so selecting the elite moves nothing.
-    const std::vector<double> fitness{4, 3, 2, 1};
+    const std::vector<double> fitness{1, 2, 3, 4};
     addMarked(fitness, geneCount);
     ga.elitismRate = 0.0;
     ga.epoch(); // creates the buffers, so that the epoch below draws nothing for them
     remark(geneCount);
-    for (std::size_t p = 0; p < owned.size(); ++p)
+    std::map<const Chromosome*, double> markerOf;
+    for (std::size_t p = 0; p < owned.size(); ++p) {
         owned[p]->fitness = fitness[p];
+        markerOf[owned[p].get()] = marker(p);
+    }
+    population.assign({owned[0].get(), owned[1].get(), owned[2].get(), owned[3].get()});
 
     constexpr std::uint32_t seed = 77;
     const std::vector<int> d = drawsFrom(seed, 6);
-    const std::vector<double> sums{4, 7, 9, 10};
-    const auto parentMarker = [&](int r) {
-        const double x = (r / 32767.0) * sums.back();
-        return marker(static_cast<std::size_t>(std::lower_bound(sums.begin(), sums.end(), x) - sums.begin()));
-    };
-
     // Two pairs of three draws, then one draw for each of 4 × 5 genes, none mutating.
     EXPECT_EQ(drawsUsedBy(seed, [&] { ga.epoch(); }), 2 * 3 + 4 * 5);
 
+    // Selecting the elite brought the fittest (4) to the front, and the wheel turns over the
+    // population in that order: fitness 4, 1, 2, 3.
+    ASSERT_EQ(population[0], owned[3].get());
+    std::vector<double> sums;
+    for (const Chromosome* chromosome : population)
+        sums.push_back((sums.empty() ? 0.0 : sums.back()) + fitness[static_cast<std::size_t>(markerOf[chromosome] - 100.0)]);
+    const auto parentMarker = [&](int r) {
+        const double x = (r / 32767.0) * sums.back();
+        const auto position = std::lower_bound(sums.begin(), sums.end(), x) - sums.begin();
+        return markerOf[population[static_cast<std::size_t>(position)]];
+    };
+
+    std::set<double> parents;
     for (std::size_t pair = 0; pair < 2; ++pair) {
         const int* r = &d[3 * pair];
         const Split expected{parentMarker(r[1]), parentMarker(r[2]), static_cast<std::size_t>(r[0] % 3 + 1)};
         EXPECT_TRUE(isSplit(population[2 * pair]->genes, expected)) << "pair " << pair;
         EXPECT_TRUE(isSplit(population[2 * pair + 1]->genes, Split{expected.tail, expected.head, expected.point}))
             << "pair " << pair;
+        parents.insert({expected.head, expected.tail});
     }
+    // The seed is one whose draws pick different parents, so that any other order would show.
+    EXPECT_GE(parents.size(), 3u);
 }
 
 struct MutationCase {
