@@ -16,6 +16,7 @@ constexpr double geneOffset = 10.0;
 Chromosome::Chromosome(int geneCount)
 {
     genes.reserve(static_cast<std::size_t>(geneCount));
+    // Called before any derived part exists, so this is always the plain rule below.
     for (int i = 0; i < geneCount; ++i)
         genes.push_back(randomGene());
 }

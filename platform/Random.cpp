@@ -11,6 +11,13 @@ std::uint32_t Random::state = 1;
 
 void Random::seed(std::uint32_t seed)
 {
+    // Seeds are clock seconds: neighbouring seeds would start neighbouring sequences, so two runs
+    // started a second apart would begin almost alike. Mixing the bits first spreads them apart.
+    seed ^= seed >> 16;
+    seed *= 0x7feb352du;
+    seed ^= seed >> 15;
+    seed *= 0x846ca68bu;
+    seed ^= seed >> 16;
     state = seed;
 }
 

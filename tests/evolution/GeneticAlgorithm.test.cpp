@@ -5,7 +5,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <array>
 #include <cstdint>
 #include <map>
 #include <memory>
@@ -366,7 +365,7 @@ TEST_F(Breeding, EachPairDrawsPointThenParentsAndEachGeneOneMutationDraw)
     }
     population.assign({owned[0].get(), owned[1].get(), owned[2].get(), owned[3].get()});
 
-    constexpr std::uint32_t seed = 77;
+    constexpr std::uint32_t seed = 3;
     const std::vector<int> d = drawsFrom(seed, 6);
     // Two pairs of three draws, then one draw for each of 4 × 5 genes, none mutating.
     EXPECT_EQ(drawsUsedBy(seed, [&] { ga.epoch(); }), 2 * 3 + 4 * 5);
@@ -392,7 +391,9 @@ TEST_F(Breeding, EachPairDrawsPointThenParentsAndEachGeneOneMutationDraw)
             << "pair " << pair;
         parents.insert({expected.head, expected.tail});
     }
-    // The seed is one whose draws pick different parents, so that any other order would show.
+    // The seed is one whose draws pick three different parents, the second pair among them the
+    // chromosomes at positions 0 and 1 which the first pair's children replace: a wheel over
+    // another order, or children copied back before all are made, would show.
     EXPECT_GE(parents.size(), 3u);
 }
 
