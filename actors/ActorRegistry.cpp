@@ -5,19 +5,18 @@
 ActorId ActorRegistry::add(std::unique_ptr<Actor> actor)
 {
     const ActorId id = nextId++;
+    if (byId.size() <= id)
+        byId.resize(static_cast<std::size_t>(id) + 1, nullptr);
+    byId[id] = actor.get();
     entries.emplace(id, std::move(actor));
     return id;
 }
 
 bool ActorRegistry::remove(ActorId id)
 {
+    if (id < byId.size())
+        byId[id] = nullptr;
     return entries.erase(id) > 0;
-}
-
-Actor* ActorRegistry::find(ActorId id) const
-{
-    const auto entry = entries.find(id);
-    return entry == entries.end() ? nullptr : entry->second.get();
 }
 
 ActorId ActorRegistry::idOf(const Actor* actor) const
@@ -40,6 +39,9 @@ void ActorRegistry::drawAll(sf::RenderTarget& target) const
 
 void ActorRegistry::updateAll(float seconds) const
 {
-    for (const auto& entry : entries)
-        entry.second->update(seconds);
+    // The same order as the tree's, without walking it; by index, as an update may add actors.
+    for (std::size_t id = 0; id < byId.size(); ++id) {
+        if (Actor* actor = byId[id])
+            actor->update(seconds);
+    }
 }

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <vector>
 
 /// Key of an actor in its registry; ids are handed out in creation order and never reused.
 using ActorId = std::uint32_t;
@@ -14,6 +15,7 @@ class ActorRegistry {
 public:
     /// The id the next added actor gets.
     ActorId nextId = 0;
+    /// The registered actors; changed only through `add` and `remove`.
     std::map<ActorId, std::unique_ptr<Actor>> entries;
 
     /// Registers the actor under the next id and returns the id.
@@ -23,7 +25,7 @@ public:
     bool remove(ActorId id);
 
     /// The actor with the id, or null.
-    Actor* find(ActorId id) const;
+    Actor* find(ActorId id) const { return id < byId.size() ? byId[id] : nullptr; }
 
     /// The id of a registered actor.
     ActorId idOf(const Actor* actor) const;
@@ -33,4 +35,9 @@ public:
 
     /// Updates every actor, visible or not, in ascending id order.
     void updateAll(float seconds) const;
+
+private:
+    // The actors of `entries` by id (null once removed): ids are dense, so `find`, which the world
+    // step asks several times per ladybug, needs no search of the tree.
+    std::vector<Actor*> byId;
 };

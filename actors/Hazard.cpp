@@ -39,9 +39,16 @@ void Hazard::update(float seconds)
 {
     World& world = *theWorld;
     const double drain = seconds * drainRate;
-    for (const ActorId id : world.bugIds) {
-        auto& bug = static_cast<SmartBug&>(*world.actors.find(id));
+    const auto drainWithinReach = [&](SmartBug& bug) {
         if (distance(&bug, *this) < reach)
             bug.energy -= drain;
+    };
+    // In a world step the index names the few ladybugs that can be within reach; one ladybug's
+    // drains still come in hazard order, each at its hazard's turn.
+    if (world.fieldIndex.bugsIndexed()) {
+        world.fieldIndex.forEachBugNear(sprite.getPosition(), drainWithinReach);
+        return;
     }
+    for (const ActorId id : world.bugIds)
+        drainWithinReach(static_cast<SmartBug&>(*world.actors.find(id)));
 }

@@ -15,13 +15,29 @@ constexpr double sectorWidth = 120.0;
 /// The hazard receptors' sectors are turned by half a sector against the food receptors'.
 constexpr double hazardSectorShift = 60.0;
 constexpr int firstHazardInput = 3;
+/// Directions relative to the heading are at most 420°, 3.5 sectors; below this many the quick
+/// path of `codeDirection` holds.
+constexpr double maxFastSectors = 5.0;
 
 /// Spreads a direction relative to the heading (degrees, 0..420) over three sector receptors
 /// starting at `first`: the two sectors around it share 1 by nearness. A direction exactly on a
 /// sector's axis leaves all three at 0.
-void codeDirection(double relative, double* first)
+inline void codeDirection(double relative, double* first)
 {
     const double f = relative / sectorWidth;
+    // The library's ceil, floor and trunc are calls that cost a good part of an update. For a
+    // positive f, converting to int is trunc and floor alike, and ceil is one more unless f is
+    // whole; below 6 a remainder by 3 is one subtraction: the same values, without the calls.
+    // Zero (whose sign the library keeps) and anything out of range take the library's path.
+    if (f > 0.0 && f < maxFastSectors) {
+        const int k = static_cast<int>(f);
+        const double whole = static_cast<double>(k);
+        const int c = f > whole ? k + 1 : k;
+        const double fraction = f - whole;
+        first[c >= 3 ? c - 3 : c] = 1.0 - fraction;
+        first[k >= 3 ? k - 3 : k] = fraction;
+        return;
+    }
     const int c = static_cast<int>(std::ceil(f));
     const int k = static_cast<int>(std::floor(f));
     const double fraction = f - std::trunc(f);
@@ -29,10 +45,28 @@ void codeDirection(double relative, double* first)
     first[k % 3] = fraction;
 }
 
-/// Direction of `other` relative to the bug's heading, in 0..360.
-double relativeBearing(const Actor* other, const SmartBug& bug)
+// The update reads each position once and measures from the copies with the very arithmetic of
+// `distance` and `bearing`: reading positions through the sprite is a call into the graphics
+// library each time, and the bearing would measure the distance a second time.
+
+/// `distance` between two positions.
+double distanceBetween(sf::Vector2f to, sf::Vector2f at)
 {
-    double relative = bearing(other, bug) - currentHeading(bug);
+    const double dy = static_cast<double>(to.y) - at.y;
+    const double dx = static_cast<double>(to.x) - at.x;
+    return std::sqrt(dy * dy + dx * dx);
+}
+
+/// Direction of the position `to`, `d` away from the bug at `at` facing `facing` (its current
+/// heading), relative to that heading, in 0..360: `bearing` less the heading.
+double relativeBearing(sf::Vector2f to, sf::Vector2f at, double d, float facing)
+{
+    double absolute = facing;
+    if (d > 0.0) {
+        const double a = std::acos((static_cast<double>(to.x) - at.x) / d) * 180.0 / roughPi;
+        absolute = at.y > to.y ? 360.0 - a : a;
+    }
+    double relative = absolute - facing;
     if (relative < 0.0)
         relative += 360.0;
     return relative;
@@ -42,6 +76,7 @@ double relativeBearing(const Actor* other, const SmartBug& bug)
 const sf::Texture* SmartBug::bugTexture = nullptr;
 std::unique_ptr<NeuralNet> SmartBug::brain;
 std::vector<double> SmartBug::brainInputs;
+SmartBugObserver* SmartBug::observer = nullptr;
 
 void SmartBug::initShared(const sf::Texture* texture)
 {
@@ -63,7 +98,13 @@ void SmartBug::update(float seconds)
     if (!target || !(energy > 0.0))
         return;
 
-    if (distance(target, *this) < eatRadius) {
+    const sf::Vector2f food = target->sprite.getPosition();
+    const sf::Vector2f start = sprite.getPosition();
+    // Turning does not move the ladybug: this is also the distance before the move.
+    const double targetBefore = distanceBetween(food, start);
+    if (targetBefore < eatRadius) {
+        if (observer)
+            observer->ate(!target->eaten);
         // Another ladybug may have eaten it earlier in this step; both get the meal.
         target->eaten = true;
         energy += mealEnergy;
@@ -71,16 +112,22 @@ void SmartBug::update(float seconds)
     }
 
     double* inputs = brainInputs.data();
-    std::fill(brainInputs.begin(), brainInputs.end(), 0.0);
-    codeDirection(relativeBearing(target, *this), inputs);
+    for (int i = 0; i < inputCount; ++i)
+        inputs[i] = 0.0;
+    const float facing = currentHeading(*this);
+    codeDirection(relativeBearing(food, start, targetBefore, facing), inputs);
 
+    sf::Vector2f danger;
     double hazardDistance = 0.0;
     double hazardCloseness = 0.0;
     if (hazard) {
-        hazardDistance = distance(hazard, *this);
+        danger = hazard->sprite.getPosition();
+        hazardDistance = distanceBetween(danger, start);
         hazardCloseness = Hazard::reach - hazardDistance;
-        if (hazardCloseness > 0.0)
-            codeDirection(relativeBearing(hazard, *this) + hazardSectorShift, inputs + firstHazardInput);
+        if (hazardCloseness > 0.0) {
+            codeDirection(relativeBearing(danger, start, hazardDistance, facing) + hazardSectorShift,
+                inputs + firstHazardInput);
+        }
     }
 
     brain->weights = genes.data();
@@ -91,13 +138,15 @@ void SmartBug::update(float seconds)
     turn(static_cast<float>(turned));
 
     const double moved = (topSpeed - std::fabs(o) * topSpeed) * seconds;
-    const double targetBefore = distance(target, *this);
     const double radians = heading * roughPi / 180.0;
     const float step = static_cast<float>(moved);
-    sprite.move(static_cast<float>(std::cos(radians) * step), static_cast<float>(std::sin(radians) * step));
+    // What sprite.move does, with the position already at hand.
+    const sf::Vector2f end(start.x + static_cast<float>(std::cos(radians) * step),
+        start.y + static_cast<float>(std::sin(radians) * step));
+    sprite.setPosition(end.x, end.y);
 
-    const double targetAfter = distance(target, *this);
-    const double hazardAfter = hazard ? distance(hazard, *this) : 0.0;
+    const double targetAfter = distanceBetween(food, end);
+    const double hazardAfter = hazard ? distanceBetween(danger, end) : 0.0;
     if (hazardCloseness > 0.0)
         fitness -= hazardCloseness * seconds;
     else
@@ -106,6 +155,8 @@ void SmartBug::update(float seconds)
         fitness = 0.0;
 
     energy -= std::fabs(turned) + moved;
+    if (observer)
+        observer->moved(targetBefore, targetAfter, seconds, hazardCloseness > 0.0);
 }
 
 void SmartBug::turn(float degrees)

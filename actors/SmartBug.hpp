@@ -3,6 +3,7 @@
 #include "actors/Actor.hpp"
 #include "actors/Food.hpp"
 #include "actors/Hazard.hpp"
+#include "actors/SmartBugObserver.hpp"
 #include "brain/NeuralNet.hpp"
 #include "evolution/Chromosome.hpp"
 
@@ -31,6 +32,9 @@ public:
     static std::unique_ptr<NeuralNet> brain;
     /// The shared input vector: food receptors 0..2, hazard receptors 3..5.
     static std::vector<double> brainInputs;
+    /// Told of every meal and move when set; null in the program. Not owned: whoever sets it
+    /// clears it before the observer goes.
+    static SmartBugObserver* observer;
 
     /// Builds the shared network and input vector and keeps the picture; before any ladybug.
     static void initShared(const sf::Texture* texture);

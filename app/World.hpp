@@ -5,6 +5,7 @@
 #include "actors/Hazard.hpp"
 #include "actors/SmartBug.hpp"
 #include "actors/TextureRegistry.hpp"
+#include "app/FieldIndex.hpp"
 #include "evolution/Chromosome.hpp"
 #include "evolution/GeneticAlgorithm.hpp"
 
@@ -13,6 +14,7 @@
 #include <SFML/System/Clock.hpp>
 #include <SFML/Window/Event.hpp>
 
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -65,6 +67,11 @@ public:
 
     /// The field's size when there is no window (tests, runs without a screen).
     sf::Vector2u headlessSize{1920, 1080};
+    /// The step's spatial indexes of food, hazards and ladybugs.
+    FieldIndex fieldIndex;
+    /// Called at every generation end before the breeding, while the ladybugs still hold the
+    /// ending generation's fitness; empty in the program.
+    std::function<void()> generationEnding;
     /// The status text's font; `hasFont` says whether one was loaded.
     sf::Font font;
     bool hasFont = false;
@@ -122,7 +129,7 @@ public:
     void colourElite();
 
     /// The uneaten food item nearest to the actor (float distances; ties go to the earlier item
-    /// in `foodIds`), or null.
+    /// in `foodIds`), or null. A scan of all food; the step asks `fieldIndex`, which agrees.
     Food* nearestFood(const Actor& actor) const;
 
     /// The hazard nearest to the actor, ties to the earlier; null when there is none.

@@ -39,8 +39,15 @@ bool World::loadPopulation(const std::string& path)
 {
     constexpr const char* what = "load a population from";
     std::error_code ignored;
-    if (std::filesystem::is_directory(path, ignored)) {
+    const std::filesystem::file_status status = std::filesystem::status(path, ignored);
+    if (std::filesystem::is_directory(status)) {
         reportFailure(what, path, std::strerror(EISDIR));
+        return false;
+    }
+    // A named pipe would hold the program until another one writes to it, and a device may never
+    // end: only plain files are read.
+    if (std::filesystem::exists(status) && !std::filesystem::is_regular_file(status)) {
+        reportFailure(what, path, "not a regular file");
         return false;
     }
     std::ifstream file(path);

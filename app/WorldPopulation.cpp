@@ -2,6 +2,7 @@
 
 #include "actors/Geometry.hpp"
 #include "app/Settings.hpp"
+#include "app/SpatialGrid.hpp"
 #include "platform/Random.hpp"
 
 #include <algorithm>
@@ -42,17 +43,6 @@ void moveToRandomPoint(Actor& actor, const PlacementArea& area)
     const unsigned x = area.xStart + static_cast<unsigned>(Random::draw()) % area.xSpan;
     const unsigned y = area.yStart + static_cast<unsigned>(Random::draw()) % area.ySpan;
     actor.sprite.setPosition(static_cast<float>(x), static_cast<float>(y));
-}
-
-/// Distance between two positions as the nearest-item queries measure it: in float throughout.
-float floatDistance(sf::Vector2f to, sf::Vector2f from)
-{
-    const float dx = to.x - from.x;
-    const float dy = to.y - from.y;
-    const float dx2 = dx * dx;
-    const float dy2 = dy * dy;
-    const float sum = dx2 + dy2;
-    return std::sqrt(sum);
 }
 }
 

@@ -105,8 +105,9 @@ void World::setup()
 
     Food::foodTexture = textures.get(textures.load(appDir + "/Images/food.png"));
     const sf::Texture* bugTexture = textures.get(textures.load(appDir + "/Images/ladybug.png"));
-    Hazard::hazardTexture = textures.get(textures.load(appDir + "/Images/hazard.png"));
     populate(bugTexture);
+    // No hazard exists yet; the user adds them later.
+    Hazard::hazardTexture = textures.get(textures.load(appDir + "/Images/hazard.png"));
     ready = true;
 }
 

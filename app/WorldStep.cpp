@@ -3,6 +3,7 @@
 #include "app/Settings.hpp"
 
 #include <iostream>
+#include <limits>
 
 void World::step()
 {
@@ -12,7 +13,9 @@ void World::step()
 void World::stepBy(float seconds)
 {
     const float dt = seconds * static_cast<float>(speed);
+    fieldIndex.indexBugs(*this, dt);
     actors.updateAll(dt);
+    fieldIndex.dropBugs();
 
     for (const ActorId id : foodIds) {
         auto& food = static_cast<Food&>(*actors.find(id));
@@ -31,12 +34,13 @@ void World::stepBy(float seconds)
     const float width = static_cast<float>(size.x);
     const float height = static_cast<float>(size.y);
     bool anyTarget = false;
+    fieldIndex.indexTargets(*this);
     for (const ActorId id : bugIds) {
         auto& bug = static_cast<SmartBug&>(*actors.find(id));
         if (!(bug.energy > 0.0))
             continue;
-        bug.target = nearestFood(bug);
-        bug.hazard = hazardIds.empty() ? nullptr : nearestHazard(bug);
+        bug.target = fieldIndex.nearestFood(*this, bug);
+        bug.hazard = hazardIds.empty() ? nullptr : fieldIndex.nearestHazard(*this, bug);
         // A ladybug that runs out of the window stops at its edge.
         sf::Vector2f position = bug.sprite.getPosition();
         if (position.x < 0.0f)
@@ -51,6 +55,7 @@ void World::stepBy(float seconds)
         if (bug.target)
             anyTarget = true;
     }
+    fieldIndex.dropTargets();
 
     if (bugIds.empty() || anyTarget)
         return;
@@ -59,7 +64,11 @@ void World::stepBy(float seconds)
 
 void World::endGeneration()
 {
-    ++generation;
+    if (generationEnding)
+        generationEnding();
+    // A loaded file may have brought the counter near its end: it stops there rather than overflow.
+    if (generation < std::numeric_limits<int>::max())
+        ++generation;
     const bool reportDue = generation % settings::autoSaveInterval == 0;
 
     if (reportDue) {

@@ -5,7 +5,8 @@
 /// Replacing a file so that it is always either the old complete file or the new complete one.
 class AtomicFile {
 public:
-    /// Writes `contents` to a new temporary file beside `path`, flushes it to disk and renames it
-    /// over `path`. Returns an empty string on success, else the reason (the old file stays).
+    /// Writes `contents` to a new temporary file beside `path` (unnamed until complete, where the
+    /// file system allows), flushes it to disk and renames it over `path`, clearing away what
+    /// killed writers left. Returns an empty string on success, else the reason (the old file stays).
     [[nodiscard]] static std::string write(const std::string& path, const std::string& contents);
 };

@@ -17,4 +17,13 @@ else
 fi
 bash "$root/scripts/build.sh" "$build" -DVIVARIUM_BUILD_TESTS=ON "${options[@]}"
 cd "$build"
-xvfb-run -a -s "-screen 0 1920x1080x24" ctest --output-on-failure --timeout 900 -j 2
+screen=(xvfb-run -a -s "-screen 0 1920x1080x24")
+if [ "${SANITIZE:-0}" = 1 ]; then
+  # The X and OpenGL libraries keep memory to the end of the process and unload their drivers
+  # before LeakSanitizer looks, so leaks are checked in the tests that open no window.
+  "${screen[@]}" ctest --output-on-failure --timeout 900 -j 2 -E Display -LE 'e2e|soak'
+  ASAN_OPTIONS=$ASAN_OPTIONS:detect_leaks=0 "${screen[@]}" ctest --output-on-failure --timeout 900 -j 2 -R Display
+  ASAN_OPTIONS=$ASAN_OPTIONS:detect_leaks=0 "${screen[@]}" ctest --output-on-failure --timeout 900 -L 'e2e|soak'
+else
+  "${screen[@]}" ctest --output-on-failure --timeout 900 -j 2
+fi

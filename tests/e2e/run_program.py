@@ -2,7 +2,8 @@
 """Drives the built program as a person would.
 
 Every test starts its own virtual screen (Xvfb, 1280 x 800), copies the program's folder (the
-executable, Images/, fonts/, help.html) into a fresh temporary folder and starts it from there.
+executable, Images/, fonts/, help.html) into a fresh temporary folder and starts it there (from
+another working folder, which must stay empty).
 Clicks and keys go in through xdotool, the screen comes back through ImageMagick's import, and the
 console dialogues are answered through the program's standard input.
 
@@ -15,7 +16,6 @@ import ctypes
 import ctypes.util
 import os
 import shutil
-import signal
 import subprocess
 import sys
 import tempfile
@@ -65,9 +65,14 @@ FIRST_PICTURES = {
 }
 # The status text: x = 5, y = H - 133, six lines of 18-pixel characters.
 TEXT_AREA = (0, HEIGHT - 133, 300, HEIGHT)
-RATE_LINES = (0, HEIGHT - 133 + 84, 300, HEIGHT)
-OTHER_LINES = (0, HEIGHT - 133, 300, HEIGHT - 133 + 80)
+# Lines stand 21 pixels apart: lines 1 to 4, then the mutation line and the elitism line.
+COUNT_LINES = (0, HEIGHT - 133, 300, HEIGHT - 133 + 80)
+MUTATION_LINE = (0, HEIGHT - 133 + 84, 300, HEIGHT - 133 + 105)
+ELITISM_LINE = (0, HEIGHT - 133 + 107, 300, HEIGHT)
+# The field between the toolbar's columns; then the same in two parts that leave out the status
+# text, whose lines change with the flags.
 FIELD = (SIDE + 1, 0, RIGHT - 1, HEIGHT)
+FIELD_AREAS = ((SIDE + 1, 0, RIGHT - 1, TEXT_AREA[1]), (TEXT_AREA[2], TEXT_AREA[1], RIGHT - 1, HEIGHT))
 
 SAVE_PROMPT = ("---SAVING---\nType the file name to save or 'abort' to cancel the operation\n"
                "WARNNING: files with the same name will be deleted!\n>")
@@ -79,14 +84,15 @@ TOOLS = ("Xvfb", "xdotool", "import", "convert")
 
 
 def wait_until(condition, what, patience=PATIENCE):
-    """Polls `condition` until it gives a true value, which it returns; fails after `patience`."""
+    """Polls `condition` until it gives a true value, which it returns; fails after `patience`,
+    saying `what` (a text, or a function that gives one) it waited for."""
     deadline = time.monotonic() + patience
     while True:
         value = condition()
         if value:
             return value
         if time.monotonic() > deadline:
-            raise AssertionError("gave up waiting for " + what)
+            raise AssertionError("gave up waiting for " + (what() if callable(what) else what))
         time.sleep(0.2)
 
 
@@ -99,10 +105,6 @@ class Screenshot:
         if len(self.data) != WIDTH * HEIGHT * 3:
             raise AssertionError("a screenshot of %d bytes" % len(self.data))
 
-    def pixel(self, x, y):
-        i = (y * WIDTH + x) * 3
-        return tuple(self.data[i:i + 3])
-
     def pixels(self, area):
         left, top, right, bottom = area
         for y in range(top, bottom):
@@ -112,6 +114,9 @@ class Screenshot:
 
     def count(self, area, test):
         return sum(1 for p in self.pixels(area) if test(p))
+
+    def count_beside_text(self, test):
+        return sum(self.count(area, test) for area in FIELD_AREAS)
 
     def region(self, area):
         left, top, right, bottom = area
@@ -127,19 +132,20 @@ def is_text_ink(p):
     return max(p) < 150 and max(p) - min(p) < 12
 
 
+def is_reach_rim(p):
+    return close_to(p, REACH_RIM, 8)
+
+
 def is_opaque_black(p):
     return max(p) <= 12
 
 
-def picture_over_background(path):
-    """A 70 x 70 picture as the window shows it over the field: its RGBA laid over the background."""
+def opaque_pixels(path):
+    """The opaque pixels of a 70 x 70 picture, by their index in the picture: what the window shows
+    there whatever lies beneath (the rounded corners of a button let the field show through)."""
     raw = subprocess.run(["convert", path, "-depth", "8", "rgba:-"], check=True, capture_output=True,
                          timeout=60).stdout
-    shown = []
-    for i in range(0, len(raw), 4):
-        r, g, b, a = raw[i:i + 4]
-        shown.append(tuple((c * a + under * (255 - a) + 127) // 255 for c, under in zip((r, g, b), BACKGROUND)))
-    return shown
+    return {i // 4: tuple(raw[i:i + 3]) for i in range(0, len(raw), 4) if raw[i + 3] == 255}
 
 
 def send_close_request(display, window):
@@ -180,13 +186,19 @@ def send_close_request(display, window):
 
 
 class VirtualScreen:
-    """An Xvfb server of its own, on a display number that the server picks free."""
+    """An Xvfb server of its own, on a display number that the server picks free.
+
+    The program is started only once the server has answered a first client, and the server does
+    not reset when its clients leave: a client that comes while the server is still starting up or
+    resetting is turned away now and then.
+    """
 
     def __init__(self):
         read_end, write_end = os.pipe()
         self.server = subprocess.Popen(
-            ["Xvfb", "-displayfd", str(write_end), "-screen", "0", "%dx%dx24" % (WIDTH, HEIGHT), "-nolisten", "tcp"],
-            pass_fds=(write_end,), stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, start_new_session=True)
+            ["Xvfb", "-displayfd", str(write_end), "-screen", "0", "%dx%dx24" % (WIDTH, HEIGHT), "-nolisten", "tcp",
+             "-noreset"],
+            pass_fds=(write_end,), stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
         os.close(write_end)
         number = b""
         with os.fdopen(read_end, "rb") as pipe:
@@ -195,6 +207,14 @@ class VirtualScreen:
             self.stop()
             raise AssertionError("Xvfb did not start")
         self.display = ":" + number.decode()
+        wait_until(self.answers, "the virtual screen " + self.display + " to take clients")
+
+    def answers(self):
+        if self.server.poll() is not None:
+            raise AssertionError("Xvfb ended")
+        probe = subprocess.run(["xdotool", "getdisplaygeometry"], env=dict(os.environ, DISPLAY=self.display),
+                               capture_output=True, text=True, timeout=60)
+        return probe.returncode == 0
 
     def stop(self):
         if self.server.poll() is None:
@@ -244,6 +264,9 @@ class ProgramTest(unittest.TestCase):
                 shutil.copytree(os.path.join(built, extra), os.path.join(self.folder, extra))
         shutil.copy2(os.path.join(built, "help.html"), self.folder)
         self.initial_files = set(os.listdir(self.folder))
+        # Started from another folder: what the program reads and writes lies beside it all the same.
+        self.elsewhere = tempfile.mkdtemp(prefix="vivarium-e2e-cwd-")
+        self.addCleanup(shutil.rmtree, self.elsewhere, True)
 
         env = dict(os.environ, DISPLAY=self.display)
         # A sanitized build: the OpenGL driver is unloaded at exit before the leak checker runs,
@@ -251,24 +274,29 @@ class ProgramTest(unittest.TestCase):
         # tests; here the exit status must be the program's.
         if "ASAN_OPTIONS" in env:
             env["ASAN_OPTIONS"] += ":detect_leaks=0"
-        self.program = subprocess.Popen([os.path.join(self.folder, "vivarium")], cwd=self.folder, env=env,
-                                        stdin=subprocess.PIPE, stdout=subprocess.PIPE, stderr=subprocess.PIPE,
-                                        start_new_session=True)
+        self.program = subprocess.Popen([os.path.join(self.folder, "vivarium")], cwd=self.elsewhere, env=env,
+                                        stdin=subprocess.PIPE, stdout=subprocess.PIPE, stderr=subprocess.PIPE)
         self.addCleanup(self.stop_program)
         self.out = Reader(self.program.stdout)
         self.err = Reader(self.program.stderr)
 
-        self.window = wait_until(self.find_window, "the window titled " + TITLE)
+        self.window = wait_until(self.started_window, "the window titled " + TITLE)
         # The first frames are drawn once the status text shows.
         wait_until(lambda: self.shot().count(TEXT_AREA, is_text_ink) > 500, "the status text")
 
+    def started_window(self):
+        if self.program.poll() is not None:
+            self.fail("the program ended with status %d at its start on %s:\n%s" % (
+                self.program.returncode, self.display, self.err.text()))
+        return self.find_window()
+
     def stop_program(self):
         if self.program.poll() is None:
-            os.killpg(self.program.pid, signal.SIGTERM)
+            self.program.terminate()
             try:
                 self.program.wait(timeout=30)
             except subprocess.TimeoutExpired:
-                os.killpg(self.program.pid, signal.SIGKILL)
+                self.program.kill()
                 self.program.wait()
         for pipe in (self.program.stdin, self.program.stdout, self.program.stderr):
             try:
@@ -302,14 +330,17 @@ class ProgramTest(unittest.TestCase):
         return (x, y, x + SIDE, y + SIDE)
 
     def shows_picture(self, button, picture):
-        """Whether the button's square shows the picture, pixel for pixel (small rounding allowed)."""
-        expected = picture_over_background(os.path.join(self.folder, "Images", picture))
+        """Whether the button's square shows the picture, pixel for pixel where the picture is opaque."""
+        expected = opaque_pixels(os.path.join(self.folder, "Images", picture))
         shown = list(self.shot().pixels(self.button_area(button)))
-        matching = sum(1 for a, b in zip(shown, expected) if close_to(a, b, 3))
+        matching = sum(1 for i, colour in expected.items() if close_to(shown[i], colour, 3))
         return matching >= 0.99 * len(expected)
 
     def rim_pixels(self, shot=None):
-        return (shot or self.shot()).count(FIELD, lambda p: close_to(p, REACH_RIM, 8))
+        return (shot or self.shot()).count(FIELD, is_reach_rim)
+
+    def rim_pixels_beside_text(self):
+        return self.shot().count_beside_text(is_reach_rim)
 
     def answer(self, text):
         self.program.stdin.write(text.encode())
@@ -317,7 +348,7 @@ class ProgramTest(unittest.TestCase):
 
     def wait_for_prompt(self, transcript):
         wait_until(lambda: self.out.text() == transcript,
-                   "the console to read %r (it reads %r)" % (transcript, self.out.text()))
+                   lambda: "the console to read %r (it reads %r)" % (transcript, self.out.text()))
 
     def run_dialogue(self, button, transcript, answer):
         """Clicks save or load, waits for the prompt and the hidden window, answers, and waits for
@@ -381,12 +412,13 @@ class ProgramTest(unittest.TestCase):
         self.assertGreater(paused.count(TEXT_AREA, is_opaque_black), 5 * running.count(TEXT_AREA, is_opaque_black))
 
         # The hazard buttons act on the release, and only over the button.
-        before = self.rim_pixels()
+        before = self.rim_pixels_beside_text()
         x, y = BUTTONS["less_hazard"]
         self.xdotool("mousemove", x + 35, y + 35, "mousedown", 1, "mousemove", 640, 400, "mouseup", 1)
+        # Events are handled in order: once the click after the release shows, the release was handled.
         self.click("respawn")
         wait_until(lambda: self.shows_picture("respawn", "respwan_food_on.png"), "the respawning picture")
-        self.assertEqual(self.rim_pixels(), before, "a release beside the button removes nothing")
+        self.assertEqual(self.rim_pixels_beside_text(), before, "a release beside the button removes nothing")
         self.click("less_hazard")
         wait_until(lambda: self.rim_pixels() == 0, "the hazard to go")
 
@@ -412,6 +444,7 @@ class ProgramTest(unittest.TestCase):
         # The prompt, exactly, and nothing after the saving.
         self.assertEqual(self.out.text(), SAVE_PROMPT)
         self.assertEqual(set(os.listdir(self.folder)) - self.initial_files, {"saved.txt"})
+        self.assertEqual(os.listdir(self.elsewhere), [])
 
     def test_loading_reads_a_population_file(self):
         self.pause()
@@ -432,14 +465,23 @@ class ProgramTest(unittest.TestCase):
         self.click("more_hazard")
         wait_until(lambda: self.rim_pixels() > 100, "a hazard after the dialogues")
         self.assertEqual(set(os.listdir(self.folder)), self.initial_files)
+        self.assertEqual(os.listdir(self.elsewhere), [])
         self.assertEqual(self.out.text(), SAVE_PROMPT + LOAD_PROMPT)
 
     def test_keys_change_the_rates_and_never_end_the_run(self):
         self.pause()
         before = self.shot()
-        self.keys(*(["Up"] * 10), "Right")
-        wait_until(lambda: self.shot().region(RATE_LINES) != before.region(RATE_LINES), "the rates to change")
-        self.assertEqual(self.shot().region(OTHER_LINES), before.region(OTHER_LINES))
+        self.keys(*["Up"] * 10)
+        wait_until(lambda: self.shot().region(MUTATION_LINE) != before.region(MUTATION_LINE),
+                   "the mutation rate to change")
+        between = self.shot()
+        self.assertEqual(between.region(ELITISM_LINE), before.region(ELITISM_LINE))
+        self.assertEqual(between.region(COUNT_LINES), before.region(COUNT_LINES))
+
+        self.keys("Right")
+        wait_until(lambda: self.shot().region(ELITISM_LINE) != between.region(ELITISM_LINE),
+                   "the elitism rate to change")
+        self.assertEqual(self.shot().region(MUTATION_LINE), between.region(MUTATION_LINE))
 
         self.keys("space", "KP_Add", "KP_Subtract", "Left", "Down", "Return", "a", "F1", "Tab", "BackSpace")
         # Events are handled in order: once the click after the keys shows, the keys were handled.

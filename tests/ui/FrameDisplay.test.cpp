@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <optional>
 #include <sstream>
 #include <string>
 
@@ -52,9 +53,11 @@ protected:
         bug = &world.addBugAt(300.0f, 420.0f);
         bug->target = &food;
 
+        sf::Image buttonPicture;
         buttonPicture.create(70, 70, buttonColour);
-        buttonTexture.loadFromImage(buttonPicture);
-        auto button = std::make_unique<ImageButton>(&buttonTexture);
+        buttonTexture.emplace();
+        buttonTexture->loadFromImage(buttonPicture);
+        auto button = std::make_unique<ImageButton>(&*buttonTexture);
         button->sprite.setPosition(465.0f, 385.0f);
         world.buttonIds.push_back(world.buttons.add(std::move(button)));
     }
@@ -97,8 +100,8 @@ protected:
 
     TestWorld world;
     SmartBug* bug = nullptr;
-    sf::Image buttonPicture;
-    sf::Texture buttonTexture;
+    // Made only once a display is known to be there.
+    std::optional<sf::Texture> buttonTexture;
 };
 
 TEST_F(FrameDisplay, TheFieldIsPaleGreenWhereNothingStands)

@@ -2,6 +2,7 @@
 
 #include "app/Commands.hpp"
 #include "support/TestWorld.hpp"
+#include "support/UiTesting.hpp"
 
 #include <gtest/gtest.h>
 
@@ -158,6 +159,7 @@ TEST(ToggleButtonDisplay, ShowsThePictureOfItsStateInTheFirstPicturesRectangle)
         GTEST_SKIP() << "needs an X display";
     const sf::Texture on = solidTexture(40, 50, sf::Color::Green);
     const sf::Texture off = solidTexture(70, 70, sf::Color::Red);
+    keepGraphicsDriverLoaded();
 
     for (const bool onRelease : {false, true}) {
         ToggleButton button(&on, &off);

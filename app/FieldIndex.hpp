@@ -1,0 +1,58 @@
+#pragma once
+
+#include "actors/Food.hpp"
+#include "actors/Hazard.hpp"
+#include "actors/SmartBug.hpp"
+#include "app/SpatialGrid.hpp"
+
+#include <vector>
+
+class World;
+
+/// The world step's spatial indexes: the uneaten food and the hazards for the ladybugs' targets,
+/// the ladybugs for the hazards' reach. They answer exactly as the world's scans do (the same
+/// items, ties and float distances) and are built only where the field is crowded enough to gain;
+/// elsewhere the step scans as always.
+class FieldIndex {
+public:
+    /// When the step builds the indexes: by how crowded the field is, on every step (tests compare
+    /// it with the scans), or never.
+    enum class Use { Automatic, Always, Never };
+    Use use = Use::Automatic;
+
+    /// Indexes the ladybugs' positions before the actors update by `dt` seconds, when worthwhile.
+    void indexBugs(const World& world, float dt);
+    /// Whether `indexBugs` built an index that `dropBugs` has not dropped yet.
+    bool bugsIndexed() const { return bugsReady; }
+    /// Calls visit(bug) for every ladybug that can be within a hazard's reach of `at` during the
+    /// update, each once, and for some beyond. Only while `bugsIndexed()`.
+    template <typename Visit>
+    void forEachBugNear(sf::Vector2f at, Visit&& visit) const
+    {
+        bugGrid.forEachNear(at, bugReach, [&](int i) { visit(*bugs[static_cast<std::size_t>(i)]); });
+    }
+    void dropBugs() { bugsReady = false; }
+
+    /// Indexes the uneaten food and the hazards where worthwhile, for the ladybugs' new targets.
+    /// Until `dropTargets`, food and hazards must neither move nor change.
+    void indexTargets(const World& world);
+    /// `World::nearestFood`, from the index when there is one.
+    Food* nearestFood(const World& world, const Actor& actor) const;
+    /// `World::nearestHazard`, from the index when there is one.
+    Hazard* nearestHazard(const World& world, const Actor& actor) const;
+    void dropTargets() { foodReady = hazardsReady = false; }
+
+private:
+    bool bugsReady = false;
+    bool foodReady = false;
+    bool hazardsReady = false;
+    /// The radius about a hazard in which a ladybug may be during the update, px.
+    float bugReach = 0.0f;
+    std::vector<SmartBug*> bugs;
+    std::vector<Food*> food;
+    std::vector<Hazard*> hazards;
+    std::vector<sf::Vector2f> points;
+    SpatialGrid bugGrid;
+    SpatialGrid foodGrid;
+    SpatialGrid hazardGrid;
+};

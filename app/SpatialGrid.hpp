@@ -1,0 +1,87 @@
+#pragma once
+
+#include <SFML/System/Vector2.hpp>
+
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+/// Distance between two positions as the nearest-item queries measure it: in float throughout
+/// (each square, their sum and the root rounded to float).
+inline float floatDistance(sf::Vector2f to, sf::Vector2f from)
+{
+    const float dx = to.x - from.x;
+    const float dy = to.y - from.y;
+    const float dx2 = dx * dx;
+    const float dy2 = dy * dy;
+    const float sum = dx2 + dy2;
+    return std::sqrt(sum);
+}
+
+/// Points sorted into square cells over the field, so that a query looks at the points of a few
+/// cells rather than at all of them. Point i of the list it was built from keeps the number i.
+/// Points outside the field go into its border cells: every point is found wherever it lies.
+class SpatialGrid {
+public:
+    /// Sorts `points` into cells of `cellSize` px (at least 1) over a field of `width` × `height`
+    /// px. False, and an empty grid, when a coordinate is not finite or beyond `maxCoordinate`.
+    bool build(const std::vector<sf::Vector2f>& points, float width, float height, float cellSize);
+
+    /// Number of points in the grid.
+    int size() const { return static_cast<int>(entries.size()); }
+
+    /// The number of the point nearest to `from` by `floatDistance`, the lowest number among equally
+    /// near ones, exactly as a scan in number order finds it; -1 when the grid is empty.
+    /// `from` must be finite and within `maxCoordinate`.
+    int nearest(sf::Vector2f from) const;
+
+    /// Calls visit(i) for every point i within `radius` px of `at`, and for some points a little
+    /// beyond. `at` must be finite and within `maxCoordinate`.
+    template <typename Visit>
+    void forEachNear(sf::Vector2f at, float radius, Visit&& visit) const
+    {
+        if (entries.empty())
+            return;
+        const int left = column(static_cast<double>(at.x) - radius);
+        const int right = column(static_cast<double>(at.x) + radius);
+        const int top = row(static_cast<double>(at.y) - radius);
+        const int bottom = row(static_cast<double>(at.y) + radius);
+        for (int y = top; y <= bottom; ++y) {
+            const int first = cellStart[static_cast<std::size_t>(y * columns + left)];
+            const int last = cellStart[static_cast<std::size_t>(y * columns + right + 1)];
+            for (int k = first; k < last; ++k)
+                visit(entries[static_cast<std::size_t>(k)].number);
+        }
+    }
+
+    /// Coordinates beyond this many px in size are refused: a grid over them would keep no bound
+    /// on the rounding of cell positions.
+    static constexpr float maxCoordinate = 1.0e6f;
+
+private:
+    int column(double x) const { return cellOf(x, columns); }
+    int row(double y) const { return cellOf(y, rows); }
+    /// Monotonic in the coordinate: a point between two others lies in a cell between theirs.
+    int cellOf(double coordinate, int count) const
+    {
+        // Truncation is the floor here, as the cell is not negative; it spares a call of floor.
+        const double cell = coordinate * inverseCellSize;
+        if (!(cell > 0.0))
+            return 0;
+        return cell < count ? static_cast<int>(cell) : count - 1;
+    }
+
+    double cellSize = 1.0;
+    double inverseCellSize = 1.0;
+    int columns = 0;
+    int rows = 0;
+    struct Entry {
+        sf::Vector2f position;
+        int number;
+    };
+    /// The points of cell c (row by row) are entries[cellStart[c] .. cellStart[c + 1]); the cells
+    /// of one row are contiguous, so a run of cells is one range.
+    std::vector<int> cellStart;
+    std::vector<Entry> entries;
+    std::vector<int> cellOfPoint;
+};

@@ -1,0 +1,17 @@
+#pragma once
+
+#include "app/World.hpp"
+
+#include <cstdint>
+
+/// A seeded world without a window for one benchmark, filled as vivarium-lab fills it (food,
+/// ladybugs, then hazards); `theWorld` points at it while it lives.
+class BenchWorld {
+public:
+    BenchWorld(int food, int ladybugs, int hazards, sf::Vector2u size = {1920, 1080}, std::uint32_t seed = 1);
+    ~BenchWorld();
+    BenchWorld(const BenchWorld&) = delete;
+    BenchWorld& operator=(const BenchWorld&) = delete;
+
+    World world;
+};

@@ -1,0 +1,82 @@
+// The cost of one network evaluation and of one ladybug update, which runs one: the update's own
+// sensing, steering and scoring should cost at most half as much again as the network.
+
+#include "bench/BenchWorld.hpp"
+
+#include "actors/Geometry.hpp"
+
+#include <benchmark/benchmark.h>
+
+#include <cstddef>
+#include <vector>
+
+namespace {
+constexpr float stepSeconds = 1.0f / 60.0f;
+/// Updates between the ladybugs' returns to where they started. A ladybug moves at most 3.4 px an
+/// update, so one aimed this far away never reaches its food: every update senses, thinks and moves.
+constexpr int updatesPerReturn = 20;
+constexpr double minTargetDistance = 25.0 + updatesPerReturn * 3.4;
+
+std::vector<SmartBug*> ladybugsOf(World& world)
+{
+    std::vector<SmartBug*> bugs;
+    for (Chromosome* chromosome : world.population)
+        bugs.push_back(&World::bugOf(chromosome));
+    return bugs;
+}
+
+void networkEvaluation(benchmark::State& state)
+{
+    BenchWorld bench(5, 20, 0);
+    const std::vector<SmartBug*> bugs = ladybugsOf(bench.world);
+    // Inputs as a ladybug senses them: food spread over two receptors, no hazard near.
+    std::vector<std::vector<double>> inputs;
+    for (std::size_t i = 0; i < bugs.size(); ++i) {
+        const double share = static_cast<double>(i) / static_cast<double>(bugs.size());
+        inputs.push_back({share, 1.0 - share, 0.0, 0.0, 0.0, 0.0});
+    }
+    NeuralNet& brain = *SmartBug::brain;
+    std::size_t next = 0;
+    for (auto _ : state) {
+        brain.weights = bugs[next]->genes.data();
+        benchmark::DoNotOptimize(brain.feedForward(inputs[next].data()));
+        next = next + 1 == bugs.size() ? 0 : next + 1;
+    }
+}
+BENCHMARK(networkEvaluation)->Name("NetworkEvaluation");
+
+void ladybugUpdate(benchmark::State& state)
+{
+    BenchWorld bench(5, 20, 0);
+    World& world = bench.world;
+    const std::vector<SmartBug*> bugs = ladybugsOf(world);
+    std::vector<sf::Vector2f> starts;
+    for (SmartBug* bug : bugs) {
+        for (const ActorId id : world.foodIds) {
+            auto* food = static_cast<Food*>(world.actors.find(id));
+            if (distance(food, *bug) > distance(bug->target, *bug))
+                bug->target = food;
+        }
+        if (distance(bug->target, *bug) < minTargetDistance) {
+            state.SkipWithError("a ladybug stands too near its farthest food");
+            return;
+        }
+        bug->energy = 1.0e300;
+        starts.push_back(bug->sprite.getPosition());
+    }
+    std::size_t next = 0;
+    int round = 0;
+    for (auto _ : state) {
+        bugs[next]->update(stepSeconds);
+        if (++next < bugs.size())
+            continue;
+        next = 0;
+        if (++round == updatesPerReturn) {
+            round = 0;
+            for (std::size_t i = 0; i < bugs.size(); ++i)
+                bugs[i]->sprite.setPosition(starts[i]);
+        }
+    }
+}
+BENCHMARK(ladybugUpdate)->Name("LadybugUpdate");
+}

@@ -1,0 +1,115 @@
+// The cost of one world step at four crowds, per ladybug, and of one whole generation of the
+// default world against the ladybug updates in it.
+
+#include "bench/BenchWorld.hpp"
+
+#include "actors/SmartBugObserver.hpp"
+
+#include <benchmark/benchmark.h>
+
+#include <optional>
+#include <vector>
+
+namespace {
+constexpr float stepSeconds = 1.0f / 60.0f;
+/// A fresh world after this many steps: one simulated second, far from any generation's end, so
+/// every measured step is an ordinary one of a well-fed field.
+constexpr int stepsPerWorld = 60;
+
+void worldStep(benchmark::State& state)
+{
+    const int ladybugs = static_cast<int>(state.range(0));
+    const int food = static_cast<int>(state.range(1));
+    const int hazards = static_cast<int>(state.range(2));
+    const sf::Vector2u size(static_cast<unsigned>(state.range(3)), static_cast<unsigned>(state.range(4)));
+    std::optional<BenchWorld> bench;
+    bench.emplace(food, ladybugs, hazards, size);
+    int steps = 0;
+    for (auto _ : state) {
+        if (steps == stepsPerWorld) {
+            state.PauseTiming();
+            bench.reset();
+            bench.emplace(food, ladybugs, hazards, size);
+            steps = 0;
+            state.ResumeTiming();
+        }
+        bench->world.stepBy(stepSeconds);
+        ++steps;
+        if (bench->world.generation != 0) {
+            state.SkipWithError("a generation ended within the measured steps");
+            break;
+        }
+    }
+    state.counters["ladybugs"] = ladybugs;
+}
+// The program's field holds the first three crowds. The last one it cannot: its 5,000 food items
+// leave no point 25 px from all of them, so placing each ladybug fails its every try (minutes for
+// one set-up), and its 20,000 ladybugs eat all food within a few steps, so that nearly every step
+// would end a generation. It gets a field ten times as wide and high: a hundred of the 200 / 50 / 5
+// worlds side by side.
+BENCHMARK(worldStep)
+    ->Name("WorldStep")
+    ->ArgNames({"ladybugs", "food", "hazards", "width", "height"})
+    ->Args({20, 5, 0, 1920, 1080})
+    ->Args({200, 50, 5, 1920, 1080})
+    ->Args({2000, 500, 50, 1920, 1080})
+    ->Args({20000, 5000, 200, 19200, 10800})
+    ->Unit(benchmark::kMicrosecond);
+
+/// Counts the updates in which a ladybug moved.
+class MoveCounter : public SmartBugObserver {
+public:
+    void ate(bool) override {}
+    void moved(double, double, float, bool) override { ++moves; }
+
+    long long moves = 0;
+};
+
+/// Generations measured from each fresh world: the 50th would end with the automatic save, whose
+/// time is the disk's, not the world's.
+constexpr int generationsPerWorld = 49;
+
+void runGeneration(World& world)
+{
+    const int current = world.generation;
+    while (world.generation == current)
+        world.stepBy(stepSeconds);
+}
+
+void generation(benchmark::State& state)
+{
+    // The moves of each generation, counted in a first run of the very generations that are then
+    // measured (the same seed gives the same run), so that the measured ones run unobserved.
+    std::vector<long long> moves;
+    {
+        BenchWorld counting(5, 20, 0);
+        MoveCounter counter;
+        SmartBug::observer = &counter;
+        for (int g = 0; g < generationsPerWorld; ++g) {
+            const long long before = counter.moves;
+            runGeneration(counting.world);
+            moves.push_back(counter.moves - before);
+        }
+        SmartBug::observer = nullptr;
+    }
+
+    std::optional<BenchWorld> bench;
+    bench.emplace(5, 20, 0);
+    int done = 0;
+    long long measuredMoves = 0;
+    for (auto _ : state) {
+        if (done == generationsPerWorld) {
+            state.PauseTiming();
+            bench.reset();
+            bench.emplace(5, 20, 0);
+            done = 0;
+            state.ResumeTiming();
+        }
+        runGeneration(bench->world);
+        measuredMoves += moves[static_cast<std::size_t>(done)];
+        ++done;
+    }
+    state.counters["moves"] = benchmark::Counter(static_cast<double>(measuredMoves), benchmark::Counter::kAvgIterations);
+}
+BENCHMARK(generation)->Name("Generation")->Unit(benchmark::kMillisecond);
+}

@@ -1,0 +1,180 @@
+// Feeds arbitrary bytes to a world of 20 ladybugs through the population-file loader, by the
+// same call the load button makes, and checks afterwards that the world is whole and changed
+// exactly as the file says. Every fault ends the run with a message and abort().
+
+#include "app/World.hpp"
+#include "persistence/PopulationFile.hpp"
+#include "support/ReliabilityTesting.hpp"
+#include "support/TestWorld.hpp"
+
+#include <algorithm>
+#include <climits>
+#include <cstddef>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <iostream>
+#include <sstream>
+#include <string>
+#include <sys/mman.h>
+#include <unistd.h>
+
+namespace {
+
+// The world steps this often after a load, so that the loaded genes also drive the ladybugs, and
+// then ends this many generations, so that they are bred and the counter goes on from the file's.
+constexpr int stepsAfterLoad = 3;
+constexpr float stepSeconds = 0.05f;
+constexpr int generationEndsAfterLoad = 2;
+
+[[noreturn]] void fail(const std::string& what)
+{
+    std::fprintf(stderr, "broken promise: %s\n", what.c_str());
+    std::abort();
+}
+
+// The loader takes a path: the bytes go to a file in memory, reached by its /proc path.
+class MemoryFile {
+public:
+    MemoryFile() : fd(::memfd_create("population", MFD_CLOEXEC))
+    {
+        if (fd < 0)
+            fail("memfd_create failed");
+        path = "/proc/self/fd/" + std::to_string(fd);
+    }
+    ~MemoryFile() { ::close(fd); }
+
+    void replace(const std::uint8_t* data, std::size_t size)
+    {
+        if (::ftruncate(fd, 0) != 0)
+            fail("ftruncate failed");
+        std::size_t done = 0;
+        while (done < size) {
+            const ssize_t written = ::pwrite(fd, data + done, size - done, static_cast<off_t>(done));
+            if (written <= 0)
+                fail("pwrite failed");
+            done += static_cast<std::size_t>(written);
+        }
+    }
+
+    int fd;
+    std::string path;
+};
+
+// Where the automatic save goes when a generation end calls for it; removed at exit.
+class ScratchFolder {
+public:
+    ScratchFolder()
+    {
+        std::error_code ignored;
+        const bool inMemory = std::filesystem::is_directory("/dev/shm", ignored);
+        std::string pattern = (inMemory ? std::string("/dev/shm") : std::filesystem::temp_directory_path().string()) +
+            "/vivarium-fuzz-XXXXXX";
+        if (!::mkdtemp(pattern.data()))
+            fail("mkdtemp failed");
+        path = pattern + "/";
+    }
+    ~ScratchFolder()
+    {
+        std::error_code ignored;
+        std::filesystem::remove_all(path, ignored);
+    }
+
+    std::string path;
+};
+
+std::size_t evenAtLeast(std::size_t count, std::size_t floor)
+{
+    return std::max(floor, count + count % 2);
+}
+
+void checkLoad(const World& world, const PopulationSnapshot& before, const PopulationReadResult& read, bool loaded,
+               const std::string& errors, const std::string& path)
+{
+    if (const std::string fault = worldFault(world); !fault.empty())
+        fail("after the load: " + fault);
+
+    // The reader's verdict on the same bytes, and the one rule the world adds: a generation
+    // that the next generation end could not count on from.
+    const bool acceptable = read.ok() && read.contents.generation != INT_MAX;
+    if (loaded && !acceptable)
+        fail("the load took a file it must refuse: " + (read.ok() ? "its generation cannot go on" : read.error));
+    if (!loaded && acceptable)
+        fail("the load refused a file it must take: " + errors);
+
+    if (!loaded) {
+        if (PopulationSnapshot(world) != before)
+            fail("a refused file changed the world");
+        if (std::count(errors.begin(), errors.end(), '\n') != 1 || errors.back() != '\n' ||
+            errors.find(path) == std::string::npos)
+            fail("a refusal is not one line naming the file: " + errors);
+        return;
+    }
+
+    if (!errors.empty())
+        fail("a loaded file printed: " + errors);
+    const PopulationContents& file = read.contents;
+    if (world.generation != file.generation.value_or(before.generation))
+        fail("generation " + std::to_string(world.generation) + " after the load");
+    if (world.population.size() != evenAtLeast(file.chromosomes.size(), before.genes.size()))
+        fail(std::to_string(world.population.size()) + " ladybugs after loading " +
+             std::to_string(file.chromosomes.size()) + " chromosomes");
+    for (std::size_t c = 0; c < world.population.size(); ++c) {
+        const std::vector<double>& genes = world.population[c]->genes;
+        const std::size_t fromFile = c < file.chromosomes.size() ? file.chromosomes[c].size() : 0;
+        for (std::size_t g = 0; g < genes.size(); ++g) {
+            if (g < fromFile) {
+                if (genes[g] != file.chromosomes[c][g])
+                    fail("gene " + std::to_string(g) + " of chromosome " + std::to_string(c) + " is not the file's");
+            } else if (c < before.genes.size() && genes[g] != before.genes[c][g]) {
+                fail("gene " + std::to_string(g) + " of chromosome " + std::to_string(c) + " changed unasked");
+            }
+        }
+    }
+}
+
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
+{
+    static MemoryFile file;
+    file.replace(data, size);
+
+    std::istringstream bytes(std::string(reinterpret_cast<const char*>(data), size));
+    const PopulationReadResult read = PopulationFile::read(bytes);
+
+    TestWorld world(1);
+    world.populate(nullptr);
+    const PopulationSnapshot before(world);
+
+    std::ostringstream errors;
+    std::streambuf* console = std::cerr.rdbuf(errors.rdbuf());
+    const bool loaded = world.loadPopulation(file.path);
+    std::cerr.rdbuf(console);
+
+    checkLoad(world, before, read, loaded, errors.str(), file.path);
+
+    static ScratchFolder scratch;
+    world.appDir = scratch.path;
+    std::ostringstream reports;
+    std::streambuf* consoleOut = std::cout.rdbuf(reports.rdbuf());
+    for (int i = 0; i < stepsAfterLoad; ++i) {
+        world.stepBy(stepSeconds);
+        if (const std::string fault = worldFault(world); !fault.empty())
+            fail("after a step: " + fault);
+    }
+    for (int i = 0; i < generationEndsAfterLoad; ++i) {
+        const int generation = world.generation;
+        // A generation ends at the next step when no ladybug has energy left.
+        for (Chromosome* chromosome : world.population)
+            World::bugOf(chromosome).energy = 0.0;
+        world.stepBy(0.0f);
+        if (world.generation != (generation == INT_MAX ? INT_MAX : generation + 1))
+            fail("generation " + std::to_string(generation) + " ended as " + std::to_string(world.generation));
+        if (const std::string fault = worldFault(world); !fault.empty())
+            fail("after a generation end: " + fault);
+    }
+    std::cout.rdbuf(consoleOut);
+    return 0;
+}

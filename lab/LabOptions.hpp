@@ -1,0 +1,51 @@
+#pragma once
+
+#include <SFML/System/Vector2.hpp>
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+/// What a run of vivarium-lab is asked to do, from its command line.
+struct LabOptions {
+    /// Generations to run.
+    int generations = 100;
+    /// The random source's seed; without one, the clock's seconds.
+    std::optional<std::uint32_t> seed;
+    /// The field, px.
+    sf::Vector2u size{1920, 1080};
+    int food = 5;
+    /// An even number: breeding makes children in pairs.
+    int ladybugs = 20;
+    int hazards = 0;
+    /// Eaten food comes back at once elsewhere.
+    bool respawn = false;
+    /// Simulated seconds per world step.
+    float dt = 1.0f / 60.0f;
+    double mutation = 0.05;
+    double elitism = 0.2;
+    /// Population files to start from and to end with; empty for none.
+    std::string load;
+    std::string save;
+    /// Per-generation statistics (CSV) and their chart (SVG); empty for none.
+    std::string csv;
+    std::string plot;
+    bool help = false;
+
+    /// The options for the arguments after the program's name, or an error: one line naming the
+    /// option and what it takes.
+    struct Parsed;
+    static Parsed parse(const std::vector<std::string>& arguments);
+
+    /// The text of --help.
+    static std::string usage();
+};
+
+struct LabOptions::Parsed {
+    LabOptions options;
+    /// Empty when the arguments were understood.
+    std::string error;
+
+    bool ok() const { return error.empty(); }
+};

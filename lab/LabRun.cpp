@@ -1,0 +1,273 @@
+#include "lab/LabRun.hpp"
+
+#include "app/Commands.hpp"
+#include "app/World.hpp"
+#include "lab/CsvWriter.hpp"
+#include "lab/ProgressBar.hpp"
+#include "lab/SvgPlot.hpp"
+#include "platform/Random.hpp"
+
+#include <unistd.h>
+
+#include <cerrno>
+#include <csignal>
+#include <cstdlib>
+#include <cstring>
+#include <ctime>
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <limits>
+#include <locale>
+#include <sstream>
+#include <string>
+
+namespace fs = std::filesystem;
+
+namespace {
+volatile std::sig_atomic_t stopRequested = 0;
+
+constexpr const char* programName = "vivarium-lab";
+
+std::string errorLine(const std::string& what, const std::string& path, const std::string& reason)
+{
+    return std::string(programName) + ": cannot " + what + " '" + path + "': " + reason;
+}
+
+/// The folder a file will be written into, with the trailing separator that the world's
+/// `appDir` has.
+std::string folderOf(const std::string& path)
+{
+    const fs::path parent = fs::path(path).parent_path();
+    return (parent.empty() ? std::string(".") : parent.string()) + "/";
+}
+
+/// Why a file could not be written into its folder, or nothing when it can be.
+std::string unwritableFolder(const std::string& path)
+{
+    const std::string folder = folderOf(path);
+    std::error_code error;
+    if (!fs::is_directory(folder, error))
+        return "the folder " + folder + " does not exist";
+    if (::access(folder.c_str(), W_OK) != 0)
+        return std::strerror(errno);
+    return {};
+}
+
+/// A private folder for the automatic saves of a run that saves nothing itself; removed with it.
+class ScratchFolder {
+public:
+    ScratchFolder()
+    {
+        std::error_code error;
+        std::string pattern = (fs::temp_directory_path(error) / "vivarium-lab-XXXXXX").string();
+        if (!error && ::mkdtemp(pattern.data()))
+            path = pattern;
+    }
+    ~ScratchFolder()
+    {
+        std::error_code ignored;
+        if (!path.empty())
+            fs::remove_all(path, ignored);
+    }
+    ScratchFolder(const ScratchFolder&) = delete;
+    ScratchFolder& operator=(const ScratchFolder&) = delete;
+
+    std::string path;
+};
+
+/// Points the program's shared state at one run's world and observer, and back afterwards.
+class Attachment {
+public:
+    Attachment(World& world, SmartBugObserver& observer)
+        : previousWorld(theWorld)
+        , previousObserver(SmartBug::observer)
+    {
+        theWorld = &world;
+        SmartBug::observer = &observer;
+    }
+    ~Attachment()
+    {
+        theWorld = previousWorld;
+        SmartBug::observer = previousObserver;
+    }
+    Attachment(const Attachment&) = delete;
+    Attachment& operator=(const Attachment&) = delete;
+
+private:
+    World* previousWorld;
+    SmartBugObserver* previousObserver;
+};
+
+/// Catches what the world writes on standard output (its automatic-save reports) while it lives.
+class ReportCatcher {
+public:
+    ReportCatcher()
+        : saved(std::cout.rdbuf(caught.rdbuf()))
+    {
+    }
+    ~ReportCatcher() { std::cout.rdbuf(saved); }
+    ReportCatcher(const ReportCatcher&) = delete;
+    ReportCatcher& operator=(const ReportCatcher&) = delete;
+
+    /// What was caught since the last call.
+    std::string take()
+    {
+        std::string text = caught.str();
+        caught.str({});
+        return text;
+    }
+
+private:
+    std::ostringstream caught;
+    std::streambuf* saved;
+};
+
+std::string describe(const LabOptions& options, std::uint32_t seed)
+{
+    std::ostringstream text;
+    text.imbue(std::locale::classic());
+    text << "seed " << seed << ", " << options.size.x << "x" << options.size.y << " px, " << options.food << " food"
+         << (options.respawn ? " (respawning)" : "") << ", " << options.ladybugs << " ladybugs, " << options.hazards
+         << " hazards, dt " << options.dt << " s, mutation " << options.mutation << ", elitism " << options.elitism;
+    return text.str();
+}
+}
+
+LabRun::LabRun(LabOptions options)
+    : options(std::move(options))
+{
+}
+
+void LabRun::requestStop()
+{
+    stopRequested = 1;
+}
+
+void LabRun::populate(World& world, const LabOptions& options)
+{
+    world.headlessSize = options.size;
+    world.ga.elitismRate = options.elitism;
+    world.ga.mutationRate = options.mutation;
+    world.ga.population = &world.population;
+    const sf::Event none{};
+    for (int i = 0; i < options.food; ++i)
+        onMoreFood(none);
+    SmartBug::initShared(nullptr);
+    world.addBugs(options.ladybugs / 2);
+    for (int i = 0; i < options.hazards; ++i)
+        onMoreHazards(none);
+}
+
+int LabRun::run(std::ostream& out, std::ostream& err, bool showProgress)
+{
+    stopRequested = 0;
+    finished.clear();
+
+    // Every input and output is checked before the run, which may be long, begins.
+    if (!options.save.empty()) {
+        const std::string problem = unwritableFolder(options.save);
+        if (!problem.empty()) {
+            err << errorLine("save the population to", options.save, problem) << std::endl;
+            return refused;
+        }
+    }
+
+    World world;
+    GenerationStats stats;
+    Attachment attachment(world, stats);
+    // The automatic save of every 50th generation goes beside the population file, as a
+    // checkpoint; a run that saves nothing keeps it in a folder of its own that goes with it.
+    ScratchFolder scratch;
+    if (!options.save.empty())
+        world.appDir = folderOf(options.save);
+    else if (!scratch.path.empty())
+        world.appDir = scratch.path + "/";
+
+    const std::uint32_t seed = options.seed ? *options.seed : static_cast<std::uint32_t>(std::time(nullptr));
+    Random::seed(seed);
+    populate(world, options);
+    if (!options.load.empty() && !world.loadPopulation(options.load))
+        return refused;
+    if (world.generation > std::numeric_limits<int>::max() - options.generations) {
+        err << programName << ": cannot run " << options.generations << " generations after generation "
+            << world.generation << std::endl;
+        return refused;
+    }
+
+    std::ofstream csv;
+    std::ofstream plot;
+    const std::pair<std::ofstream*, const std::string*> outputs[] = {{&csv, &options.csv}, {&plot, &options.plot}};
+    for (const auto& [file, path] : outputs) {
+        if (path->empty())
+            continue;
+        file->open(*path, std::ios::binary | std::ios::trunc);
+        if (!*file) {
+            err << errorLine("write", *path, std::strerror(errno)) << std::endl;
+            return refused;
+        }
+    }
+    if (csv.is_open())
+        CsvWriter::writeHeader(csv);
+
+    // A run from the clock can only be repeated with its seed.
+    if (!options.seed)
+        err << programName << ": seed " << seed << " (--seed " << seed << " runs this again)" << std::endl;
+
+    world.generationEnding = [&]() {
+        finished.push_back(stats.finish(world));
+        if (csv.is_open()) {
+            CsvWriter::writeRow(csv, finished.back());
+            csv.flush();
+        }
+    };
+
+    const int last = world.generation + options.generations;
+    const int first = world.generation;
+    ProgressBar progress(err, options.generations, showProgress);
+    progress.show(0, true);
+    {
+        // Where `out` writes, taken before the catcher turns standard output (which `out` may be)
+        // to itself.
+        std::ostream console(out.rdbuf());
+        ReportCatcher reports;
+        while (world.generation < last && !stopRequested) {
+            stats.stepped(options.dt);
+            world.stepBy(options.dt);
+            const std::string report = reports.take();
+            if (!report.empty()) {
+                progress.clear();
+                // The program's report ends without a line feed; here nothing follows on its line.
+                console << report << '\n' << std::flush;
+            }
+            progress.show(world.generation - first);
+        }
+    }
+    progress.finish(world.generation - first);
+    world.generationEnding = nullptr;
+
+    int status = done;
+    if (stopRequested) {
+        err << programName << ": stopped after " << finished.size() << " of " << options.generations
+            << " generations" << std::endl;
+        status = interrupted;
+    }
+    if (plot.is_open()) {
+        SvgPlot::write(plot, finished, describe(options, seed));
+        plot.close();
+        if (!plot) {
+            err << errorLine("write", options.plot, "the chart was not written whole") << std::endl;
+            status = status == done ? outputFailed : status;
+        }
+    }
+    if (csv.is_open()) {
+        csv.close();
+        if (!csv) {
+            err << errorLine("write", options.csv, "the statistics were not written whole") << std::endl;
+            status = status == done ? outputFailed : status;
+        }
+    }
+    if (!options.save.empty() && !world.savePopulation(options.save))
+        status = status == done ? outputFailed : status;
+    return status;
+}

@@ -1,0 +1,236 @@
+#include "lab/SvgPlot.hpp"
+
+#include <algorithm>
+#include <cmath>
+#include <functional>
+#include <locale>
+#include <ostream>
+#include <sstream>
+
+namespace {
+// The page and its two panels, px.
+constexpr double pageWidth = 960.0;
+constexpr double pageHeight = 640.0;
+constexpr double plotLeft = 90.0;
+constexpr double plotRight = 930.0;
+constexpr double fitnessTop = 80.0;
+constexpr double fitnessBottom = 350.0;
+constexpr double pursuitTop = 390.0;
+constexpr double pursuitBottom = 570.0;
+/// About this many ticks on an axis.
+constexpr int xTickTarget = 10;
+constexpr int yTickTarget = 5;
+
+const char* const bestColour = "#c0392b";
+const char* const averageColour = "#2e6fb7";
+const char* const pursuitColour = "#23895a";
+
+std::string escaped(const std::string& text)
+{
+    std::string out;
+    for (const char c : text) {
+        switch (c) {
+        case '&': out += "&amp;"; break;
+        case '<': out += "&lt;"; break;
+        case '>': out += "&gt;"; break;
+        case '"': out += "&quot;"; break;
+        default: out += c;
+        }
+    }
+    return out;
+}
+
+std::string number(double value)
+{
+    std::ostringstream text;
+    text.imbue(std::locale::classic());
+    text.precision(6);
+    // -0 would print as "-0".
+    text << (value == 0.0 ? 0.0 : value);
+    return text.str();
+}
+
+std::string coordinate(double value)
+{
+    std::ostringstream text;
+    text.imbue(std::locale::classic());
+    text.setf(std::ios::fixed);
+    text.precision(1);
+    text << value;
+    return text.str();
+}
+
+/// A step of 1, 2 or 5 times a power of ten that cuts `span` into about `target` pieces.
+double niceStep(double span, int target)
+{
+    const double raw = span / target;
+    const double power = std::pow(10.0, std::floor(std::log10(raw)));
+    const double fraction = raw / power;
+    const double nice = fraction < 1.5 ? 1.0 : fraction < 3.5 ? 2.0 : fraction < 7.5 ? 5.0 : 10.0;
+    return nice * power;
+}
+
+struct Range {
+    double low;
+    double high;
+    double step;
+};
+
+/// A range from a tick below `low` to a tick above `high`; an empty span gets a width of one.
+Range niceRange(double low, double high, int target)
+{
+    if (!(high > low))
+        high = low + 1.0;
+    const double step = niceStep(high - low, target);
+    return {std::floor(low / step) * step, std::ceil(high / step) * step, step};
+}
+
+class Chart {
+public:
+    explicit Chart(std::ostream& out)
+        : out(out)
+    {
+    }
+
+    void line(double x1, double y1, double x2, double y2, const char* stroke, const char* extra = "")
+    {
+        out << "<line x1=\"" << coordinate(x1) << "\" y1=\"" << coordinate(y1) << "\" x2=\"" << coordinate(x2)
+            << "\" y2=\"" << coordinate(y2) << "\" stroke=\"" << stroke << "\"" << extra << "/>\n";
+    }
+
+    void text(double x, double y, const std::string& content, const char* extra = "")
+    {
+        out << "<text x=\"" << coordinate(x) << "\" y=\"" << coordinate(y) << "\"" << extra << ">" << escaped(content)
+            << "</text>\n";
+    }
+
+    std::ostream& out;
+};
+
+int ticks(const Range& range)
+{
+    return static_cast<int>(std::lround((range.high - range.low) / range.step));
+}
+
+/// The i-th tick of a range, snapped to zero where sums of steps leave a speck of rounding.
+double tick(const Range& range, int i)
+{
+    const double value = range.low + i * range.step;
+    return std::fabs(value) < range.step * 1e-6 ? 0.0 : value;
+}
+
+/// Maps a value of a range onto the span between two page coordinates.
+double scale(double value, const Range& range, double from, double to)
+{
+    return from + (value - range.low) / (range.high - range.low) * (to - from);
+}
+
+void drawPanel(Chart& chart, const Range& xRange, const Range& yRange, double top, double bottom,
+    const std::string& yLabel, bool xLabels)
+{
+    for (int i = 0; i <= ticks(yRange); ++i) {
+        const double y = tick(yRange, i);
+        const double py = scale(y, yRange, bottom, top);
+        chart.line(plotLeft, py, plotRight, py, "#e4e4e4");
+        chart.text(plotLeft - 8.0, py + 4.0, number(y), " text-anchor=\"end\"");
+    }
+    for (int i = 0; i <= ticks(xRange); ++i) {
+        const double x = tick(xRange, i);
+        const double px = scale(x, xRange, plotLeft, plotRight);
+        chart.line(px, top, px, bottom, "#eeeeee");
+        chart.line(px, bottom, px, bottom + 5.0, "#333333");
+        if (xLabels)
+            chart.text(px, bottom + 20.0, number(x), " text-anchor=\"middle\"");
+    }
+    chart.line(plotLeft, top, plotLeft, bottom, "#333333");
+    chart.line(plotLeft, bottom, plotRight, bottom, "#333333");
+    const double middle = (top + bottom) / 2.0;
+    chart.text(24.0, middle, yLabel,
+        (" text-anchor=\"middle\" transform=\"rotate(-90 24 " + coordinate(middle) + ")\"").c_str());
+}
+
+void drawSeries(Chart& chart, const std::vector<GenerationRecord>& records, const Range& xRange,
+    const Range& yRange, double top, double bottom, const char* id, const char* colour,
+    const std::function<double(const GenerationRecord&)>& value)
+{
+    std::string path;
+    bool pen = false;
+    for (const GenerationRecord& record : records) {
+        const double v = value(record);
+        if (std::isnan(v)) {
+            pen = false;
+            continue;
+        }
+        const double px = scale(record.generation, xRange, plotLeft, plotRight);
+        const double py = scale(v, yRange, bottom, top);
+        path += (pen ? " L" : path.empty() ? "M" : " M") + coordinate(px) + " " + coordinate(py);
+        pen = true;
+    }
+    chart.out << "<path id=\"" << id << "\" d=\"" << path << "\" fill=\"none\" stroke=\"" << colour
+              << "\" stroke-width=\"1.6\" stroke-linejoin=\"round\"/>\n";
+}
+
+void legendEntry(Chart& chart, double x, double y, const char* colour, const std::string& label)
+{
+    chart.line(x, y - 4.0, x + 24.0, y - 4.0, colour, " stroke-width=\"3\"");
+    chart.text(x + 30.0, y, label);
+}
+}
+
+void SvgPlot::write(std::ostream& out, const std::vector<GenerationRecord>& records, const std::string& subtitle)
+{
+    std::ostringstream svg;
+    svg.imbue(std::locale::classic());
+    Chart chart(svg);
+    svg << "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+        << "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"" << pageWidth << "\" height=\"" << pageHeight
+        << "\" viewBox=\"0 0 " << pageWidth << " " << pageHeight << "\" font-family=\"sans-serif\" font-size=\"13\""
+        << " fill=\"#222222\">\n"
+        << "<rect width=\"100%\" height=\"100%\" fill=\"#ffffff\"/>\n";
+    chart.text(plotLeft, 30.0, "Vivarium: fitness and pursuit over the generations", " font-size=\"18\"");
+    chart.text(plotLeft, 52.0, subtitle, " fill=\"#555555\"");
+
+    double firstGeneration = 0.0;
+    double lastGeneration = 1.0;
+    double highestFitness = 1.0;
+    double lowestPursuit = 0.0;
+    double highestPursuit = 0.5;
+    if (!records.empty()) {
+        firstGeneration = records.front().generation;
+        lastGeneration = records.back().generation;
+    }
+    for (const GenerationRecord& record : records) {
+        highestFitness = std::max({highestFitness, record.bestFitness, record.averageFitness});
+        if (!std::isnan(record.pursuitEfficiency)) {
+            lowestPursuit = std::min(lowestPursuit, record.pursuitEfficiency);
+            highestPursuit = std::max(highestPursuit, record.pursuitEfficiency);
+        }
+    }
+    const Range xRange = niceRange(firstGeneration, lastGeneration, xTickTarget);
+    const Range fitnessRange = niceRange(0.0, highestFitness, yTickTarget);
+    const Range pursuitRange = niceRange(lowestPursuit, highestPursuit, yTickTarget);
+
+    drawPanel(chart, xRange, fitnessRange, fitnessTop, fitnessBottom, "fitness", false);
+    drawPanel(chart, xRange, pursuitRange, pursuitTop, pursuitBottom, "pursuit efficiency", true);
+    chart.text((plotLeft + plotRight) / 2.0, pursuitBottom + 45.0, "generation", " text-anchor=\"middle\"");
+    if (pursuitRange.low < 0.0) {
+        const double zero = scale(0.0, pursuitRange, pursuitBottom, pursuitTop);
+        chart.line(plotLeft, zero, plotRight, zero, "#999999", " stroke-dasharray=\"4 3\"");
+    }
+
+    drawSeries(chart, records, xRange, fitnessRange, fitnessTop, fitnessBottom, "best-fitness", bestColour,
+        [](const GenerationRecord& r) { return r.bestFitness; });
+    drawSeries(chart, records, xRange, fitnessRange, fitnessTop, fitnessBottom, "average-fitness", averageColour,
+        [](const GenerationRecord& r) { return r.averageFitness; });
+    drawSeries(chart, records, xRange, pursuitRange, pursuitTop, pursuitBottom, "pursuit-efficiency",
+        pursuitColour, [](const GenerationRecord& r) { return r.pursuitEfficiency; });
+
+    legendEntry(chart, plotRight - 330.0, 68.0, bestColour, "best fitness");
+    legendEntry(chart, plotRight - 200.0, 68.0, averageColour, "average fitness");
+    legendEntry(chart, plotLeft + 10.0, pursuitTop - 10.0, pursuitColour,
+        "pursuit efficiency (1: every ladybug runs straight at its food at full speed)");
+    if (records.empty())
+        chart.text((plotLeft + plotRight) / 2.0, fitnessTop + 40.0, "no generation ran", " text-anchor=\"middle\"");
+    svg << "</svg>\n";
+    out << svg.str();
+}

@@ -1,0 +1,17 @@
+#pragma once
+
+#include "lab/GenerationStats.hpp"
+
+#include <iosfwd>
+#include <string>
+#include <vector>
+
+/// Draws generation records as an SVG chart for a browser: best and average fitness in an upper
+/// panel, pursuit efficiency in a lower one, over the generations, with axes, ticks, labels and a
+/// legend. The series are paths with the ids "best-fitness", "average-fitness" and
+/// "pursuit-efficiency"; a generation without a figure leaves a gap.
+class SvgPlot {
+public:
+    /// Writes the whole document; `subtitle` says what was run (plain text, escaped here).
+    static void write(std::ostream& out, const std::vector<GenerationRecord>& records, const std::string& subtitle);
+};

@@ -1,0 +1,180 @@
+#include "app/FieldIndex.hpp"
+
+#include "app/Commands.hpp"
+#include "lab/LabRun.hpp"
+#include "support/TestWorld.hpp"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace {
+
+/// Everything of a world that a step can change, bit for bit, with the ids of the ladybugs'
+/// targets and hazards.
+std::string snapshot(const World& world)
+{
+    std::string bytes;
+    const auto add = [&bytes](const auto& value) {
+        bytes.append(reinterpret_cast<const char*>(&value), sizeof value);
+    };
+    const auto idOf = [&world](const Actor* actor) {
+        return actor ? world.actors.idOf(actor) : ActorId(0xffffffffu);
+    };
+    add(world.generation);
+    for (const ActorId id : world.bugIds) {
+        const auto& bug = static_cast<const SmartBug&>(*world.actors.find(id));
+        add(bug.sprite.getPosition());
+        add(bug.heading);
+        add(bug.energy);
+        add(bug.fitness);
+        add(idOf(bug.target));
+        add(idOf(bug.hazard));
+        bytes.append(reinterpret_cast<const char*>(bug.genes.data()), bug.genes.size() * sizeof(double));
+    }
+    for (const ActorId id : world.foodIds) {
+        const auto& food = static_cast<const Food&>(*world.actors.find(id));
+        add(food.sprite.getPosition());
+        add(food.eaten);
+    }
+    for (const ActorId id : world.hazardIds)
+        add(world.actors.find(id)->sprite.getPosition());
+    return bytes;
+}
+
+struct Crowd {
+    const char* what;
+    int food;
+    int ladybugs;
+    int hazards;
+    bool respawn;
+    int steps;
+};
+
+std::ostream& operator<<(std::ostream& out, const Crowd& c)
+{
+    return out << c.what;
+}
+
+struct Trace {
+    /// A hash of the snapshot after every step.
+    std::vector<std::size_t> steps;
+    int generations = 0;
+};
+
+/// Runs one seeded world with the given use of the index and the toolbar commands in between.
+Trace run(const Crowd& crowd, FieldIndex::Use use)
+{
+    TestWorld world(99);
+    // Two hazards older than the ladybugs: they drain before the ladybugs move, the later ones
+    // after. Both must see the ladybugs as the scan does.
+    world.addHazardAt(700.0f, 500.0f);
+    world.addHazardAt(1100.0f, 600.0f);
+    LabOptions options;
+    options.food = crowd.food;
+    options.ladybugs = crowd.ladybugs;
+    options.hazards = crowd.hazards;
+    LabRun::populate(world, options);
+    world.respawnFood = crowd.respawn;
+    world.fieldIndex.use = use;
+
+    const sf::Event none{};
+    Trace result;
+    for (int s = 0; s < crowd.steps; ++s) {
+        switch (s % 400) {
+        case 100: onMoreFood(none); onMoreHazards(none); break;
+        case 200: onLessHazards(none); onLessHazards(none); break;
+        case 300: onMoreFood(none); onLessFood(none); onRespawnFood(none); break;
+        default: break;
+        }
+        world.stepBy(1.0f / 30.0f);
+        result.steps.push_back(std::hash<std::string>()(snapshot(world)));
+    }
+    result.generations = world.generation;
+    return result;
+}
+
+class FieldIndexAgrees : public testing::TestWithParam<Crowd> {};
+
+} // namespace
+
+TEST_P(FieldIndexAgrees, WithTheScansStepByStep)
+{
+    const Crowd& crowd = GetParam();
+    const Trace scanned = run(crowd, FieldIndex::Use::Never);
+    const Trace indexed = run(crowd, FieldIndex::Use::Always);
+    ASSERT_EQ(scanned.steps.size(), indexed.steps.size());
+    for (std::size_t s = 0; s < scanned.steps.size(); ++s)
+        ASSERT_EQ(scanned.steps[s], indexed.steps[s]) << "the worlds part in step " << s + 1;
+    // The runs went through generation ends, or the comparison would be thin.
+    EXPECT_GE(scanned.generations, 2);
+}
+
+INSTANTIATE_TEST_SUITE_P(FieldIndex, FieldIndexAgrees,
+    testing::Values(Crowd{"the default world", 5, 20, 0, false, 1500},
+        Crowd{"crowded with food and hazards", 60, 40, 20, false, 1200},
+        Crowd{"respawning food", 40, 30, 8, true, 2500}, Crowd{"many ladybugs", 40, 120, 6, false, 1000}));
+
+TEST(FieldIndex, TiesGoToTheEarlierItemAsInTheScan)
+{
+    // Both items exactly 100 px from the ladybug, in different cells; the later one is first in
+    // every cell order but the list's.
+    for (const FieldIndex::Use use : {FieldIndex::Use::Never, FieldIndex::Use::Always}) {
+        TestWorld world;
+        world.fieldIndex.use = use;
+        Food& earlier = world.addFoodAt(1000.0f, 600.0f);
+        world.addFoodAt(900.0f, 500.0f);
+        Hazard& earlierHazard = world.addHazardAt(900.0f, 700.0f);
+        world.addHazardAt(800.0f, 600.0f);
+        SmartBug& bug = world.addBugAt(900.0f, 600.0f, 0.0);
+        // Energy 0 keeps the ladybug still; the index is asked as the step asks it.
+        world.fieldIndex.indexTargets(world);
+        EXPECT_EQ(world.fieldIndex.nearestFood(world, bug), &earlier);
+        EXPECT_EQ(world.fieldIndex.nearestHazard(world, bug), &earlierHazard);
+        world.fieldIndex.dropTargets();
+    }
+}
+
+TEST(FieldIndex, WithoutAnIndexTheWorldsScanAnswers)
+{
+    TestWorld world;
+    world.fieldIndex.use = FieldIndex::Use::Always;
+    Food& food = world.addFoodAt(400.0f, 400.0f);
+    Hazard& hazard = world.addHazardAt(300.0f, 300.0f);
+    const SmartBug& bug = world.addBugAt(100.0f, 100.0f);
+    // Nothing indexed yet, then a position the index cannot hold.
+    EXPECT_EQ(world.fieldIndex.nearestFood(world, bug), &food);
+    world.fieldIndex.indexTargets(world);
+    SmartBug& far = world.addBugAt(5.0e7f, 0.0f);
+    EXPECT_EQ(world.fieldIndex.nearestFood(world, far), &food);
+    EXPECT_EQ(world.fieldIndex.nearestHazard(world, far), &hazard);
+    world.fieldIndex.dropTargets();
+}
+
+TEST(FieldIndex, AHazardDrainsEveryLadybugThatMovesIntoItsReachDuringTheStep)
+{
+    // Ladybugs just outside the reach of a later hazard, running into it in this step: the index,
+    // built before they move, must still name them to the hazard.
+    for (const FieldIndex::Use use : {FieldIndex::Use::Never, FieldIndex::Use::Always}) {
+        TestWorld world;
+        world.fieldIndex.use = use;
+        world.addFoodAt(1500.0f, 500.0f);
+        std::vector<SmartBug*> bugs;
+        for (int i = 0; i < 4; ++i) {
+            SmartBug& bug = world.addBugAt(395.0f - 2.0f * static_cast<float>(i), 500.0f);
+            std::fill(bug.genes.begin(), bug.genes.end(), 0.0);
+            bug.target = world.nearestFood(bug);
+            bugs.push_back(&bug);
+        }
+        world.addHazardAt(300.0f + 200.0f, 500.0f);
+        // A quarter of a second at 200 px/s: 50 px, from just beyond 100 px to well within.
+        world.stepBy(0.25f);
+        for (const SmartBug* bug : bugs) {
+            const double moved = 0.25 * 200.0;
+            EXPECT_DOUBLE_EQ(bug->energy, 1000.0 - moved - 0.25 * 10.0);
+        }
+    }
+}

@@ -1,0 +1,108 @@
+#include "lab/LabOptions.hpp"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+LabOptions::Parsed parse(std::vector<std::string> arguments)
+{
+    return LabOptions::parse(arguments);
+}
+
+} // namespace
+
+TEST(LabOptions, WithoutArgumentsEveryOptionHasItsDefault)
+{
+    const LabOptions::Parsed parsed = parse({});
+    ASSERT_TRUE(parsed.ok()) << parsed.error;
+    const LabOptions& o = parsed.options;
+    EXPECT_EQ(o.generations, 100);
+    EXPECT_FALSE(o.seed.has_value());
+    EXPECT_EQ(o.size, sf::Vector2u(1920, 1080));
+    EXPECT_EQ(o.food, 5);
+    EXPECT_EQ(o.ladybugs, 20);
+    EXPECT_EQ(o.hazards, 0);
+    EXPECT_FALSE(o.respawn);
+    EXPECT_EQ(o.dt, 1.0f / 60.0f);
+    EXPECT_EQ(o.mutation, 0.05);
+    EXPECT_EQ(o.elitism, 0.2);
+    EXPECT_TRUE(o.load.empty());
+    EXPECT_TRUE(o.save.empty());
+    EXPECT_TRUE(o.csv.empty());
+    EXPECT_TRUE(o.plot.empty());
+    EXPECT_FALSE(o.help);
+}
+
+TEST(LabOptions, EveryOptionTakesItsValue)
+{
+    const LabOptions::Parsed parsed = parse({"--generations", "7", "--seed", "4294967295", "--size", "640x480",
+        "--food", "12", "--ladybugs", "30", "--hazards", "3", "--respawn", "--dt", "0.02", "--mutation", "1",
+        "--elitism", "0", "--load", "in.txt", "--save", "out/pop.txt", "--csv", "stats.csv", "--plot", "chart.svg"});
+    ASSERT_TRUE(parsed.ok()) << parsed.error;
+    const LabOptions& o = parsed.options;
+    EXPECT_EQ(o.generations, 7);
+    EXPECT_EQ(o.seed, 4294967295u);
+    EXPECT_EQ(o.size, sf::Vector2u(640, 480));
+    EXPECT_EQ(o.food, 12);
+    EXPECT_EQ(o.ladybugs, 30);
+    EXPECT_EQ(o.hazards, 3);
+    EXPECT_TRUE(o.respawn);
+    EXPECT_EQ(o.dt, 0.02f);
+    EXPECT_EQ(o.mutation, 1.0);
+    EXPECT_EQ(o.elitism, 0.0);
+    EXPECT_EQ(o.load, "in.txt");
+    EXPECT_EQ(o.save, "out/pop.txt");
+    EXPECT_EQ(o.csv, "stats.csv");
+    EXPECT_EQ(o.plot, "chart.svg");
+}
+
+TEST(LabOptions, ValuesMayFollowAnEqualsSignAndTimeStepsMayBeFractions)
+{
+    const LabOptions::Parsed parsed = parse({"--generations=0", "--dt=1/30", "--size=1X1", "--seed=0"});
+    ASSERT_TRUE(parsed.ok()) << parsed.error;
+    EXPECT_EQ(parsed.options.generations, 0);
+    EXPECT_EQ(parsed.options.dt, static_cast<float>(1.0 / 30.0));
+    EXPECT_EQ(parsed.options.size, sf::Vector2u(1, 1));
+    EXPECT_EQ(parsed.options.seed, 0u);
+}
+
+TEST(LabOptions, HelpIsAskedForWithEitherSpelling)
+{
+    EXPECT_TRUE(parse({"--help"}).options.help);
+    EXPECT_TRUE(parse({"--seed", "3", "-h"}).options.help);
+    EXPECT_NE(LabOptions::usage().find("--generations N"), std::string::npos);
+}
+
+struct BadArguments {
+    std::vector<std::string> arguments;
+    /// A piece of the one-line error.
+    std::string names;
+};
+
+class LabOptionsRefused : public testing::TestWithParam<BadArguments> {};
+
+TEST_P(LabOptionsRefused, WithOneLineNamingTheProblem)
+{
+    const LabOptions::Parsed parsed = LabOptions::parse(GetParam().arguments);
+    ASSERT_FALSE(parsed.ok());
+    EXPECT_NE(parsed.error.find(GetParam().names), std::string::npos) << parsed.error;
+    EXPECT_EQ(parsed.error.find('\n'), std::string::npos) << parsed.error;
+}
+
+INSTANTIATE_TEST_SUITE_P(LabOptions, LabOptionsRefused,
+    testing::Values(BadArguments{{"--ladybugs", "21"}, "--ladybugs takes an even number"},
+        BadArguments{{"--ladybugs", "0"}, "--ladybugs"}, BadArguments{{"--generations", "-1"}, "--generations"},
+        BadArguments{{"--generations", "ten"}, "'ten'"}, BadArguments{{"--generations", "5x"}, "'5x'"},
+        BadArguments{{"--seed", "4294967296"}, "--seed"}, BadArguments{{"--size", "1920"}, "--size"},
+        BadArguments{{"--size", "0x100"}, "--size"}, BadArguments{{"--size", "100x100000000"}, "--size"},
+        BadArguments{{"--food", "0"}, "--food"}, BadArguments{{"--hazards", "-2"}, "--hazards"},
+        BadArguments{{"--dt", "0"}, "--dt"}, BadArguments{{"--dt", "2"}, "--dt"}, BadArguments{{"--dt", "1/0"}, "--dt"},
+        BadArguments{{"--dt", "nan"}, "--dt"}, BadArguments{{"--mutation", "1.5"}, "--mutation"},
+        BadArguments{{"--elitism", "1"}, "--elitism"}, BadArguments{{"--elitism", "-0.1"}, "--elitism"},
+        BadArguments{{"--csv", ""}, "--csv takes a file name"}, BadArguments{{"--seed"}, "--seed needs a value"},
+        BadArguments{{"--respawn=yes"}, "--respawn takes no value"},
+        BadArguments{{"--colour", "red"}, "unknown option '--colour'"},
+        BadArguments{{"stray"}, "unexpected argument 'stray'"}));

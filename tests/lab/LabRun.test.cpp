@@ -1,0 +1,290 @@
+#include "lab/LabRun.hpp"
+
+#include "app/World.hpp"
+#include "support/AppTesting.hpp"
+#include "support/TestWorld.hpp"
+
+#include <gtest/gtest.h>
+
+#include <sys/wait.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <iostream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+std::vector<std::string> linesOf(const std::string& text)
+{
+    std::vector<std::string> lines;
+    std::istringstream in(text);
+    for (std::string line; std::getline(in, line);)
+        lines.push_back(line);
+    return lines;
+}
+
+/// A lab run in a temporary folder, with what it says caught.
+class LabRunTest : public testing::Test {
+protected:
+    LabOptions options(int generations, std::uint32_t seed = 2024) const
+    {
+        LabOptions o;
+        o.generations = generations;
+        o.seed = seed;
+        return o;
+    }
+
+    std::string file(const std::string& name) const { return folder.dir() + name; }
+
+    /// Runs the lab as its program does, writing to standard output and standard error.
+    int run(const LabOptions& o)
+    {
+        StreamRedirect output(std::cout);
+        StreamRedirect errors(std::cerr);
+        LabRun lab(o);
+        const int status = lab.run(std::cout, std::cerr, false);
+        out = output.text();
+        err = errors.text();
+        records = lab.records();
+        return status;
+    }
+
+    TempFolder folder;
+    std::string out;
+    std::string err;
+    std::vector<GenerationRecord> records;
+};
+
+/// The bytes of every ladybug's genes and place, and of the food's and hazards' places.
+std::string layout(const World& world)
+{
+    std::ostringstream text;
+    text.precision(9);
+    for (const auto& [id, actor] : world.actors.entries)
+        text << id << ' ' << actor->sprite.getPosition().x << ' ' << actor->sprite.getPosition().y << '\n';
+    for (const Chromosome* chromosome : world.population) {
+        for (const double gene : chromosome->genes)
+            text << gene << ' ';
+        text << '\n';
+    }
+    return text.str();
+}
+
+} // namespace
+
+TEST_F(LabRunTest, TheSameSeedAndOptionsGiveTheSameBytes)
+{
+    std::string csv[3];
+    std::string saved[3];
+    for (int i = 0; i < 3; ++i) {
+        LabOptions o = options(4, i < 2 ? 77 : 78);
+        o.hazards = 3;
+        o.food = 7;
+        o.respawn = true;
+        o.csv = file("run" + std::to_string(i) + ".csv");
+        o.save = file("run" + std::to_string(i) + ".txt");
+        ASSERT_EQ(run(o), LabRun::done) << err;
+        csv[i] = TempFolder::contentsOf(o.csv);
+        saved[i] = TempFolder::contentsOf(o.save);
+    }
+    EXPECT_EQ(lineCount(csv[0]), 5);
+    EXPECT_EQ(csv[0], csv[1]);
+    EXPECT_EQ(saved[0], saved[1]);
+    EXPECT_NE(csv[0], csv[2]) << "another seed, another run";
+    EXPECT_NE(saved[0], saved[2]);
+}
+
+TEST_F(LabRunTest, TheCsvHasAHeaderAndOneRowPerGeneration)
+{
+    LabOptions o = options(3);
+    o.csv = file("stats.csv");
+    ASSERT_EQ(run(o), LabRun::done) << err;
+    const std::vector<std::string> lines = linesOf(TempFolder::contentsOf(o.csv));
+    ASSERT_EQ(lines.size(), 4u);
+    EXPECT_EQ(lines[0],
+        "generation,population,best_fitness,average_fitness,food_eaten,simulated_seconds,pursuit_efficiency,"
+        "hazard_exposure");
+    ASSERT_EQ(records.size(), 3u);
+    for (int g = 0; g < 3; ++g) {
+        EXPECT_EQ(lines[static_cast<std::size_t>(g) + 1].rfind(std::to_string(g) + ",20,", 0), 0u) << lines[1];
+        const GenerationRecord& r = records[static_cast<std::size_t>(g)];
+        EXPECT_EQ(r.generation, g);
+        EXPECT_GE(r.bestFitness, r.averageFitness);
+        EXPECT_GT(r.simulatedSeconds, 0.0);
+        // Without respawning, a generation ends when the five items are eaten or nobody can move.
+        EXPECT_LE(r.foodEaten, 5);
+        EXPECT_GE(r.pursuitEfficiency, -1.0);
+        EXPECT_LE(r.pursuitEfficiency, 1.0);
+        EXPECT_EQ(r.hazardExposure, 0.0) << "no hazards";
+    }
+    EXPECT_TRUE(err.empty()) << err;
+}
+
+TEST_F(LabRunTest, TheWorldIsFilledAsTheProgramFillsIt)
+{
+    std::string program;
+    {
+        TestWorld world(31);
+        world.populate(nullptr);
+        program = layout(world);
+    }
+    TestWorld world(31);
+    LabRun::populate(world, LabOptions());
+    EXPECT_EQ(layout(world), program);
+
+    TestWorld crowded(31, {800, 600});
+    LabOptions o;
+    o.size = {800, 600};
+    o.food = 8;
+    o.ladybugs = 24;
+    o.hazards = 3;
+    LabRun::populate(crowded, o);
+    EXPECT_EQ(crowded.fieldSize(), sf::Vector2u(800, 600));
+    EXPECT_EQ(crowded.foodIds.size(), 8u);
+    EXPECT_EQ(crowded.bugIds.size(), 24u);
+    EXPECT_EQ(crowded.population.size(), 24u);
+    ASSERT_EQ(crowded.hazardIds.size(), 3u);
+    // As if the hazard button were pressed after the start: the hazards are the newest actors.
+    EXPECT_GT(crowded.hazardIds.front(), crowded.bugIds.back());
+}
+
+TEST_F(LabRunTest, ASavedPopulationLoadsInTheProgramAndBack)
+{
+    LabOptions o = options(5);
+    o.save = file("trained.txt");
+    ASSERT_EQ(run(o), LabRun::done) << err;
+
+    TestWorld program;
+    program.populate(nullptr);
+    ASSERT_TRUE(program.loadPopulation(o.save));
+    EXPECT_EQ(program.generation, 5);
+    EXPECT_EQ(program.population.size(), 20u);
+    ASSERT_TRUE(program.savePopulation(file("again.txt")));
+    EXPECT_EQ(TempFolder::contentsOf(file("again.txt")), TempFolder::contentsOf(o.save));
+
+    // And the lab goes on from the program's file and its generation.
+    LabOptions more = options(2);
+    more.load = file("again.txt");
+    more.csv = file("more.csv");
+    ASSERT_EQ(run(more), LabRun::done) << err;
+    ASSERT_EQ(records.size(), 2u);
+    EXPECT_EQ(records[0].generation, 5);
+    EXPECT_EQ(records[1].generation, 6);
+}
+
+TEST_F(LabRunTest, EveryFiftiethGenerationIsSavedBesideTheSaveFileAndReported)
+{
+    LabOptions o = options(50);
+    o.save = file("end.txt");
+    ASSERT_EQ(run(o), LabRun::done) << err;
+    EXPECT_TRUE(std::filesystem::is_regular_file(file("auto.txt")));
+    // Once, and on a line of its own.
+    const std::string report = "---\nPopulation automatically saved on 'auto.txt' file.\nGeneration:50\nSize: 20\n";
+    EXPECT_EQ(out.rfind(report, 0), 0u) << out;
+    EXPECT_EQ(out.find("---", report.size()), out.size() - 4) << out;
+    EXPECT_EQ(out.back(), '\n');
+}
+
+TEST_F(LabRunTest, TheChartIsWritten)
+{
+    LabOptions o = options(2);
+    o.plot = file("chart.svg");
+    ASSERT_EQ(run(o), LabRun::done) << err;
+    const std::string svg = TempFolder::contentsOf(o.plot);
+    EXPECT_EQ(svg.rfind("<?xml", 0), 0u);
+    EXPECT_NE(svg.find("seed 2024"), std::string::npos);
+    EXPECT_NE(svg.find("id=\"pursuit-efficiency\""), std::string::npos);
+}
+
+struct Refusal {
+    const char* what;
+    /// Sets the failing option, given the temporary folder with a trailing "/".
+    void (*set)(LabOptions&, const std::string&);
+    /// A piece of the one line said.
+    const char* says;
+};
+
+std::ostream& operator<<(std::ostream& out, const Refusal& r)
+{
+    return out << r.what;
+}
+
+class LabRunRefused : public LabRunTest, public testing::WithParamInterface<Refusal> {};
+
+TEST_P(LabRunRefused, WithOneLineAndStatusTwo)
+{
+    LabOptions o = options(3);
+    GetParam().set(o, folder.dir());
+    EXPECT_EQ(run(o), LabRun::refused);
+    EXPECT_EQ(lineCount(err), 1) << err;
+    EXPECT_NE(err.find(GetParam().says), std::string::npos) << err;
+    EXPECT_TRUE(records.empty());
+    EXPECT_FALSE(std::filesystem::exists(folder.dir() + "auto.txt"));
+}
+
+INSTANTIATE_TEST_SUITE_P(LabRun, LabRunRefused,
+    testing::Values(
+        Refusal{"missing population file", [](LabOptions& o, const std::string& dir) { o.load = dir + "none.txt"; },
+            "none.txt"},
+        Refusal{"population file that is no population",
+            [](LabOptions& o, const std::string& dir) {
+                std::ofstream(dir + "bad.txt") << "Generations:\nmany\n";
+                o.load = dir + "bad.txt";
+            },
+            "bad.txt"},
+        Refusal{"statistics into a missing folder",
+            [](LabOptions& o, const std::string& dir) { o.csv = dir + "no/such/stats.csv"; }, "stats.csv"},
+        Refusal{"chart into a missing folder",
+            [](LabOptions& o, const std::string& dir) { o.plot = dir + "no/chart.svg"; }, "chart.svg"},
+        Refusal{"save into a missing folder",
+            [](LabOptions& o, const std::string& dir) { o.save = dir + "no/pop.txt"; }, "does not exist"}));
+
+/// vivarium-lab itself, as a person runs it from a shell.
+class LabProgram : public testing::Test {
+protected:
+    /// Runs the program with `arguments`, its output and errors into files; the exit status.
+    int launch(const std::string& arguments)
+    {
+        const std::string command = std::string(VIVARIUM_BINARY_DIR) + "/vivarium-lab " + arguments + " >"
+            + folder.dir() + "out.txt 2>" + folder.dir() + "err.txt </dev/null";
+        const int status = std::system(command.c_str());
+        out = TempFolder::contentsOf(folder.dir() + "out.txt");
+        err = TempFolder::contentsOf(folder.dir() + "err.txt");
+        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    }
+
+    TempFolder folder;
+    std::string out;
+    std::string err;
+};
+
+TEST_F(LabProgram, RunsQuietlyWhenItsErrorsGoToAFile)
+{
+    const std::string csv = folder.dir() + "stats.csv";
+    ASSERT_EQ(launch("--generations 2 --seed 5 --csv " + csv + " --save " + folder.dir() + "pop.txt"), 0) << err;
+    // No progress bar (standard error is no terminal), no report before the 50th generation.
+    EXPECT_EQ(err, "");
+    EXPECT_EQ(out, "");
+    EXPECT_EQ(lineCount(TempFolder::contentsOf(csv)), 3);
+}
+
+TEST_F(LabProgram, SaysHowToUseIt)
+{
+    EXPECT_EQ(launch("--help"), 0);
+    EXPECT_EQ(out.rfind("Usage: vivarium-lab", 0), 0u) << out;
+}
+
+TEST_F(LabProgram, RefusesBadOptionsAndUnreadableFilesWithStatusTwo)
+{
+    for (const std::string& arguments :
+        {std::string("--ladybugs 7"), std::string("--frobnicate"), "--load " + folder.dir() + "missing.txt"}) {
+        EXPECT_EQ(launch(arguments), 2) << arguments;
+        EXPECT_EQ(lineCount(err), 1) << err;
+        EXPECT_EQ(out, "");
+    }
+    EXPECT_EQ(launch("--ladybugs 7"), 2);
+    EXPECT_EQ(err.rfind("vivarium-lab: --ladybugs takes an even number", 0), 0u) << err;
+}

@@ -1,0 +1,37 @@
+#include <gtest/gtest.h>
+
+#include <cstddef>
+#include <cstdint>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+// The population-file fuzzer's check of one input (fuzz/LoadPopulationFuzzer.cpp): it loads the
+// bytes into a world of 20 ladybugs, steps it, and aborts on any broken promise.
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size);
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// Every input kept in the repository's corpus passes the fuzzer's checks in an ordinary build
+// too: the seeds, and every input that once found a fault.
+TEST(FuzzCorpus, EveryKeptInputLoadsByTheRulesAndLeavesTheWorldWhole)
+{
+    const fs::path corpus = fs::path(VIVARIUM_SOURCE_DIR) / "fuzz" / "corpus";
+    std::vector<fs::path> inputs;
+    for (const auto& entry : fs::directory_iterator(corpus))
+        inputs.push_back(entry.path());
+    ASSERT_FALSE(inputs.empty()) << corpus;
+
+    for (const fs::path& input : inputs) {
+        SCOPED_TRACE(input.filename().string());
+        std::ifstream in(input, std::ios::binary);
+        const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        EXPECT_EQ(LLVMFuzzerTestOneInput(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()), 0);
+    }
+}
+
+}

@@ -1,0 +1,359 @@
+#include "app/World.hpp"
+
+#include "support/AppTesting.hpp"
+#include "support/ReliabilityTesting.hpp"
+#include "support/TestWorld.hpp"
+
+#include <gtest/gtest.h>
+
+#include <climits>
+#include <csignal>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <iostream>
+#include <sstream>
+#include <string>
+#include <sys/fsuid.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <vector>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// Gene g of chromosome c in the files made here: far outside the random genes' range, so that a
+// gene shows whether it came from the file.
+double fileGene(std::size_t c, std::size_t g)
+{
+    return 100.0 + static_cast<double>(c) + static_cast<double>(g) / 100.0;
+}
+
+std::string genesLine(std::size_t c, std::size_t count = networkGeneCount)
+{
+    std::ostringstream line;
+    for (std::size_t g = 0; g < count; ++g)
+        line << (g > 0 ? " " : "") << fileGene(c, g);
+    return line.str();
+}
+
+std::string header(int generation, const std::string& genomeLength = "65")
+{
+    return "Generations:\n" + std::to_string(generation) + "\nGenome length:\n" + genomeLength + "\n";
+}
+
+std::string chromosomes(std::size_t count)
+{
+    std::string text;
+    for (std::size_t c = 0; c < count; ++c)
+        text += "Chromosome: " + std::to_string(c) + "\n" + genesLine(c) + "\n";
+    return text;
+}
+
+// A world of 20 ladybugs at generation 5, as the program has it after its set-up.
+class MalformedFiles : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        world.populate(nullptr);
+        world.generation = 5;
+    }
+
+    std::string write(const std::string& name, const std::string& text) const
+    {
+        std::ofstream(folder.path / name, std::ios::binary) << text;
+        return (folder.path / name).string();
+    }
+
+    // Loads with standard error caught in `errors`.
+    bool load(const std::string& path)
+    {
+        StreamRedirect caught(std::cerr);
+        const bool loaded = world.loadPopulation(path);
+        errors = caught.text();
+        return loaded;
+    }
+
+    void expectRefusedUnchanged(const std::string& path, const PopulationSnapshot& before, const std::string& reason)
+    {
+        EXPECT_EQ(worldFault(world), "");
+        EXPECT_TRUE(PopulationSnapshot(world) == before) << "a refused file changed the world";
+        EXPECT_EQ(world.actors.entries.size(), 25u);
+        EXPECT_EQ(lineCount(errors), 1) << errors;
+        EXPECT_NE(errors.find(path), std::string::npos) << errors;
+        EXPECT_NE(errors.find(reason), std::string::npos) << errors;
+    }
+
+    TempFolder folder;
+    TestWorld world{23};
+    std::string errors;
+};
+
+// What a loaded file must have changed; `before` is the world before the load.
+using LoadedCheck = std::function<void(const World& world, const PopulationSnapshot& before)>;
+
+struct FileCase {
+    const char* name;
+    std::function<std::string()> text;
+    // Empty for a file the loader takes; otherwise part of the one line that refuses it.
+    std::string refusal;
+    LoadedCheck loaded;
+};
+
+std::ostream& operator<<(std::ostream& out, const FileCase& c)
+{
+    return out << c.name;
+}
+
+void expectUnchanged(const World& world, const PopulationSnapshot& before)
+{
+    EXPECT_TRUE(PopulationSnapshot(world) == before);
+}
+
+// Generation `generation`, and chromosomes 0..count-1 hold the file's genes.
+LoadedCheck fileGenesIn(std::size_t count, int generation)
+{
+    return [count, generation](const World& world, const PopulationSnapshot&) {
+        EXPECT_EQ(world.generation, generation);
+        ASSERT_GE(world.population.size(), count);
+        for (std::size_t c = 0; c < count; ++c)
+            for (std::size_t g = 0; g < networkGeneCount; ++g)
+                ASSERT_EQ(world.population[c]->genes[g], fileGene(c, g)) << c << "," << g;
+    };
+}
+
+// The first genes of chromosome 0 are `first`; the rest of the population is as it was.
+LoadedCheck firstGenes(std::vector<double> first)
+{
+    return [first](const World& world, const PopulationSnapshot& before) {
+        ASSERT_EQ(world.population.size(), 20u);
+        std::vector<double> expected = before.genes[0];
+        std::copy(first.begin(), first.end(), expected.begin());
+        EXPECT_EQ(world.population[0]->genes, expected);
+        for (std::size_t c = 1; c < 20; ++c)
+            EXPECT_EQ(world.population[c]->genes, before.genes[c]) << c;
+    };
+}
+
+class MalformedFileCases : public MalformedFiles, public testing::WithParamInterface<FileCase> {};
+
+TEST_P(MalformedFileCases, LoadsByTheRulesOrIsRefusedOnOneLineAndTheWorldStaysWhole)
+{
+    const FileCase& c = GetParam();
+    const std::string path = write("population.txt", c.text());
+    const PopulationSnapshot before(world);
+
+    const bool loaded = load(path);
+
+    if (!c.refusal.empty()) {
+        EXPECT_FALSE(loaded);
+        expectRefusedUnchanged(path, before, c.refusal);
+        return;
+    }
+    EXPECT_TRUE(loaded) << errors;
+    EXPECT_EQ(errors, "");
+    EXPECT_EQ(worldFault(world), "");
+    c.loaded(world, before);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, MalformedFileCases,
+    testing::Values(
+        FileCase{"EmptyFile", [] { return std::string(); }, "", expectUnchanged},
+        FileCase{"OnlyAHeader", [] { return header(50); }, "",
+                 [](const World& world, const PopulationSnapshot& before) {
+                     EXPECT_EQ(world.generation, 50);
+                     EXPECT_EQ(PopulationSnapshot(world).genes, before.genes);
+                 }},
+        FileCase{"GenerationsWithNoNumber", [] { return std::string("Generations:\n"); },
+                 "line 1: no number follows 'Generations:'", nullptr},
+        FileCase{"GenomeLengthWithNoNumber", [] { return std::string("Generations:\n7\nGenome length:"); },
+                 "line 3: no number follows 'Genome length:'", nullptr},
+        FileCase{"HeaderWithTheNumberMissing", [] { return "Generations:\n\n" + chromosomes(2); },
+                 "line 2: a number is missing", nullptr},
+        FileCase{"NegativeGenomeLength", [] { return header(8, "-65") + chromosomes(22); }, "",
+                 [](const World& world, const PopulationSnapshot& before) {
+                     // The chromosomes count and add a pair, but take no genes.
+                     ASSERT_EQ(world.population.size(), 22u);
+                     for (std::size_t c = 0; c < 20; ++c)
+                         EXPECT_EQ(world.population[c]->genes, before.genes[c]) << c;
+                 }},
+        FileCase{"HugeGenomeLength",
+                 [] { return header(8, "2147483647") + "Chromosome: 0\n" + genesLine(0, 80) + "\n"; }, "",
+                 fileGenesIn(1, 8)},
+        FileCase{"GenomeLengthBeyondInt", [] { return header(8, "4294967361") + chromosomes(1); },
+                 "line 4: '4294967361' is out of range", nullptr},
+        FileCase{"ChromosomeAsTheLastLine", [] { return header(9) + chromosomes(20) + "Chromosome: 20\n"; }, "",
+                 [](const World& world, const PopulationSnapshot& before) {
+                     fileGenesIn(20, 9)(world, before);
+                     // The 21st chromosome adds a pair of ladybugs, which keep their own genes.
+                     EXPECT_EQ(world.population.size(), 22u);
+                 }},
+        FileCase{"ChromosomeAsTheLastLineWithoutLineFeed", [] { return header(9) + "Chromosome: 0"; }, "",
+                 [](const World& world, const PopulationSnapshot& before) {
+                     EXPECT_EQ(world.generation, 9);
+                     EXPECT_EQ(PopulationSnapshot(world).genes, before.genes);
+                 }},
+        FileCase{"DoubleSpaces", [] { return header(9) + "Chromosome: 0\n1  2 3\n"; },
+                 "line 6: empty gene value (a space too many)", nullptr},
+        FileCase{"LeadingSpace", [] { return header(9) + "Chromosome: 0\n 1 2 3\n"; },
+                 "line 6: empty gene value (a space too many)", nullptr},
+        // Only spaces part the genes; a tab is white space that a number may start after or end at.
+        FileCase{"Tabs", [] { return header(9) + "Chromosome: 0\n1\t2\t3 \t4 5\t\n"; }, "", firstGenes({1, 4, 5})},
+        FileCase{"CarriageReturnLineEnds",
+                 [] {
+                     std::string text = header(12) + chromosomes(20);
+                     std::string crlf;
+                     for (char ch : text)
+                         crlf += ch == '\n' ? std::string("\r\n") : std::string(1, ch);
+                     return crlf;
+                 },
+                 "", fileGenesIn(20, 12)},
+        FileCase{"CarriageReturnsInsideALine", [] { return header(9) + "Chromosome: 0\n1\r2 3\r 4\r\n"; }, "",
+                 firstGenes({1, 3, 4})},
+        FileCase{"Nan", [] { return header(9) + "Chromosome: 0\n1 nan 3\n"; }, "line 6: 'nan' is not a finite number",
+                 nullptr},
+        FileCase{"NanWithPayload", [] { return header(9) + "Chromosome: 0\n1 NAN(0x7ff) 3\n"; },
+                 "line 6: 'NAN(0x7ff)' is not a finite number", nullptr},
+        FileCase{"Inf", [] { return header(9) + "Chromosome: 0\n-infinity 2\n"; },
+                 "line 6: '-infinity' is not a finite number", nullptr},
+        FileCase{"OverflowingGene", [] { return header(9) + "Chromosome: 0\n1 2 1e999\n"; },
+                 "line 6: '1e999' is not a finite number", nullptr},
+        FileCase{"UnderflowingGeneIsZero", [] { return header(9) + "Chromosome: 0\n1e-999 -1e-999 2\n"; }, "",
+                 firstGenes({0.0, -0.0, 2})},
+        FileCase{"NumbersFollowedByText",
+                 [] { return "Generations:\n61st\nGenome length:\n3 genes\nChromosome: 0\n1.5abc -2e1x 0x10p 7\n"; },
+                 "",
+                 [](const World& world, const PopulationSnapshot& before) {
+                     EXPECT_EQ(world.generation, 61);
+                     firstGenes({1.5, -20, 16})(world, before);
+                 }},
+        FileCase{"TextWhereTheGenerationBelongs", [] { return std::string("Generations:\nfifty\n"); },
+                 "line 2: 'fifty' is not a number", nullptr},
+        FileCase{"ABadGeneAfterManyChromosomes",
+                 [] { return header(9) + chromosomes(3000) + "Chromosome: 3000\n1 2 x\n"; },
+                 "line 6006: 'x' is not a number", nullptr},
+        FileCase{"ThousandsOfChromosomes", [] { return header(70) + chromosomes(5001); }, "",
+                 [](const World& world, const PopulationSnapshot& before) {
+                     ASSERT_EQ(world.population.size(), 5002u);
+                     fileGenesIn(5001, 70)(world, before);
+                 }},
+        FileCase{"FiftyMegabytes",
+                 [] {
+                     // A long line without a keyword and a great many short ones, around a
+                     // valid population.
+                     std::string text = header(33);
+                     text.reserve(50u << 20);
+                     text += std::string(20u << 20, '7') + "\n";
+                     while (text.size() < (50u << 20))
+                         text += "nothing to see here 1 2 3\n";
+                     return text + chromosomes(22);
+                 },
+                 "", fileGenesIn(22, 33)}),
+    [](const testing::TestParamInfo<FileCase>& info) { return std::string(info.param.name); });
+
+// The largest generation a file may bring is one below the largest int; as generations go on
+// ending the counter stops at the largest int instead of overflowing.
+TEST_F(MalformedFiles, AGenerationLoadedNearTheCountersEndStopsThere)
+{
+    ASSERT_TRUE(load(write("late.txt", header(INT_MAX - 1) + chromosomes(20)))) << errors;
+    for (int end = 1; end <= 3; ++end) {
+        // A generation ends at the next step when no ladybug has energy left.
+        for (Chromosome* chromosome : world.population)
+            World::bugOf(chromosome).energy = 0.0;
+        world.stepBy(0.0f);
+        EXPECT_EQ(world.generation, INT_MAX) << "after " << end << " generation ends";
+    }
+    EXPECT_EQ(worldFault(world), "");
+}
+
+TEST_F(MalformedFiles, AFolderIsRefusedOnOneLine)
+{
+    fs::create_directory(folder.path / "saves");
+    const PopulationSnapshot before(world);
+    for (const std::string& path : {(folder.path / "saves").string(), (folder.path / "saves").string() + "/"}) {
+        EXPECT_FALSE(load(path));
+        expectRefusedUnchanged(path, before, "Is a directory");
+    }
+}
+
+// A named pipe blocks its reader until a writer comes and never ends while one stays; a device
+// such as /dev/zero never ends at all. The load runs in a child process, which an alarm ends if
+// it waits; the child's exit status says whether the pipe was refused on one line and nothing
+// changed.
+TEST_F(MalformedFiles, ANamedPipeIsRefusedOnOneLineWithoutWaitingForIt)
+{
+    constexpr unsigned patienceSeconds = 20;
+    const std::string path = (folder.path / "pipe.txt").string();
+    ASSERT_EQ(::mkfifo(path.c_str(), 0644), 0);
+    const PopulationSnapshot before(world);
+
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        ::alarm(patienceSeconds);
+        const bool refused = !load(path);
+        const bool whole = worldFault(world).empty() && PopulationSnapshot(world) == before;
+        const bool oneLine = lineCount(errors) == 1 && errors.find(path) != std::string::npos &&
+            errors.find("not a regular file") != std::string::npos;
+        std::fputs(errors.c_str(), stderr);
+        ::_exit(refused && whole && oneLine ? 0 : 1);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_FALSE(WIFSIGNALED(status) && WTERMSIG(status) == SIGALRM) << "the load waits for the pipe";
+    ASSERT_TRUE(WIFEXITED(status)) << status;
+    EXPECT_EQ(WEXITSTATUS(status), 0) << "the pipe was not refused on one line saying why, or the world changed";
+}
+
+// Takes away the file-system privileges of root for as long as it lives: root reads every file
+// whatever its permission bits.
+class WithoutRootsFilePrivileges {
+public:
+    WithoutRootsFilePrivileges()
+    {
+        if (::geteuid() != 0)
+            return;
+        constexpr uid_t nobody = 65534;
+        ::setfsuid(nobody);
+        // setfsuid answers with the previous id whether or not it changed it; ask again.
+        active = ::setfsuid(nobody) == static_cast<int>(nobody);
+    }
+    ~WithoutRootsFilePrivileges()
+    {
+        if (active)
+            ::setfsuid(0);
+    }
+    WithoutRootsFilePrivileges(const WithoutRootsFilePrivileges&) = delete;
+    WithoutRootsFilePrivileges& operator=(const WithoutRootsFilePrivileges&) = delete;
+
+    bool failed() const { return ::geteuid() == 0 && !active; }
+
+private:
+    bool active = false;
+};
+
+TEST_F(MalformedFiles, AFileWithoutReadPermissionIsRefusedOnOneLine)
+{
+    const std::string path = write("locked.txt", header(99) + chromosomes(24));
+    fs::permissions(path, fs::perms::owner_write);
+    // Another user must be able to reach the file, so that only the file's own bits stop it.
+    fs::permissions(folder.path, fs::perms::owner_all | fs::perms::others_exec);
+    const PopulationSnapshot before(world);
+
+    bool loaded = true;
+    {
+        WithoutRootsFilePrivileges unprivileged;
+        if (unprivileged.failed())
+            GTEST_SKIP() << "running as root without the right to change its file-system user id";
+        loaded = load(path);
+    }
+
+    EXPECT_FALSE(loaded);
+    expectRefusedUnchanged(path, before, "Permission denied");
+}
+
+}
