@@ -155,5 +155,14 @@ TEST(GenerationStatsWatching, ChangesNoValueOfTheWorld)
         }
     }
     ASSERT_EQ(runs[0].size(), runs[1].size());
-    EXPECT_EQ(std::memcmp(runs[0].data(), runs[1].data(), runs[0].size() * sizeof(Snapshot)), 0);
+    for (std::size_t i = 0; i < runs[0].size(); ++i) {
+        // Field by field: the struct's padding is no value of the world.
+        const Snapshot& a = runs[0][i];
+        const Snapshot& b = runs[1][i];
+        EXPECT_EQ(std::memcmp(&a.x, &b.x, sizeof a.x), 0) << "ladybug " << i;
+        EXPECT_EQ(std::memcmp(&a.y, &b.y, sizeof a.y), 0) << "ladybug " << i;
+        EXPECT_EQ(std::memcmp(&a.heading, &b.heading, sizeof a.heading), 0) << "ladybug " << i;
+        EXPECT_EQ(std::memcmp(&a.energy, &b.energy, sizeof a.energy), 0) << "ladybug " << i;
+        EXPECT_EQ(std::memcmp(&a.fitness, &b.fitness, sizeof a.fitness), 0) << "ladybug " << i;
+    }
 }
