@@ -2,6 +2,7 @@
 
 #include "app/World.hpp"
 
+#include <algorithm>
 #include <cmath>
 
 namespace {

@@ -1,5 +1,6 @@
 #include "app/SpatialGrid.hpp"
 
+#include <algorithm>
 #include <cstddef>
 
 namespace {

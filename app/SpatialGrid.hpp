@@ -2,7 +2,6 @@
 
 #include <SFML/System/Vector2.hpp>
 
-#include <algorithm>
 #include <cmath>
 #include <vector>
 
@@ -23,8 +22,9 @@ inline float floatDistance(sf::Vector2f to, sf::Vector2f from)
 /// Points outside the field go into its border cells: every point is found wherever it lies.
 class SpatialGrid {
 public:
-    /// Sorts `points` into cells of `cellSize` px (at least 1) over a field of `width` × `height`
-    /// px. False, and an empty grid, when a coordinate is not finite or beyond `maxCoordinate`.
+    /// Sorts `points` into cells of `cellSize` px (at least 1, and larger where a huge field would
+    /// need too many) over a field of `width` × `height` px. False, and an empty grid, when a
+    /// coordinate is not finite or beyond `maxCoordinate`.
     bool build(const std::vector<sf::Vector2f>& points, float width, float height, float cellSize);
 
     /// Number of points in the grid.
@@ -83,5 +83,6 @@ private:
     /// of one row are contiguous, so a run of cells is one range.
     std::vector<int> cellStart;
     std::vector<Entry> entries;
+    /// Each point's cell during a build; kept to spare the allocation the next time.
     std::vector<int> cellOfPoint;
 };

@@ -44,9 +44,9 @@ void worldStep(benchmark::State& state)
 }
 // The program's field holds the first three crowds. The last one it cannot: its 5,000 food items
 // leave no point 25 px from all of them, so placing each ladybug fails its every try (minutes for
-// one set-up), and its 20,000 ladybugs eat all food within a few steps, so that nearly every step
-// would end a generation. It gets a field ten times as wide and high: a hundred of the 200 / 50 / 5
-// worlds side by side.
+// one set-up), and its 20,000 ladybugs eat all food within the first second, after which every
+// step would end a generation. It gets a field ten times as wide and high, where its ladybugs and
+// food are as dense as in the 200 / 50 / 5 world.
 BENCHMARK(worldStep)
     ->Name("WorldStep")
     ->ArgNames({"ladybugs", "food", "hazards", "width", "height"})

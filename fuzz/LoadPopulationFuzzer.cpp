@@ -62,7 +62,7 @@ public:
     std::string path;
 };
 
-// Where the automatic save goes when a generation end calls for it; removed at exit.
+// Where the automatic save goes when a generation end calls for it, for one input.
 class ScratchFolder {
 public:
     ScratchFolder()
@@ -155,7 +155,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     checkLoad(world, before, read, loaded, errors.str(), file.path);
 
-    static ScratchFolder scratch;
+    const ScratchFolder scratch;
     world.appDir = scratch.path;
     std::ostringstream reports;
     std::streambuf* consoleOut = std::cout.rdbuf(reports.rdbuf());

@@ -37,6 +37,7 @@ GenerationRecord GenerationStats::finish(const World& world)
         record.pursuitEfficiency = gained / (SmartBug::topSpeed * movingSeconds);
         record.hazardExposure = nearHazardSeconds / movingSeconds;
     }
-    *this = GenerationStats();
+    meals = 0;
+    gained = movingSeconds = nearHazardSeconds = simulatedSeconds = 0.0;
     return record;
 }

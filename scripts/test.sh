@@ -17,7 +17,8 @@ else
 fi
 bash "$root/scripts/build.sh" "$build" -DVIVARIUM_BUILD_TESTS=ON "${options[@]}"
 cd "$build"
-screen=(xvfb-run -a -s "-screen 0 1920x1080x24")
+# -noreset: the screen must not reset when a test's last connection closes while the next one opens.
+screen=(xvfb-run -a -s "-screen 0 1920x1080x24 -noreset")
 if [ "${SANITIZE:-0}" = 1 ]; then
   # The X and OpenGL libraries keep memory to the end of the process and unload their drivers
   # before LeakSanitizer looks, so leaks are checked in the tests that open no window.
