@@ -17,7 +17,7 @@ namespace {
 
 using Genes = std::vector<std::vector<double>>;
 
-const std::string designExample =
+const std::string twoChromosomeExample =
     "Generations:\n"
     "50\n"
     "Genome length:\n"
@@ -58,7 +58,7 @@ PopulationReadResult readText(const std::string& text)
 TEST(PopulationFileWrite, WritesTheExampleByteForByte)
 {
     Population population({{-3.2, 9.9, 0.0}, {1.5, -10.0, 0.7}});
-    EXPECT_EQ(written(50, population.view), designExample);
+    EXPECT_EQ(written(50, population.view), twoChromosomeExample);
 }
 
 TEST(PopulationFileWrite, TwentyChromosomesOfSixtyFiveGenesGiveFortyFourLines)
@@ -167,7 +167,7 @@ TEST_P(PopulationFileRead, GivesTheGenerationAndTheGenesOfEveryChromosome)
 INSTANTIATE_TEST_SUITE_P(
     Rules, PopulationFileRead,
     testing::Values(
-        ReadCase{"TheExample", designExample, 50, {{-3.2, 9.9, 0.0}, {1.5, -10.0, 0.7}}},
+        ReadCase{"TheExample", twoChromosomeExample, 50, {{-3.2, 9.9, 0.0}, {1.5, -10.0, 0.7}}},
         ReadCase{"CrLfLineEnds",
                  "Generations:\r\n50\r\nGenome length:\r\n3\r\nChromosome: 0\r\n-3.2 9.9 0\r\n"
                  "Chromosome: 1\r\n1.5 -10 0.7\r\n",
@@ -291,7 +291,7 @@ TEST(PopulationFileReadLimits, AMillionValueLineIsReadInOnePass)
 
 TEST(PopulationFileReadLimits, NoExceptionEscapesAStreamThatAskedForThem)
 {
-    std::istringstream in(designExample);
+    std::istringstream in(twoChromosomeExample);
     in.exceptions(std::ios_base::failbit | std::ios_base::badbit);
     PopulationReadResult result;
     EXPECT_NO_THROW(result = PopulationFile::read(in));
