@@ -1,6 +1,7 @@
 #include "app/Commands.hpp"
 #include "app/World.hpp"
 
+#include "support/FileSizeLimit.hpp"
 #include "support/AppTesting.hpp"
 #include "support/TestWorld.hpp"
 
@@ -330,31 +331,6 @@ TEST_F(WorldFiles, AFileThatCannotBeOpenedChangesNothing)
     EXPECT_EQ(world.generation, 5);
     EXPECT_EQ(genes(), before);
 }
-
-// Limits the size of the files this process writes while it lives.
-class FileSizeLimit {
-public:
-    explicit FileSizeLimit(rlim_t bytes)
-    {
-        ::getrlimit(RLIMIT_FSIZE, &saved);
-        // Beyond the limit the kernel sends SIGXFSZ, which would end the test program.
-        previousHandler = std::signal(SIGXFSZ, SIG_IGN);
-        rlimit limited = saved;
-        limited.rlim_cur = bytes;
-        ::setrlimit(RLIMIT_FSIZE, &limited);
-    }
-    ~FileSizeLimit()
-    {
-        ::setrlimit(RLIMIT_FSIZE, &saved);
-        std::signal(SIGXFSZ, previousHandler);
-    }
-    FileSizeLimit(const FileSizeLimit&) = delete;
-    FileSizeLimit& operator=(const FileSizeLimit&) = delete;
-
-private:
-    rlimit saved{};
-    void (*previousHandler)(int) = SIG_DFL;
-};
 
 struct SaveFailureCase {
     const char* name;

@@ -1,5 +1,7 @@
 #include "persistence/AtomicFile.hpp"
 
+#include "support/FileSizeLimit.hpp"
+
 #include <gtest/gtest.h>
 
 #include <csignal>
@@ -89,31 +91,6 @@ TEST_F(AtomicFileTest, ReplacesALongerFileWhole)
     EXPECT_EQ(contentsOf(path), "new\n");
     EXPECT_EQ(entries().size(), 1u);
 }
-
-// Limits the size of files this process writes for as long as it lives. The limit holds for
-// root too, where a read-only folder would not stop anything.
-class FileSizeLimit {
-public:
-    explicit FileSizeLimit(rlim_t bytes)
-    {
-        ::getrlimit(RLIMIT_FSIZE, &saved);
-        // Beyond the limit the kernel sends SIGXFSZ, which would end the test program.
-        previousHandler = std::signal(SIGXFSZ, SIG_IGN);
-        rlimit limited = saved;
-        limited.rlim_cur = bytes;
-        ::setrlimit(RLIMIT_FSIZE, &limited);
-    }
-
-    ~FileSizeLimit()
-    {
-        ::setrlimit(RLIMIT_FSIZE, &saved);
-        std::signal(SIGXFSZ, previousHandler);
-    }
-
-private:
-    rlimit saved{};
-    void (*previousHandler)(int) = SIG_DFL;
-};
 
 struct FailureCase {
     const char* name;
