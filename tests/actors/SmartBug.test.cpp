@@ -1,5 +1,6 @@
 #include "actors/SmartBug.hpp"
 
+#include "actors/Geometry.hpp"
 #include "support/TestWorld.hpp"
 
 #include <gtest/gtest.h>
@@ -7,8 +8,13 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstring>
+#include <iomanip>
 #include <ostream>
+#include <random>
+#include <sstream>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -487,3 +493,195 @@ INSTANTIATE_TEST_SUITE_P(
                       TurnCase{"OnlyOneWrapUp", 0.0f, 800.0f, 440.0f, 80.0f},
                       TurnCase{"OnlyOneWrapDown", 0.0f, -400.0f, -40.0f, 320.0f}),
     [](const ::testing::TestParamInfo<TurnCase>& info) { return info.param.name; });
+
+namespace {
+
+// Everything one update may change, compared bit for bit.
+struct BugState {
+    sf::Vector2f position;
+    float rotation = 0.0f;
+    float heading = 0.0f;
+    double fitness = 0.0;
+    double energy = 0.0;
+    bool targetEaten = false;
+    std::array<double, 6> inputs{};
+};
+
+BugState stateOf(const SmartBug& bug)
+{
+    BugState state;
+    state.position = bug.sprite.getPosition();
+    state.rotation = bug.sprite.getRotation();
+    state.heading = bug.heading;
+    state.fitness = bug.fitness;
+    state.energy = bug.energy;
+    state.targetEaten = bug.target && bug.target->eaten;
+    std::copy(SmartBug::brainInputs.begin(), SmartBug::brainInputs.end(), state.inputs.begin());
+    return state;
+}
+
+void restore(SmartBug& bug, const BugState& state)
+{
+    bug.sprite.setPosition(state.position);
+    bug.sprite.setRotation(state.rotation);
+    bug.heading = state.heading;
+    bug.fitness = state.fitness;
+    bug.energy = state.energy;
+    if (bug.target)
+        bug.target->eaten = state.targetEaten;
+    std::copy(state.inputs.begin(), state.inputs.end(), SmartBug::brainInputs.begin());
+}
+
+template <typename T>
+std::string bitsOf(T value)
+{
+    unsigned char bytes[sizeof(T)];
+    std::memcpy(bytes, &value, sizeof(T));
+    std::ostringstream out;
+    out << value << " [" << std::hex;
+    for (std::size_t i = sizeof(T); i-- > 0;)
+        out << std::setw(2) << std::setfill('0') << static_cast<int>(bytes[i]);
+    out << "]";
+    return out.str();
+}
+
+// Both states written out with every value's bits, so equal text is bit-for-bit equality.
+std::string describe(const BugState& s)
+{
+    std::ostringstream out;
+    out << "at " << bitsOf(s.position.x) << ", " << bitsOf(s.position.y) << "; rotation "
+        << bitsOf(s.rotation) << "; heading " << bitsOf(s.heading) << "; fitness " << bitsOf(s.fitness)
+        << "; energy " << bitsOf(s.energy) << "; eaten " << s.targetEaten << "; inputs";
+    for (const double input : s.inputs)
+        out << " " << bitsOf(input);
+    return out.str();
+}
+
+// Spreads f over the three receptors from `first`, with the library's rounding functions.
+void spreadOver(double f, double* first)
+{
+    const int c = static_cast<int>(std::ceil(f));
+    const int k = static_cast<int>(std::floor(f));
+    const double fraction = f - std::trunc(f);
+    first[c % 3] = 1.0 - fraction;
+    first[k % 3] = fraction;
+}
+
+double relativeTo(const Actor* other, const SmartBug& bug)
+{
+    double rel = bearing(other, bug) - currentHeading(bug);
+    if (rel < 0.0)
+        rel += 360.0;
+    return rel;
+}
+
+// One update written step by step from the shared helpers, the sprite's own move and the network;
+// the ladybug is left as it was and the state it reached is returned.
+BugState updatedStepByStep(SmartBug& bug, float seconds)
+{
+    const BugState before = stateOf(bug);
+    if (bug.target && bug.energy > 0.0) {
+        double* inputs = SmartBug::brainInputs.data();
+        if (distance(bug.target, bug) < 25.0) {
+            bug.target->eaten = true;
+            bug.energy += 100.0;
+        } else {
+            std::fill(inputs, inputs + 6, 0.0);
+            spreadOver(relativeTo(bug.target, bug) / 120.0, inputs);
+            double l = 0.0;
+            double hb = 0.0;
+            if (bug.hazard) {
+                hb = distance(bug.hazard, bug);
+                l = 100.0 - hb;
+                if (l > 0.0)
+                    spreadOver((relativeTo(bug.hazard, bug) + 60.0) / 120.0, inputs + 3);
+            }
+            SmartBug::brain->weights = bug.genes.data();
+            const double* out = SmartBug::brain->feedForward(inputs);
+            const double o = out[0] - out[1];
+            const double t = o * 180.0 * seconds;
+            bug.turn(static_cast<float>(t));
+            const double u = (200.0 - std::fabs(o) * 200.0) * seconds;
+            const double fb = distance(bug.target, bug);
+            const double r = bug.heading * 3.142 / 180.0;
+            const float step = static_cast<float>(u);
+            bug.sprite.move(static_cast<float>(std::cos(r) * step), static_cast<float>(std::sin(r) * step));
+            const double fa = distance(bug.target, bug);
+            const double ha = bug.hazard ? distance(bug.hazard, bug) : 0.0;
+            if (l > 0.0)
+                bug.fitness -= l * seconds;
+            else
+                bug.fitness += seconds * (ha + (fb - fa - hb));
+            if (bug.fitness < 0.0)
+                bug.fitness = 0.0;
+            bug.energy -= std::fabs(t) + u;
+        }
+    }
+    const BugState after = stateOf(bug);
+    restore(bug, before);
+    return after;
+}
+
+} // namespace
+
+// Seeded runs of ladybugs among food and hazards, with the world changing under them between
+// steps as the program changes it: food moves or is eaten, targets and hazards switch, ladybugs
+// are placed anew or turned, energy runs out. Every update must land on exactly the values the
+// steps give when written out one by one.
+TEST_F(SmartBugTest, UpdateGivesExactlyTheValuesOfItsStepsWrittenOut)
+{
+    std::mt19937 draw(20261217);
+    auto uniform = [&](double low, double high) {
+        return static_cast<float>(std::uniform_real_distribution<double>(low, high)(draw));
+    };
+    auto chance = [&](double p) { return std::bernoulli_distribution(p)(draw); };
+    auto near = [&](sf::Vector2f at, double reach) {
+        return sf::Vector2f(at.x + uniform(-reach, reach), at.y + uniform(-reach, reach));
+    };
+    std::vector<Food*> food;
+    for (int i = 0; i < 4; ++i)
+        food.push_back(&world.addFoodAt(uniform(0, 1920), uniform(0, 1080)));
+    std::vector<Hazard*> hazards;
+    for (int i = 0; i < 3; ++i)
+        hazards.push_back(&world.addHazardAt(uniform(0, 1920), uniform(0, 1080)));
+
+    constexpr int runs = 300;
+    constexpr int stepsPerRun = 40;
+    for (int run = 0; run < runs; ++run) {
+        SmartBug& bug = bugAt(uniform(0, 1920), uniform(0, 1080), uniform(0, 360));
+        bug.fitness = uniform(0, 3);
+        bug.target = food[draw() % food.size()];
+        bug.target->sprite.setPosition(near(bug.sprite.getPosition(), 300));
+        bug.target->eaten = false;
+        for (int step = 0; step < stepsPerRun; ++step) {
+            const sf::Vector2f at = bug.sprite.getPosition();
+            if (bug.target && chance(0.1))
+                bug.target->sprite.setPosition(near(at, chance(0.3) ? 30 : 300));
+            if (bug.target && chance(0.05))
+                bug.target->eaten = !bug.target->eaten;
+            if (chance(0.05))
+                bug.target = chance(0.1) ? nullptr : food[draw() % food.size()];
+            if (chance(0.15)) {
+                bug.hazard = chance(0.2) ? nullptr : hazards[draw() % hazards.size()];
+                if (bug.hazard)
+                    bug.hazard->sprite.setPosition(chance(0.1) ? at : near(at, 150));
+            }
+            if (chance(0.05))
+                bug.sprite.setPosition(uniform(0, 1920), uniform(0, 1080));
+            if (chance(0.05)) {
+                bug.heading = chance(0.3) ? 120.0f * static_cast<float>(draw() % 4) : uniform(-50, 400);
+                bug.sprite.setRotation(bug.heading);
+            }
+            if (chance(0.03))
+                bug.energy = chance(0.5) ? 0.0 : uniform(-5, 3);
+            const float seconds = chance(0.8) ? 1.0f / 60.0f : uniform(0.001, 3.0);
+
+            const BugState expected = updatedStepByStep(bug, seconds);
+            bug.update(seconds);
+            const BugState actual = stateOf(bug);
+            ASSERT_EQ(describe(actual), describe(expected)) << "run " << run << ", step " << step;
+            if (bug.energy <= 0.0)
+                bug.energy = 1000.0;
+        }
+    }
+}
