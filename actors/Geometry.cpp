@@ -1,16 +1,10 @@
 #include "actors/Geometry.hpp"
 
-#include <cmath>
-
 double distance(const Actor* target, const Actor& from)
 {
     if (!target)
         return -1.0;
-    const sf::Vector2f to = target->sprite.getPosition();
-    const sf::Vector2f at = from.sprite.getPosition();
-    const double dy = static_cast<double>(to.y) - at.y;
-    const double dx = static_cast<double>(to.x) - at.x;
-    return std::sqrt(dy * dy + dx * dx);
+    return distanceBetween(target->sprite.getPosition(), from.sprite.getPosition());
 }
 
 double bearing(const Actor* target, const Actor& from)
@@ -20,10 +14,7 @@ double bearing(const Actor* target, const Actor& from)
     const double d = distance(target, from);
     if (!(d > 0.0))
         return currentHeading(from);
-    const sf::Vector2f to = target->sprite.getPosition();
-    const sf::Vector2f at = from.sprite.getPosition();
-    const double a = std::acos((static_cast<double>(to.x) - at.x) / d) * 180.0 / roughPi;
-    return at.y > to.y ? 360.0 - a : a;
+    return bearingBetween(target->sprite.getPosition(), from.sprite.getPosition(), d);
 }
 
 float currentHeading(const Actor& actor)

@@ -45,27 +45,15 @@ inline void codeDirection(double relative, double* first)
     first[k % 3] = fraction;
 }
 
-// The update reads each position once and measures from the copies with the very arithmetic of
-// `distance` and `bearing`: reading positions through the sprite is a call into the graphics
-// library each time, and the bearing would measure the distance a second time.
-
-/// `distance` between two positions.
-double distanceBetween(sf::Vector2f to, sf::Vector2f at)
-{
-    const double dy = static_cast<double>(to.y) - at.y;
-    const double dx = static_cast<double>(to.x) - at.x;
-    return std::sqrt(dy * dy + dx * dx);
-}
+// The update reads each position once and measures from the copies: reading positions through
+// the sprite is a call into the graphics library each time, and the bearing would measure the
+// distance a second time.
 
 /// Direction of the position `to`, `d` away from the bug at `at` facing `facing` (its current
 /// heading), relative to that heading, in 0..360: `bearing` less the heading.
 double relativeBearing(sf::Vector2f to, sf::Vector2f at, double d, float facing)
 {
-    double absolute = facing;
-    if (d > 0.0) {
-        const double a = std::acos((static_cast<double>(to.x) - at.x) / d) * 180.0 / roughPi;
-        absolute = at.y > to.y ? 360.0 - a : a;
-    }
+    const double absolute = d > 0.0 ? bearingBetween(to, at, d) : facing;
     double relative = absolute - facing;
     if (relative < 0.0)
         relative += 360.0;

@@ -38,13 +38,6 @@ void giveOutputs(SmartBug& bug, double out0, double out1)
     bug.genes[secondOutputBias] = activationFor(out1);
 }
 
-double distanceBetween(sf::Vector2f a, sf::Vector2f b)
-{
-    const double dx = static_cast<double>(a.x) - b.x;
-    const double dy = static_cast<double>(a.y) - b.y;
-    return std::sqrt(dx * dx + dy * dy);
-}
-
 // Where a ladybug at `start` ends after moving `moved` px along `heading` (degrees, 3.142).
 sf::Vector2f movedAlong(sf::Vector2f start, float heading, double moved)
 {
