@@ -159,9 +159,12 @@ Outcome writeUnnamed(const std::string& path, const std::string& contents, std::
     return Outcome::written;
 }
 
+
+}
+
 // The way for file systems without unnamed files: a named temporary file beside the target, which
 // a process killed part-way leaves behind, maybe incomplete, until the next save clears it away.
-std::string writeNamed(const std::string& path, const std::string& contents)
+std::string AtomicFile::writeNamed(const std::string& path, const std::string& contents)
 {
     // Beside the target, so that the rename stays within one file system and is atomic.
     std::string tempPath = tempPrefix(path) + uniqueLetters;
@@ -191,8 +194,6 @@ std::string writeNamed(const std::string& path, const std::string& contents)
 
     syncFolder(folderOf(path));
     return {};
-}
-
 }
 
 std::string AtomicFile::write(const std::string& path, const std::string& contents)

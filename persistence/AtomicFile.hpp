@@ -9,4 +9,8 @@ public:
     /// file system allows), flushes it to disk and renames it over `path`, clearing away what
     /// killed writers left. Returns an empty string on success, else the reason (the old file stays).
     [[nodiscard]] static std::string write(const std::string& path, const std::string& contents);
+
+    /// `write` through a named temporary file beside `path`, the way `write` itself falls back on
+    /// where the file system has no unnamed files: one that a killed writer leaves behind.
+    [[nodiscard]] static std::string writeNamed(const std::string& path, const std::string& contents);
 };

@@ -29,6 +29,14 @@ void createFile(const fs::path& path, const std::string& contents)
     std::ofstream(path, std::ios::binary) << contents;
 }
 
+// The two ways to save: the usual one, and the one for file systems without unnamed files.
+struct Writer {
+    const char* name;
+    std::string (*write)(const std::string& path, const std::string& contents);
+};
+const Writer writers[] = {{"unnamed temporary file", &AtomicFile::write},
+                          {"named temporary file", &AtomicFile::writeNamed}};
+
 // Every test gets a folder of its own, so that leftover temporary files show up in a listing.
 class AtomicFileTest : public testing::Test {
 protected:
@@ -68,28 +76,34 @@ TEST_F(AtomicFileTest, CreatesTheFileWithTheUsualPermissions)
         {022, fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read | fs::perms::others_read},
         {027, fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read},
     };
-    for (const Case& c : cases) {
-        const fs::path path = folder / "pop.txt";
-        fs::remove(path);
-        const mode_t before = ::umask(c.umask);
-        const std::string error = AtomicFile::write(path.string(), "Generations:\n1\n");
-        ::umask(before);
+    for (const Writer& writer : writers) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(testing::Message() << writer.name << ", umask " << std::oct << c.umask);
+            const fs::path path = folder / "pop.txt";
+            fs::remove(path);
+            const mode_t before = ::umask(c.umask);
+            const std::string error = writer.write(path.string(), "Generations:\n1\n");
+            ::umask(before);
 
-        ASSERT_EQ(error, "");
-        EXPECT_EQ(contentsOf(path), "Generations:\n1\n");
-        EXPECT_EQ(fs::status(path).permissions(), c.expected) << "umask " << std::oct << c.umask;
-        EXPECT_EQ(entries().size(), 1u);
+            ASSERT_EQ(error, "");
+            EXPECT_EQ(contentsOf(path), "Generations:\n1\n");
+            EXPECT_EQ(fs::status(path).permissions(), c.expected);
+            EXPECT_EQ(entries().size(), 1u);
+        }
     }
 }
 
 TEST_F(AtomicFileTest, ReplacesALongerFileWhole)
 {
-    const fs::path path = folder / "auto.txt";
-    createFile(path, std::string(10000, 'x'));
+    for (const Writer& writer : writers) {
+        SCOPED_TRACE(writer.name);
+        const fs::path path = folder / "auto.txt";
+        createFile(path, std::string(10000, 'x'));
 
-    ASSERT_EQ(AtomicFile::write(path.string(), "new\n"), "");
-    EXPECT_EQ(contentsOf(path), "new\n");
-    EXPECT_EQ(entries().size(), 1u);
+        ASSERT_EQ(writer.write(path.string(), "new\n"), "");
+        EXPECT_EQ(contentsOf(path), "new\n");
+        EXPECT_EQ(entries().size(), 1u);
+    }
 }
 
 struct FailureCase {
@@ -111,20 +125,25 @@ class AtomicFileFailure : public AtomicFileTest, public testing::WithParamInterf
 TEST_P(AtomicFileFailure, GivesTheReasonAndLeavesTheFolderAsItWas)
 {
     const FailureCase& c = GetParam();
-    const fs::path path = c.prepare(folder);
-    const std::map<std::string, std::string> before = entries();
+    for (const Writer& writer : writers) {
+        SCOPED_TRACE(writer.name);
+        fs::remove_all(folder);
+        fs::create_directory(folder);
+        const fs::path path = c.prepare(folder);
+        const std::map<std::string, std::string> before = entries();
 
-    std::string error;
-    if (c.limitFileSize) {
-        FileSizeLimit limit(16);
-        error = AtomicFile::write(path.string(), c.contents);
-    } else {
-        error = AtomicFile::write(path.string(), c.contents);
+        std::string error;
+        if (c.limitFileSize) {
+            FileSizeLimit limit(16);
+            error = writer.write(path.string(), c.contents);
+        } else {
+            error = writer.write(path.string(), c.contents);
+        }
+
+        EXPECT_EQ(error, c.reason);
+        // Nothing new beside the path, and what was there before is byte for byte the same.
+        EXPECT_EQ(entries(), before);
     }
-
-    EXPECT_EQ(error, c.reason);
-    // Nothing new beside the path, and what was there before is byte for byte the same.
-    EXPECT_EQ(entries(), before);
 }
 
 INSTANTIATE_TEST_SUITE_P(
