@@ -83,9 +83,9 @@ PATIENCE = 180.0
 TOOLS = ("Xvfb", "xdotool", "import", "convert")
 
 
-def wait_until(condition, what, patience=PATIENCE):
-    """Polls `condition` until it gives a true value, which it returns; fails after `patience`,
-    saying `what` (a text, or a function that gives one) it waited for."""
+def wait_until(condition, what, patience=PATIENCE, interval=0.2):
+    """Polls `condition` every `interval` seconds until it gives a true value, which it returns;
+    fails after `patience`, saying `what` (a text, or a function that gives one) it waited for."""
     deadline = time.monotonic() + patience
     while True:
         value = condition()
@@ -93,7 +93,7 @@ def wait_until(condition, what, patience=PATIENCE):
             return value
         if time.monotonic() > deadline:
             raise AssertionError("gave up waiting for " + (what() if callable(what) else what))
-        time.sleep(0.2)
+        time.sleep(interval)
 
 
 class Screenshot:
@@ -198,7 +198,7 @@ class VirtualScreen:
         self.server = subprocess.Popen(
             ["Xvfb", "-displayfd", str(write_end), "-screen", "0", "%dx%dx24" % (WIDTH, HEIGHT), "-nolisten", "tcp",
              "-noreset"],
-            pass_fds=(write_end,), stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+            pass_fds=(write_end,), stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, start_new_session=True)
         os.close(write_end)
         number = b""
         with os.fdopen(read_end, "rb") as pipe:

@@ -42,43 +42,20 @@ printf '%s\\n' "$*" >> "$(dirname "$0")/opened.log"
 
 
 def wait_until(condition, what, patience=PATIENCE):
-    """Polls `condition` until it gives a true value, which it returns; fails after `patience`
-    seconds, saying what it waited for (`what`, or what `what()` gives)."""
-    deadline = time.monotonic() + patience
-    while True:
-        value = condition()
-        if value:
-            return value
-        if time.monotonic() > deadline:
-            raise AssertionError("gave up waiting for " + (what() if callable(what) else what))
-        time.sleep(0.05)
+    """The end-to-end tests' polling, at a quicker pace: a storm waits for many short things."""
+    return e2e.wait_until(condition, what, patience, interval=0.05)
 
 
 def missing_tools():
     return [tool for tool in TOOLS if not shutil.which(tool)]
 
 
-class Screen:
-    """An Xvfb server on a display number that it picks free.
-
-    It never resets: the program opens and closes a first connection to ask for the screen's
-    modes before it opens its window, and a server that resets when its last client leaves
-    refuses the connection that follows for a moment, which ends the program at its start.
-    """
+class Screen(e2e.VirtualScreen):
+    """The end-to-end tests' virtual screen, with the tools a storm needs, and other clients'
+    windows that go with it."""
 
     def __init__(self):
-        read_end, write_end = os.pipe()
-        self.server = subprocess.Popen(
-            ["Xvfb", "-displayfd", str(write_end), "-screen", "0", "%dx%dx24" % (WIDTH, HEIGHT), "-nolisten", "tcp",
-             "-noreset"],
-            pass_fds=(write_end,), stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, start_new_session=True)
-        os.close(write_end)
-        with os.fdopen(read_end, "rb") as pipe:
-            number = pipe.readline().strip()
-        if not number:
-            self.stop()
-            raise AssertionError("Xvfb did not start")
-        self.display = ":" + number.decode()
+        super().__init__()
         self.env = dict(os.environ, DISPLAY=self.display)
         self.helpers = []
 
@@ -112,13 +89,7 @@ class Screen:
             if helper.poll() is None:
                 helper.kill()
                 helper.wait()
-        if self.server.poll() is None:
-            self.server.terminate()
-            try:
-                self.server.wait(timeout=30)
-            except subprocess.TimeoutExpired:
-                self.server.kill()
-                self.server.wait()
+        super().stop()
 
 
 class Program:
