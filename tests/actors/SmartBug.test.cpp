@@ -186,6 +186,11 @@ struct EatCase {
     bool eats;
 };
 
+void PrintTo(const EatCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
 class Eating : public SmartBugTest, public ::testing::WithParamInterface<EatCase> {};
 
 } // namespace
@@ -260,6 +265,11 @@ struct MotionCase {
     double roundTurn;
     double roundMove;
 };
+
+void PrintTo(const MotionCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
 
 class Motion : public SmartBugTest, public ::testing::WithParamInterface<MotionCase> {};
 
@@ -355,6 +365,11 @@ struct FitnessCase {
     double expected;
 };
 
+void PrintTo(const FitnessCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
 class Fitness : public SmartBugTest, public ::testing::WithParamInterface<FitnessCase> {};
 
 } // namespace
@@ -416,6 +431,11 @@ struct IdleCase {
     double energy;
 };
 
+void PrintTo(const IdleCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
 class Idle : public SmartBugTest, public ::testing::WithParamInterface<IdleCase> {};
 
 } // namespace
@@ -459,6 +479,11 @@ struct TurnCase {
     float heading;
     float rotation;
 };
+
+void PrintTo(const TurnCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
 
 class Turn : public SmartBugTest, public ::testing::WithParamInterface<TurnCase> {};
 

@@ -13,6 +13,7 @@
 #include <fstream>
 #include <functional>
 #include <iostream>
+#include <ostream>
 #include <sstream>
 #include <string>
 #include <sys/resource.h>
@@ -148,6 +149,11 @@ struct CountCase {
     std::size_t inFile;
     std::size_t populationAfter;
 };
+
+void PrintTo(const CountCase& c, std::ostream* os)
+{
+    *os << c.inFile << " in the file, " << c.populationAfter << " after";
+}
 
 class WorldFilesCounts : public WorldFiles, public testing::WithParamInterface<CountCase> {};
 

@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <iostream>
 #include <memory>
+#include <ostream>
 #include <set>
 #include <sstream>
 #include <string>
@@ -31,6 +32,11 @@ struct TimeCase {
     float seconds;
     float dt;
 };
+
+void PrintTo(const TimeCase& c, std::ostream* os)
+{
+    *os << "speed " << c.speed << ", " << c.seconds << " s";
+}
 
 class WorldStepTime : public testing::TestWithParam<TimeCase> {};
 

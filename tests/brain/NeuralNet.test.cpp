@@ -4,6 +4,7 @@
 
 #include <array>
 #include <cmath>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -127,6 +128,11 @@ struct UnitActivation {
     bool outputNeuron;
 };
 
+void PrintTo(const UnitActivation& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
 class LogisticBase : public LadybugNet, public ::testing::WithParamInterface<UnitActivation> {};
 
 TEST_P(LogisticBase, UsesTheFiveDecimalBaseNotE)
@@ -183,6 +189,11 @@ struct HiddenLink {
     bool output0Moves;
     bool output1Moves;
 };
+
+void PrintTo(const HiddenLink& c, std::ostream* os)
+{
+    *os << "weight 51 " << c.weight51 << ", weight 59 " << c.weight59;
+}
 
 class HiddenBiasReach : public LadybugNet, public ::testing::WithParamInterface<HiddenLink> {};
 
@@ -247,6 +258,13 @@ struct Shape {
     std::vector<int> addedLayers;
     int weightCount;
 };
+
+void PrintTo(const Shape& c, std::ostream* os)
+{
+    *os << c.inputs << " in, " << c.outputs << " out";
+    for (std::size_t i = 0; i < c.addedLayers.size(); ++i)
+        *os << (i == 0 ? ", added " : " ") << c.addedLayers[i];
+}
 
 class NetShape : public ::testing::TestWithParam<Shape> {};
 

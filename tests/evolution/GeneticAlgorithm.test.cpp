@@ -6,8 +6,10 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <iomanip>
 #include <map>
 #include <memory>
+#include <ostream>
 #include <set>
 #include <string>
 #include <vector>
@@ -150,6 +152,11 @@ struct EliteCase {
     int k;
 };
 
+void PrintTo(const EliteCase& c, std::ostream* os)
+{
+    *os << c.n << " at rate " << std::setprecision(16) << c.rate;
+}
+
 class EliteCount : public ::testing::TestWithParam<EliteCase> {};
 
 TEST_P(EliteCount, TruncatesAndRoundsUpToEven)
@@ -169,6 +176,11 @@ struct EliteSelection {
     int k;
     std::vector<std::size_t> order; // original positions, front to back, after selectElite
 };
+
+void PrintTo(const EliteSelection& c, std::ostream* os)
+{
+    *os << c.name;
+}
 
 class SelectElite : public Breeding, public ::testing::WithParamInterface<EliteSelection> {};
 
@@ -217,6 +229,11 @@ struct RouletteCase {
     std::size_t chosen;
 };
 
+void PrintTo(const RouletteCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
 class RouletteSelect : public Breeding, public ::testing::WithParamInterface<RouletteCase> {};
 
 TEST_P(RouletteSelect, TakesTheFirstPositionWhoseSumReachesTheDraw)
@@ -251,6 +268,11 @@ struct CrossoverCase {
     std::size_t secondLength;
     std::vector<double> child;
 };
+
+void PrintTo(const CrossoverCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
 
 class Crossover : public ::testing::TestWithParam<CrossoverCase> {};
 
@@ -402,6 +424,11 @@ struct MutationCase {
     double rate;
     bool mutates;
 };
+
+void PrintTo(const MutationCase& c, std::ostream* os)
+{
+    *os << "draw " << c.draw << ", rate " << c.rate;
+}
 
 class MutationThreshold : public Breeding, public ::testing::WithParamInterface<MutationCase> {};
 

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -81,6 +82,12 @@ struct BadArguments {
     /// A piece of the one-line error.
     std::string names;
 };
+
+void PrintTo(const BadArguments& c, std::ostream* os)
+{
+    for (std::size_t i = 0; i < c.arguments.size(); ++i)
+        *os << (i == 0 ? "" : " ") << (c.arguments[i].empty() ? "''" : c.arguments[i]);
+}
 
 class LabOptionsRefused : public testing::TestWithParam<BadArguments> {};
 

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <optional>
+#include <ostream>
 #include <sstream>
 #include <streambuf>
 #include <string>
@@ -99,6 +100,11 @@ struct AnswerCase {
     // What successive prompts on the same input give.
     std::vector<std::optional<std::string>> answers;
 };
+
+void PrintTo(const AnswerCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
 
 class PopulationDialogueAnswer : public testing::TestWithParam<AnswerCase> {};
 

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <iomanip>
+#include <ostream>
 #include <string>
 
 namespace {
@@ -64,6 +66,11 @@ struct RateCase {
     std::string shown;
 };
 
+void PrintTo(const RateCase& c, std::ostream* os)
+{
+    *os << "rate " << std::setprecision(16) << c.rate;
+}
+
 class StatusTextRates : public testing::TestWithParam<RateCase> {};
 
 // Rates are shown as percentages with at most 6 significant digits, so the drift that repeated
@@ -89,6 +96,11 @@ struct PlaceCase {
     unsigned height;
     float y;
 };
+
+void PrintTo(const PlaceCase& c, std::ostream* os)
+{
+    *os << "height " << c.height;
+}
 
 class StatusTextPosition : public testing::TestWithParam<PlaceCase> {};
 
