@@ -159,7 +159,6 @@ Outcome writeUnnamed(const std::string& path, const std::string& contents, std::
     return Outcome::written;
 }
 
-
 }
 
 // The way for file systems without unnamed files: a named temporary file beside the target, which
