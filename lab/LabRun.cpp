@@ -150,6 +150,7 @@ void LabRun::populate(World& world, const LabOptions& options)
     world.ga.elitismRate = options.elitism;
     world.ga.mutationRate = options.mutation;
     world.ga.population = &world.population;
+    world.respawnFood = options.respawn;
     const sf::Event none{};
     for (int i = 0; i < options.food; ++i)
         onMoreFood(none);

@@ -151,6 +151,35 @@ TEST_F(LabRunTest, TheWorldIsFilledAsTheProgramFillsIt)
     EXPECT_GT(crowded.hazardIds.front(), crowded.bugIds.back());
 }
 
+TEST_F(LabRunTest, RespawnBringsEatenFoodBackElsewhere)
+{
+    for (const bool respawn : {false, true}) {
+        SCOPED_TRACE(respawn ? "--respawn" : "without --respawn");
+        TestWorld world(8, {480, 320});
+        LabOptions o;
+        o.size = {480, 320};
+        o.respawn = respawn;
+        LabRun::populate(world, o);
+        std::vector<sf::Vector2f> places;
+        for (const ActorId id : world.foodIds)
+            places.push_back(world.actors.find(id)->sprite.getPosition());
+
+        // Steps within the first generation until some food has been eaten or has moved.
+        bool eaten = false;
+        bool moved = false;
+        for (int step = 0; step < 3600 && world.generation == 0 && !eaten && !moved; ++step) {
+            world.stepBy(1.0f / 60.0f);
+            for (std::size_t i = 0; i < world.foodIds.size(); ++i) {
+                const auto& food = static_cast<const Food&>(*world.actors.find(world.foodIds[i]));
+                eaten = eaten || food.eaten;
+                moved = moved || food.sprite.getPosition() != places[i];
+            }
+        }
+        EXPECT_EQ(eaten, !respawn);
+        EXPECT_EQ(moved, respawn);
+    }
+}
+
 TEST_F(LabRunTest, ASavedPopulationLoadsInTheProgramAndBack)
 {
     LabOptions o = options(5);
