@@ -11,10 +11,8 @@ double bearing(const Actor* target, const Actor& from)
 {
     if (!target)
         return -1.0;
-    const double d = distance(target, from);
-    if (!(d > 0.0))
-        return currentHeading(from);
-    return bearingBetween(target->sprite.getPosition(), from.sprite.getPosition(), d);
+    return bearingBetween(target->sprite.getPosition(), from.sprite.getPosition(), distance(target, from),
+        currentHeading(from));
 }
 
 float currentHeading(const Actor& actor)

@@ -18,10 +18,24 @@ inline double distanceBetween(sf::Vector2f to, sf::Vector2f at)
     return std::sqrt(dy * dy + dx * dx);
 }
 
-/// Direction of the position `to` seen from `at`, in degrees 0..360 clockwise from +x, given
-/// their distance `d`, which must be above 0.
-inline double bearingBetween(sf::Vector2f to, sf::Vector2f at, double d)
+/// Distance between two positions as the nearest-item queries measure it: in float throughout
+/// (each square, their sum and the root rounded to float).
+inline float floatDistance(sf::Vector2f to, sf::Vector2f from)
 {
+    const float dx = to.x - from.x;
+    const float dy = to.y - from.y;
+    const float dx2 = dx * dx;
+    const float dy2 = dy * dy;
+    const float sum = dx2 + dy2;
+    return std::sqrt(sum);
+}
+
+/// Direction of the position `to` seen from `at`, in degrees 0..360 clockwise from +x, given
+/// their distance `d`; `facing`, the heading of whatever stands at `at`, when `d` is not above 0.
+inline double bearingBetween(sf::Vector2f to, sf::Vector2f at, double d, float facing)
+{
+    if (!(d > 0.0))
+        return facing;
     const double a = std::acos((static_cast<double>(to.x) - at.x) / d) * 180.0 / roughPi;
     return at.y > to.y ? 360.0 - a : a;
 }

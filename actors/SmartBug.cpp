@@ -15,34 +15,23 @@ constexpr double sectorWidth = 120.0;
 /// The hazard receptors' sectors are turned by half a sector against the food receptors'.
 constexpr double hazardSectorShift = 60.0;
 constexpr int firstHazardInput = 3;
-/// Directions relative to the heading are at most 420°, 3.5 sectors; below this many the quick
-/// path of `codeDirection` holds.
-constexpr double maxFastSectors = 5.0;
 
 /// Spreads a direction relative to the heading (degrees, 0..420) over three sector receptors
 /// starting at `first`: the two sectors around it share 1 by nearness. A direction exactly on a
 /// sector's axis leaves all three at 0.
 inline void codeDirection(double relative, double* first)
 {
+    assert(relative >= 0.0 && relative <= 420.0);
     const double f = relative / sectorWidth;
-    // The library's ceil, floor and trunc are calls that cost a good part of an update. For a
-    // positive f, converting to int is trunc and floor alike, and ceil is one more unless f is
-    // whole; below 6 a remainder by 3 is one subtraction: the same values, without the calls.
-    // Zero (whose sign the library keeps) and anything out of range take the library's path.
-    if (f > 0.0 && f < maxFastSectors) {
-        const int k = static_cast<int>(f);
-        const double whole = static_cast<double>(k);
-        const int c = f > whole ? k + 1 : k;
-        const double fraction = f - whole;
-        first[c >= 3 ? c - 3 : c] = 1.0 - fraction;
-        first[k >= 3 ? k - 3 : k] = fraction;
-        return;
-    }
-    const int c = static_cast<int>(std::ceil(f));
-    const int k = static_cast<int>(std::floor(f));
-    const double fraction = f - std::trunc(f);
-    first[c % 3] = 1.0 - fraction;
-    first[k % 3] = fraction;
+    // f is 0..3.5 and not negative: converting to int is its floor and its truncation alike, its
+    // ceiling is one more unless f is whole, and a remainder by 3 is at most one subtraction. The
+    // same values as the library's ceil, floor and trunc, without their calls.
+    const int k = static_cast<int>(f);
+    const double whole = static_cast<double>(k);
+    const int c = f > whole ? k + 1 : k;
+    const double fraction = f - whole;
+    first[c >= 3 ? c - 3 : c] = 1.0 - fraction;
+    first[k >= 3 ? k - 3 : k] = fraction;
 }
 
 // The update reads each position once and measures from the copies: reading positions through
@@ -53,8 +42,7 @@ inline void codeDirection(double relative, double* first)
 /// heading), relative to that heading, in 0..360: `bearing` less the heading.
 double relativeBearing(sf::Vector2f to, sf::Vector2f at, double d, float facing)
 {
-    const double absolute = d > 0.0 ? bearingBetween(to, at, d) : facing;
-    double relative = absolute - facing;
+    double relative = bearingBetween(to, at, d, facing) - facing;
     if (relative < 0.0)
         relative += 360.0;
     return relative;

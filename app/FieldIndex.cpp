@@ -32,12 +32,6 @@ float itemCell(sf::Vector2u field, std::size_t count)
     const float area = static_cast<float>(field.x) * static_cast<float>(field.y);
     return cellsPerItemSide * std::sqrt(area / static_cast<float>(std::max<std::size_t>(count, 1)));
 }
-
-bool queryable(sf::Vector2f p)
-{
-    return std::isfinite(p.x) && std::isfinite(p.y) && std::fabs(p.x) <= SpatialGrid::maxCoordinate
-        && std::fabs(p.y) <= SpatialGrid::maxCoordinate;
-}
 }
 
 void FieldIndex::indexBugs(const World& world, float dt)
@@ -48,7 +42,7 @@ void FieldIndex::indexBugs(const World& world, float dt)
         return;
     // The index is asked about the hazards' positions, which must suit it.
     for (const ActorId id : world.hazardIds) {
-        if (!queryable(world.actors.find(id)->sprite.getPosition()))
+        if (!SpatialGrid::accepts(world.actors.find(id)->sprite.getPosition()))
             return;
     }
     bugs.clear();
@@ -102,7 +96,7 @@ void FieldIndex::indexTargets(const World& world)
 Food* FieldIndex::nearestFood(const World& world, const Actor& actor) const
 {
     const sf::Vector2f at = actor.sprite.getPosition();
-    if (!foodReady || !queryable(at))
+    if (!foodReady || !SpatialGrid::accepts(at))
         return world.nearestFood(actor);
     const int i = foodGrid.nearest(at);
     return i < 0 ? nullptr : food[static_cast<std::size_t>(i)];
@@ -111,7 +105,7 @@ Food* FieldIndex::nearestFood(const World& world, const Actor& actor) const
 Hazard* FieldIndex::nearestHazard(const World& world, const Actor& actor) const
 {
     const sf::Vector2f at = actor.sprite.getPosition();
-    if (!hazardsReady || !queryable(at))
+    if (!hazardsReady || !SpatialGrid::accepts(at))
         return world.nearestHazard(actor);
     const int i = hazardGrid.nearest(at);
     return i < 0 ? nullptr : hazards[static_cast<std::size_t>(i)];

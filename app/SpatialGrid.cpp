@@ -13,12 +13,11 @@ constexpr double borderSlack = 0.5;
 /// A float distance may come out a few parts in 10^7 below the true one: `nearest` looks farther
 /// by more than that.
 constexpr double roundingSlack = 1.0e-6;
-
-bool usable(sf::Vector2f p)
-{
-    return std::isfinite(p.x) && std::isfinite(p.y) && std::fabs(p.x) <= SpatialGrid::maxCoordinate
-        && std::fabs(p.y) <= SpatialGrid::maxCoordinate;
 }
+
+bool SpatialGrid::accepts(sf::Vector2f p)
+{
+    return std::isfinite(p.x) && std::isfinite(p.y) && std::fabs(p.x) <= maxCoordinate && std::fabs(p.y) <= maxCoordinate;
 }
 
 bool SpatialGrid::build(const std::vector<sf::Vector2f>& points, float width, float height, float size)
@@ -28,7 +27,7 @@ bool SpatialGrid::build(const std::vector<sf::Vector2f>& points, float width, fl
     columns = 1;
     rows = 1;
     for (const sf::Vector2f& p : points) {
-        if (!usable(p))
+        if (!accepts(p))
             return false;
     }
 
@@ -51,9 +50,9 @@ bool SpatialGrid::build(const std::vector<sf::Vector2f>& points, float width, fl
     for (std::size_t c = 0; c < cellCount; ++c)
         cellStart[c + 1] += cellStart[c];
     entries.resize(points.size());
-    std::vector<int> fill(cellStart.begin(), cellStart.end() - 1);
+    nextInCell.assign(cellStart.begin(), cellStart.end() - 1);
     for (std::size_t i = 0; i < points.size(); ++i) {
-        const std::size_t k = static_cast<std::size_t>(fill[static_cast<std::size_t>(cellOfPoint[i])]++);
+        const std::size_t k = static_cast<std::size_t>(nextInCell[static_cast<std::size_t>(cellOfPoint[i])]++);
         entries[k] = {points[i], static_cast<int>(i)};
     }
     return true;

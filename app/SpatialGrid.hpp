@@ -1,21 +1,11 @@
 #pragma once
 
+#include "actors/Geometry.hpp"
+
 #include <SFML/System/Vector2.hpp>
 
 #include <cmath>
 #include <vector>
-
-/// Distance between two positions as the nearest-item queries measure it: in float throughout
-/// (each square, their sum and the root rounded to float).
-inline float floatDistance(sf::Vector2f to, sf::Vector2f from)
-{
-    const float dx = to.x - from.x;
-    const float dy = to.y - from.y;
-    const float dx2 = dx * dx;
-    const float dy2 = dy * dy;
-    const float sum = dx2 + dy2;
-    return std::sqrt(sum);
-}
 
 /// Points sorted into square cells over the field, so that a query looks at the points of a few
 /// cells rather than at all of them. Point i of the list it was built from keeps the number i.
@@ -58,6 +48,9 @@ public:
     /// on the rounding of cell positions.
     static constexpr float maxCoordinate = 1.0e6f;
 
+    /// True when `p` is finite and within `maxCoordinate`: a point the grid takes and answers for.
+    static bool accepts(sf::Vector2f p);
+
 private:
     int column(double x) const { return cellOf(x, columns); }
     int row(double y) const { return cellOf(y, rows); }
@@ -83,6 +76,8 @@ private:
     /// of one row are contiguous, so a run of cells is one range.
     std::vector<int> cellStart;
     std::vector<Entry> entries;
-    /// Each point's cell during a build; kept to spare the allocation the next time.
+    /// Each point's cell, and each cell's next free entry, during a build; kept to spare the
+    /// allocations the next time.
     std::vector<int> cellOfPoint;
+    std::vector<int> nextInCell;
 };

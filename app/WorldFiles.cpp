@@ -66,7 +66,7 @@ bool World::loadPopulation(const std::string& path)
     }
 
     const PopulationContents& contents = result.contents;
-    // Every generation end adds one to the counter, which must not overflow.
+    // A population at the counter's last value could never count another generation.
     if (contents.generation && *contents.generation == std::numeric_limits<int>::max()) {
         reportFailure(what, path,
                       "generation " + std::to_string(*contents.generation) + " is too large to go on from");

@@ -2,7 +2,6 @@
 
 #include "actors/Geometry.hpp"
 #include "app/Settings.hpp"
-#include "app/SpatialGrid.hpp"
 #include "platform/Random.hpp"
 
 #include <algorithm>

@@ -23,6 +23,7 @@ const double* NeuronLayer::evaluate(const double* weights)
 {
     const std::size_t blockSize = static_cast<std::size_t>(inputsPerNeuron) + 1;
     for (std::size_t i = 0; i < neurons.size(); ++i) {
+        // Each block starts with the neuron's bias; its input weights follow.
         const double* block = weights + i * blockSize;
         const double activation = neurons[i].weightedSum(block + 1) + block[0];
         outputs[i] = logistic(activation);
