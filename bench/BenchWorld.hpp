@@ -4,6 +4,9 @@
 
 #include <cstdint>
 
+/// The time step of every benchmarked step, in seconds: the lab's default.
+constexpr float stepSeconds = 1.0f / 60.0f;
+
 /// A seeded world without a window for one benchmark, filled as vivarium-lab fills it (food,
 /// ladybugs, then hazards); `theWorld` points at it while it lives.
 class BenchWorld {

@@ -11,11 +11,10 @@
 #include <vector>
 
 namespace {
-constexpr float stepSeconds = 1.0f / 60.0f;
-/// Updates between the ladybugs' returns to where they started. A ladybug moves at most 3.4 px an
-/// update, so one aimed this far away never reaches its food: every update senses, thinks and moves.
+/// Updates between the ladybugs' returns to where they started. A ladybug aimed this far away
+/// never reaches its food in between: every update senses, thinks and moves.
 constexpr int updatesPerReturn = 20;
-constexpr double minTargetDistance = 25.0 + updatesPerReturn * 3.4;
+constexpr double minTargetDistance = SmartBug::eatRadius + updatesPerReturn * SmartBug::topSpeed * stepSeconds;
 
 std::vector<SmartBug*> ladybugsOf(World& world)
 {

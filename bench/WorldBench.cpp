@@ -11,7 +11,6 @@
 #include <vector>
 
 namespace {
-constexpr float stepSeconds = 1.0f / 60.0f;
 /// A fresh world after this many steps: one simulated second, far from any generation's end, so
 /// every measured step is an ordinary one of a well-fed field.
 constexpr int stepsPerWorld = 60;

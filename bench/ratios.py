@@ -1,5 +1,5 @@
 #!/usr/bin/env python3
-"""Runs the benchmarks once and prints the three ratios of the performance targets.
+"""Runs the benchmarks once and prints the four ratios of the performance targets.
 
   bench/ratios.py [--bench build/vivarium_bench] [--repetitions 5]
 
