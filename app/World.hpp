@@ -6,6 +6,7 @@
 #include "actors/SmartBug.hpp"
 #include "actors/TextureRegistry.hpp"
 #include "app/FieldIndex.hpp"
+#include "app/Settings.hpp"
 #include "evolution/Chromosome.hpp"
 #include "evolution/GeneticAlgorithm.hpp"
 
@@ -79,9 +80,10 @@ public:
     /// Opens the window, loads the pictures and the font, builds the toolbar, then `populate`.
     void setup();
 
-    /// The part of the set-up that needs no display: the breeding rates, 5 food items and 20
-    /// ladybugs. `bugTexture` may be null.
-    void populate(const sf::Texture* bugTexture);
+    /// The part of the set-up that needs no display: the breeding rates, `foodCount` food items
+    /// (5) and `bugPairs` pairs of ladybugs (10). `bugTexture` may be null.
+    void populate(const sf::Texture* bugTexture, int foodCount = settings::initialFoodCount,
+                  int bugPairs = settings::initialBugPairs);
 
     /// The main loop: events, then a world step unless paused, then a frame while focused.
     void run();

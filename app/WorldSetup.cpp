@@ -111,13 +111,13 @@ void World::setup()
     ready = true;
 }
 
-void World::populate(const sf::Texture* bugTexture)
+void World::populate(const sf::Texture* bugTexture, int foodCount, int bugPairs)
 {
     ga.elitismRate = settings::initialElitismRate;
     ga.mutationRate = settings::initialMutationRate;
     ga.population = &population;
 
-    for (int i = 0; i < settings::initialFoodCount; ++i) {
+    for (int i = 0; i < foodCount; ++i) {
         auto food = std::make_unique<Food>();
         Food& item = *food;
         foodIds.push_back(actors.add(std::move(food)));
@@ -125,5 +125,5 @@ void World::populate(const sf::Texture* bugTexture)
     }
 
     SmartBug::initShared(bugTexture);
-    addBugs(settings::initialBugPairs);
+    addBugs(bugPairs);
 }

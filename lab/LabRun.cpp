@@ -147,15 +147,11 @@ void LabRun::requestStop()
 void LabRun::populate(World& world, const LabOptions& options)
 {
     world.headlessSize = options.size;
+    world.populate(nullptr, options.food, options.ladybugs / 2);
     world.ga.elitismRate = options.elitism;
     world.ga.mutationRate = options.mutation;
-    world.ga.population = &world.population;
     world.respawnFood = options.respawn;
     const sf::Event none{};
-    for (int i = 0; i < options.food; ++i)
-        onMoreFood(none);
-    SmartBug::initShared(nullptr);
-    world.addBugs(options.ladybugs / 2);
     for (int i = 0; i < options.hazards; ++i)
         onMoreHazards(none);
 }
