@@ -116,6 +116,26 @@ void syncFolder(const std::string& folder)
     ::close(fd);
 }
 
+// Writes the contents and waits until they are on the disk.
+bool writeToDisk(int fd, const std::string& contents)
+{
+    return writeAll(fd, contents) && ::fsync(fd) == 0;
+}
+
+// Renames the finished temporary file over the target and makes the rename last; on failure the
+// temporary file is removed. `closed` is what closing its descriptor gave: on Linux the
+// descriptor is gone whatever close returns, but an error means the data may not be on the disk.
+std::string moveIntoPlace(const std::string& tempPath, const std::string& path, int closed)
+{
+    if (closed != 0 || ::rename(tempPath.c_str(), path.c_str()) != 0) {
+        const int error = errno;
+        ::unlink(tempPath.c_str());
+        return reason(error);
+    }
+    syncFolder(folderOf(path));
+    return {};
+}
+
 enum class Outcome { written, failed, unsupported };
 
 // Writes the contents into an unnamed file in the target's folder, which gets a name only once it
@@ -132,7 +152,7 @@ Outcome writeUnnamed(const std::string& path, const std::string& contents, std::
         error = reason(errno);
         return Outcome::failed;
     }
-    if (!writeAll(fd, contents) || ::fsync(fd) != 0) {
+    if (!writeToDisk(fd, contents)) {
         error = reason(errno);
         ::close(fd);
         return Outcome::failed;
@@ -150,13 +170,8 @@ Outcome writeUnnamed(const std::string& path, const std::string& contents, std::
     const int closed = ::close(fd);
     if (!named)
         return Outcome::unsupported;
-    if (closed != 0 || ::rename(tempPath.c_str(), path.c_str()) != 0) {
-        error = reason(errno);
-        ::unlink(tempPath.c_str());
-        return Outcome::failed;
-    }
-    syncFolder(folder);
-    return Outcome::written;
+    error = moveIntoPlace(tempPath, path, closed);
+    return error.empty() ? Outcome::written : Outcome::failed;
 }
 
 }
@@ -171,28 +186,13 @@ std::string AtomicFile::writeNamed(const std::string& path, const std::string& c
     if (fd < 0)
         return reason(errno);
 
-    auto giveUp = [&tempPath](int error, int openFd) {
-        if (openFd >= 0)
-            ::close(openFd);
+    if (::fchmod(fd, createdFileMode & ~currentUmask()) != 0 || !writeToDisk(fd, contents)) {
+        const std::string error = reason(errno);
+        ::close(fd);
         ::unlink(tempPath.c_str());
-        return reason(error);
-    };
-
-    if (::fchmod(fd, createdFileMode & ~currentUmask()) != 0)
-        return giveUp(errno, fd);
-    if (!writeAll(fd, contents))
-        return giveUp(errno, fd);
-    if (::fsync(fd) != 0)
-        return giveUp(errno, fd);
-    // On Linux the descriptor is gone after close whatever it returns; an error still means the
-    // data may not have reached the disk.
-    if (::close(fd) != 0)
-        return giveUp(errno, -1);
-    if (::rename(tempPath.c_str(), path.c_str()) != 0)
-        return giveUp(errno, -1);
-
-    syncFolder(folderOf(path));
-    return {};
+        return error;
+    }
+    return moveIntoPlace(tempPath, path, ::close(fd));
 }
 
 std::string AtomicFile::write(const std::string& path, const std::string& contents)
