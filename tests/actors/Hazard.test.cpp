@@ -6,22 +6,12 @@
 #include <gtest/gtest.h>
 
 #include <cstddef>
-#include <memory>
 #include <vector>
 
 namespace {
 
 class HazardTest : public ::testing::Test {
 protected:
-    Hazard& hazardAt(float x, float y, double drainRate)
-    {
-        auto hazard = std::make_unique<Hazard>(drainRate);
-        hazard->sprite.setPosition(x, y);
-        Hazard& item = *hazard;
-        world.hazardIds.push_back(world.actors.add(std::move(hazard)));
-        return item;
-    }
-
     TestWorld world;
 };
 
@@ -29,7 +19,6 @@ protected:
 
 TEST_F(HazardTest, NewHazardWithoutPictureKeepsItsDrainRate)
 {
-    Hazard::hazardTexture = nullptr;
     const Hazard hazard(2.5);
     EXPECT_EQ(hazard.drainRate, 2.5);
     EXPECT_TRUE(hazard.visible);
@@ -40,7 +29,7 @@ TEST_F(HazardTest, NewHazardWithoutPictureKeepsItsDrainRate)
 
 TEST_F(HazardTest, DrainsEveryLadybugStrictlyWithinReach)
 {
-    hazardAt(500.0f, 500.0f, 10.0);
+    world.addHazardAt(500.0f, 500.0f, 10.0);
     struct Case {
         const char* what;
         sf::Vector2f at;
@@ -69,9 +58,9 @@ TEST_F(HazardTest, DrainsEveryLadybugStrictlyWithinReach)
 
 TEST_F(HazardTest, EachHazardDrainsByItsOwnRate)
 {
-    hazardAt(500.0f, 500.0f, 10.0);
-    hazardAt(560.0f, 500.0f, 10.0);
-    hazardAt(900.0f, 500.0f, 2.5);
+    world.addHazardAt(500.0f, 500.0f, 10.0);
+    world.addHazardAt(560.0f, 500.0f, 10.0);
+    world.addHazardAt(900.0f, 500.0f, 2.5);
     SmartBug& between = world.addBugAt(530.0f, 500.0f, 100.0);
     SmartBug& nearSlow = world.addBugAt(880.0f, 500.0f, 100.0);
     SmartBug& nearOne = world.addBugAt(440.0f, 500.0f, 100.0);

@@ -1,5 +1,7 @@
+#include "actors/Geometry.hpp"
 #include "app/World.hpp"
 
+#include "support/GeometryTesting.hpp"
 #include "support/TestWorld.hpp"
 
 #include <gtest/gtest.h>
@@ -12,18 +14,6 @@ class NearestQueries : public ::testing::Test {
 protected:
     TestWorld world;
 };
-
-// Two points whose distances from the origin are equal when measured in float, as the queries
-// do, but not in double: (600, 0) at exactly 600, and this one a hair nearer.
-const sf::Vector2f evenInFloat(3.0f, 599.992493f);
-
-float floatDistanceFromOrigin(sf::Vector2f p)
-{
-    const float x2 = p.x * p.x;
-    const float y2 = p.y * p.y;
-    const float sum = x2 + y2;
-    return std::sqrt(sum);
-}
 
 } // namespace
 
@@ -93,7 +83,7 @@ TEST_F(NearestQueries, HazardTieGoesToTheEarlierOne)
 
 TEST_F(NearestQueries, DistancesAreComparedInFloat)
 {
-    ASSERT_EQ(floatDistanceFromOrigin(evenInFloat), 600.0f);
+    ASSERT_EQ(floatDistance(evenInFloat, {0, 0}), 600.0f);
     ASSERT_LT(std::hypot(static_cast<double>(evenInFloat.x), static_cast<double>(evenInFloat.y)), 600.0);
 
     const SmartBug& bug = world.addBugAt(0.0f, 0.0f);

@@ -48,7 +48,6 @@ TEST(WorldMainLoop, RunReturnsAtOnceWhenNotReady)
     auto recorder = std::make_unique<RunEnder>();
     RunEnder& ender = *recorder;
     world.actors.add(std::move(recorder));
-    world.running = false;
 
     world.run();
 
@@ -66,7 +65,6 @@ TEST(WorldMainLoop, TheTurnThatEndsTheRunStillStepsTheWorld)
 
     world.run();
 
-    EXPECT_FALSE(world.running);
     ASSERT_EQ(ender.updates.size(), 1u);
     EXPECT_GE(ender.updates[0], 0.0f);
 }

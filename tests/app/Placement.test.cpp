@@ -1,3 +1,4 @@
+#include "actors/Geometry.hpp"
 #include "app/Commands.hpp"
 #include "app/Settings.hpp"
 #include "app/World.hpp"
@@ -15,13 +16,6 @@
 namespace {
 
 constexpr std::uint32_t seed = 20240607;
-
-double distanceBetween(sf::Vector2f a, sf::Vector2f b)
-{
-    const double dx = static_cast<double>(a.x) - b.x;
-    const double dy = static_cast<double>(a.y) - b.y;
-    return std::sqrt(dx * dx + dy * dy);
-}
 
 // The placement area of a field, written out by hand for each size below.
 struct AreaCase {

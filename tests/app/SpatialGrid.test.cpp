@@ -1,5 +1,7 @@
 #include "app/SpatialGrid.hpp"
 
+#include "support/GeometryTesting.hpp"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -79,10 +81,9 @@ INSTANTIATE_TEST_SUITE_P(SpatialGrid, SpatialGridNearest,
 
 TEST(SpatialGrid, TheNearestOfTwoPointsEqualInFloatButNotInDoubleIsTheFirst)
 {
-    // (600, 0) is exactly 600 from the origin; (3, 599.992493) is a hair nearer in double but also
-    // 600 in float. A scan keeps the first, whichever cell each lies in.
+    // A scan keeps the first, whichever cell each lies in.
     for (const bool nearerFirst : {false, true}) {
-        std::vector<sf::Vector2f> points = {{600.0f, 0.0f}, {3.0f, 599.992493f}};
+        std::vector<sf::Vector2f> points = {{600.0f, 0.0f}, evenInFloat};
         if (nearerFirst)
             std::swap(points[0], points[1]);
         SpatialGrid grid;

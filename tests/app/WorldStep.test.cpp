@@ -1,3 +1,4 @@
+#include "actors/Geometry.hpp"
 #include "app/Commands.hpp"
 #include "app/World.hpp"
 
@@ -6,7 +7,6 @@
 
 #include <gtest/gtest.h>
 
-#include <cmath>
 #include <filesystem>
 #include <iostream>
 #include <memory>
@@ -328,7 +328,7 @@ TEST_F(WorldGenerationEnd, EverythingStartsAfresh)
         EXPECT_NE(at, foodBefore[i]);
         EXPECT_TRUE(at.x >= 80.0f && at.x <= 719.0f && at.y >= 90.0f && at.y <= 509.0f) << at.x << "," << at.y;
         for (const sf::Vector2f& hazard : hazards)
-            EXPECT_GT(std::hypot(static_cast<double>(at.x) - hazard.x, static_cast<double>(at.y) - hazard.y), 100.0);
+            EXPECT_GT(distanceBetween(hazard, at), 100.0);
     }
     for (std::size_t i = 0; i < world.bugIds.size(); ++i) {
         const auto& bug = static_cast<const SmartBug&>(*world.actors.find(world.bugIds[i]));
@@ -340,7 +340,7 @@ TEST_F(WorldGenerationEnd, EverythingStartsAfresh)
         EXPECT_NE(at, bugsBefore[i]);
         EXPECT_TRUE(at.x >= 80.0f && at.x <= 719.0f && at.y >= 90.0f && at.y <= 509.0f) << at.x << "," << at.y;
         const sf::Vector2f food = bug.target->sprite.getPosition();
-        EXPECT_GT(std::hypot(static_cast<double>(at.x) - food.x, static_cast<double>(at.y) - food.y), 25.0);
+        EXPECT_GT(distanceBetween(food, at), 25.0);
     }
 }
 

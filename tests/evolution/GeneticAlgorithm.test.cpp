@@ -535,16 +535,25 @@ TEST_F(Breeding, BuffersAreKeptAcrossEpochsAndFollowThePopulationSize)
 
 namespace {
 
-// Genes and fitness of 20 chromosomes after several generations from one seed; the fitness of
-// each generation comes from the genes, as a ladybug's would come from its behaviour.
-std::vector<std::vector<double>> breedGenerations(std::uint32_t seed)
+// Genes of 20 chromosomes before and after several generations bred from one seed, and the
+// fitness they end with; the fitness of each generation comes from the genes, as a ladybug's
+// would come from its behaviour.
+struct BredPopulation {
+    std::vector<std::vector<double>> startGenes;
+    std::vector<std::vector<double>> genes;
+    std::vector<double> fitness;
+};
+
+BredPopulation breedGenerations(std::uint32_t seed)
 {
     Random::seed(seed);
     std::vector<std::unique_ptr<Chromosome>> owned;
     std::vector<Chromosome*> population;
+    BredPopulation result;
     for (int p = 0; p < 20; ++p) {
         owned.push_back(std::make_unique<Chromosome>(65));
         population.push_back(owned.back().get());
+        result.startGenes.push_back(owned.back()->genes);
     }
     GeneticAlgorithm ga;
     ga.population = &population;
@@ -555,10 +564,9 @@ std::vector<std::vector<double>> breedGenerations(std::uint32_t seed)
             chromosome->fitness = std::max(0.0, chromosome->genes[0] + chromosome->genes[1] + 20.0);
         ga.epoch();
     }
-    std::vector<std::vector<double>> result;
     for (const Chromosome* chromosome : population) {
-        result.push_back(chromosome->genes);
-        result.back().push_back(chromosome->fitness);
+        result.genes.push_back(chromosome->genes);
+        result.fitness.push_back(chromosome->fitness);
     }
     return result;
 }
@@ -567,7 +575,10 @@ std::vector<std::vector<double>> breedGenerations(std::uint32_t seed)
 
 TEST(GeneticAlgorithmDeterminism, SameSeedBreedsTheSamePopulation)
 {
-    const auto first = breedGenerations(42);
-    EXPECT_EQ(breedGenerations(42), first);
-    EXPECT_NE(breedGenerations(43), first);
+    const BredPopulation first = breedGenerations(42);
+    EXPECT_NE(first.genes, first.startGenes);
+    const BredPopulation again = breedGenerations(42);
+    EXPECT_EQ(again.genes, first.genes);
+    EXPECT_EQ(again.fitness, first.fitness);
+    EXPECT_NE(breedGenerations(43).genes, first.genes);
 }

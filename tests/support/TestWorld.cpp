@@ -1,6 +1,5 @@
 #include "support/TestWorld.hpp"
 
-#include "app/Settings.hpp"
 #include "platform/Random.hpp"
 
 #include <cstdlib>
@@ -32,9 +31,9 @@ Food& TestWorld::addFoodAt(float x, float y)
     return item;
 }
 
-Hazard& TestWorld::addHazardAt(float x, float y)
+Hazard& TestWorld::addHazardAt(float x, float y, double drainRate)
 {
-    auto hazard = std::make_unique<Hazard>(settings::hazardDrainRate);
+    auto hazard = std::make_unique<Hazard>(drainRate);
     hazard->sprite.setPosition(x, y);
     Hazard& item = *hazard;
     hazardIds.push_back(actors.add(std::move(hazard)));

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/Settings.hpp"
 #include "app/World.hpp"
 
 #include <cstdint>
@@ -13,8 +14,8 @@ public:
 
     /// Adds an unplaced food item at (x, y) and returns it.
     Food& addFoodAt(float x, float y);
-    /// Adds a hazard at (x, y) with the usual drain rate and returns it.
-    Hazard& addHazardAt(float x, float y);
+    /// Adds a hazard at (x, y) draining `drainRate` energy per second and returns it.
+    Hazard& addHazardAt(float x, float y, double drainRate = settings::hazardDrainRate);
     /// Adds a ladybug at (x, y), with energy, to the population and returns it.
     SmartBug& addBugAt(float x, float y, double energy = 1000.0);
 };
