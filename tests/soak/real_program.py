@@ -28,8 +28,7 @@ TITLE = e2e.TITLE
 TOOLS = ("Xvfb", "xdotool", "import", "xmessage", "xwininfo")
 # Exit status that CTest takes as a skip.
 SKIPPED = 77
-# A slow, shared machine: conditions are polled for up to this long.
-PATIENCE = 180.0
+PATIENCE = e2e.PATIENCE
 
 Reader = e2e.Reader
 Screenshot = e2e.Screenshot
@@ -77,7 +76,7 @@ class Screen(e2e.VirtualScreen):
                                   stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
         self.helpers.append(helper)
         found = wait_until(lambda: self.xdotool("search", "--name", "^xmessage$", check=False).split(),
-                           "the window of xmessage", PATIENCE)
+                           "the window of xmessage")
         return helper, int(found[-1])
 
     def shot(self):
@@ -123,8 +122,8 @@ class Program:
                                         start_new_session=True)
         self.out = Reader(self.process.stdout)
         self.err = Reader(self.process.stderr)
-        self.window = wait_until(self._started_window, "the window titled " + TITLE, PATIENCE)
-        wait_until(lambda: screen.shot().count(e2e.TEXT_AREA, e2e.is_text_ink) > 500, "the status text", PATIENCE)
+        self.window = wait_until(self._started_window, "the window titled " + TITLE)
+        wait_until(lambda: screen.shot().count(e2e.TEXT_AREA, e2e.is_text_ink) > 500, "the status text")
 
     def _started_window(self):
         if self.process.poll() is not None:
@@ -171,12 +170,11 @@ class Program:
         self.click(button, mouse_button)
         # A generation end just before the click may print the automatic save's report first.
         wait_until(lambda: self.out.text()[printed:].endswith(prompt),
-                   lambda: "the prompt %r (the console reads %r)" % (prompt, self.out.text()[printed:]), PATIENCE)
-        wait_until(lambda: not self.find_window(visible_only=True), "the window to hide during the dialogue",
-                   PATIENCE)
+                   lambda: "the prompt %r (the console reads %r)" % (prompt, self.out.text()[printed:]))
+        wait_until(lambda: not self.find_window(visible_only=True), "the window to hide during the dialogue")
         self.process.stdin.write(answer.encode() + b"\n")
         self.process.stdin.flush()
-        wait_until(lambda: self.find_window(visible_only=True), "the window to come back", PATIENCE)
+        wait_until(lambda: self.find_window(visible_only=True), "the window to come back")
 
     def wait_for_exit(self):
         try:

@@ -69,6 +69,7 @@ class Storm:
         self.program = program
         self.screen = screen
         self.random = random.Random(seed)
+        self.seed_text = seed
         self.seconds = seconds
         self.account = Account()
         self.focused = True
@@ -403,7 +404,6 @@ def main():
     try:
         program = rp.Program(options.program, screen)
         storm = Storm(program, screen, seed, options.minutes * 60.0)
-        storm.seed_text = seed
         storm.run()
         storm.finish(not options.no_memory_check)
         print("soak: passed")
