@@ -2,6 +2,7 @@
 #include "app/World.hpp"
 
 #include "support/TestWorld.hpp"
+#include "support/UiTesting.hpp"
 #include "ui/ImageButton.hpp"
 #include "ui/ToggleButton.hpp"
 
@@ -26,16 +27,6 @@ template <int Button>
 void countRelease(const sf::Event&)
 {
     ++releases[Button];
-}
-
-sf::Event mouseEvent(sf::Event::EventType type, int x, int y, sf::Mouse::Button button = sf::Mouse::Left)
-{
-    sf::Event event{};
-    event.type = type;
-    event.mouseButton.button = button;
-    event.mouseButton.x = x;
-    event.mouseButton.y = y;
-    return event;
 }
 
 // Two 70 × 70 buttons, button 0 at (0, 0) and button 1 right below it at (0, 70): they share

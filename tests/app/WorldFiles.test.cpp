@@ -1,14 +1,14 @@
 #include "app/Commands.hpp"
 #include "app/World.hpp"
 
-#include "support/FileSizeLimit.hpp"
 #include "support/AppTesting.hpp"
+#include "support/FileSizeLimit.hpp"
+#include "support/ReliabilityTesting.hpp"
 #include "support/TestWorld.hpp"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <csignal>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -16,38 +16,15 @@
 #include <ostream>
 #include <sstream>
 #include <string>
-#include <sys/resource.h>
 #include <vector>
 
 namespace {
 
 namespace fs = std::filesystem;
 
-using Genes = std::vector<std::vector<double>>;
-
 const std::string savePrompt = "---SAVING---\nType the file name to save or 'abort' to cancel the operation\n"
                                "WARNNING: files with the same name will be deleted!\n>";
 const std::string loadPrompt = "---LOADING---\nType the file name to load or 'abort' to cancel the operation\n>";
-
-// Gene g of chromosome c in the files written here: whole numbers far outside the range of random
-// genes, so that a gene shows where it came from.
-double fileGene(std::size_t c, std::size_t g)
-{
-    return 100.0 + 100.0 * static_cast<double>(c) + static_cast<double>(g);
-}
-
-// A population file, written by hand: `chromosomes` chromosomes of `values` genes each.
-std::string fileText(int generation, int genomeLength, std::size_t chromosomes, std::size_t values = 65)
-{
-    std::ostringstream text;
-    text << "Generations:\n" << generation << "\nGenome length:\n" << genomeLength << "\n";
-    for (std::size_t c = 0; c < chromosomes; ++c) {
-        text << "Chromosome: " << c << "\n";
-        for (std::size_t g = 0; g < values; ++g)
-            text << fileGene(c, g) << (g + 1 < values ? " " : "\n");
-    }
-    return text.str();
-}
 
 bool isRandomGene(double gene)
 {
@@ -65,14 +42,6 @@ protected:
         world.appDir = folder.dir();
     }
 
-    Genes genes() const
-    {
-        Genes all;
-        for (const Chromosome* chromosome : world.population)
-            all.push_back(chromosome->genes);
-        return all;
-    }
-
     std::string pathOf(const std::string& name) const { return folder.dir() + name; }
 
     void writeFile(const std::string& name, const std::string& text) const
@@ -81,13 +50,7 @@ protected:
     }
 
     // Loads with standard error caught in `errors`.
-    bool load(const std::string& path)
-    {
-        StreamRedirect caught(std::cerr);
-        const bool loaded = world.loadPopulation(path);
-        errors = caught.text();
-        return loaded;
-    }
+    bool load(const std::string& path) { return loadCatchingErrors(world, path, errors); }
 
     bool save(const std::string& path)
     {
@@ -112,7 +75,7 @@ protected:
 TEST_F(WorldFiles, SaveThenLoadRestoresTheGenerationAndEveryGene)
 {
     world.generation = 1234;
-    const Genes saved = genes();
+    const PopulationSnapshot saved(world);
     ASSERT_TRUE(save(pathOf("pop.txt")));
     EXPECT_EQ(errors, "");
     EXPECT_EQ(lineCount(TempFolder::contentsOf(pathOf("pop.txt"))), 44);
@@ -128,7 +91,7 @@ TEST_F(WorldFiles, SaveThenLoadRestoresTheGenerationAndEveryGene)
     for (std::size_t c = 0; c < 20; ++c)
         for (std::size_t g = 0; g < 65; ++g)
             // A tenth count divided by ten is the double nearest to the one-decimal text written.
-            ASSERT_EQ(world.population[c]->genes[g], std::round(saved[c][g] * 10.0) / 10.0) << c << "," << g;
+            ASSERT_EQ(world.population[c]->genes[g], std::round(saved.genes[c][g] * 10.0) / 10.0) << c << "," << g;
 }
 
 TEST_F(WorldFiles, SavingAgainReplacesTheFileWhole)
@@ -160,8 +123,8 @@ class WorldFilesCounts : public WorldFiles, public testing::WithParamInterface<C
 TEST_P(WorldFilesCounts, ThePopulationGrowsByPairsToHoldEveryChromosomeOfTheFile)
 {
     const CountCase& c = GetParam();
-    const Genes before = genes();
-    writeFile("pop.txt", fileText(77, 65, c.inFile));
+    const PopulationSnapshot before(world);
+    writeFile("pop.txt", fileHeader(77) + fileChromosomes(c.inFile));
 
     ASSERT_TRUE(load(pathOf("pop.txt")));
 
@@ -174,13 +137,13 @@ TEST_P(WorldFilesCounts, ThePopulationGrowsByPairsToHoldEveryChromosomeOfTheFile
         for (std::size_t g = 0; g < 65; ++g) {
             if (i < c.inFile)
                 EXPECT_EQ(loaded[g], fileGene(i, g)) << i << "," << g;
-            else if (i < before.size())
-                EXPECT_EQ(loaded[g], before[i][g]) << i << "," << g;
+            else if (i < before.genes.size())
+                EXPECT_EQ(loaded[g], before.genes[i][g]) << i << "," << g;
             else
                 EXPECT_TRUE(isRandomGene(loaded[g])) << i << "," << g << ": " << loaded[g];
         }
     }
-    for (std::size_t i = before.size(); i < c.populationAfter; ++i)
+    for (std::size_t i = before.genes.size(); i < c.populationAfter; ++i)
         EXPECT_DOUBLE_EQ(World::bugOf(world.population[i]).energy, 2202.9071700822983);
 }
 
@@ -208,8 +171,8 @@ class WorldFilesGenomeLength : public WorldFiles, public testing::WithParamInter
 TEST_P(WorldFilesGenomeLength, OnlyTheGenesTheFileOffersUpToTheLengthAreReplaced)
 {
     const LengthCase& c = GetParam();
-    const Genes before = genes();
-    writeFile("pop.txt", fileText(8, c.genomeLength, 3, c.offered));
+    const PopulationSnapshot before(world);
+    writeFile("pop.txt", fileHeader(8, std::to_string(c.genomeLength)) + fileChromosomes(3, c.offered));
 
     ASSERT_TRUE(load(pathOf("pop.txt")));
 
@@ -217,7 +180,7 @@ TEST_P(WorldFilesGenomeLength, OnlyTheGenesTheFileOffersUpToTheLengthAreReplaced
         const std::vector<double>& loaded = world.population[i]->genes;
         ASSERT_EQ(loaded.size(), 65u);
         for (std::size_t g = 0; g < 65; ++g)
-            EXPECT_EQ(loaded[g], i < 3 && g < c.replaced ? fileGene(i, g) : before[i][g]) << i << "," << g;
+            EXPECT_EQ(loaded[g], i < 3 && g < c.replaced ? fileGene(i, g) : before.genes[i][g]) << i << "," << g;
     }
 }
 
@@ -231,25 +194,23 @@ INSTANTIATE_TEST_SUITE_P(Lengths, WorldFilesGenomeLength,
 
 TEST_F(WorldFiles, AChromosomeBeforeAnyGenomeLengthCountsButTakesNoGenes)
 {
-    const Genes before = genes();
-    std::string text = "Generations:\n9\nChromosome: 0\n1 2 3\nGenome length:\n65\n";
-    text += fileText(9, 65, 2).substr(std::string("Generations:\n9\nGenome length:\n65\n").size());
-    writeFile("pop.txt", text);
+    const PopulationSnapshot before(world);
+    writeFile("pop.txt", "Generations:\n9\nChromosome: 0\n1 2 3\nGenome length:\n65\n" + fileChromosomes(2));
 
     ASSERT_TRUE(load(pathOf("pop.txt")));
 
-    EXPECT_EQ(world.population[0]->genes, before[0]);
+    EXPECT_EQ(world.population[0]->genes, before.genes[0]);
     // The file's "Chromosome: 0" after the length is the second one met, so it goes to position 1.
     for (std::size_t g = 0; g < 65; ++g) {
         EXPECT_EQ(world.population[1]->genes[g], fileGene(0, g));
         EXPECT_EQ(world.population[2]->genes[g], fileGene(1, g));
     }
-    EXPECT_EQ(world.population[3]->genes, before[3]);
+    EXPECT_EQ(world.population[3]->genes, before.genes[3]);
 }
 
 TEST_F(WorldFiles, ChromosomesWithoutAnyGenomeLengthStillAddLadybugs)
 {
-    const Genes before = genes();
+    const PopulationSnapshot before(world);
     std::string text = "Generations:\n9\n";
     for (int c = 0; c < 21; ++c)
         text += "Chromosome: " + std::to_string(c) + "\n1 2 3\n";
@@ -260,7 +221,7 @@ TEST_F(WorldFiles, ChromosomesWithoutAnyGenomeLengthStillAddLadybugs)
     ASSERT_EQ(world.population.size(), 22u);
     expectConsistent();
     for (std::size_t i = 0; i < 20; ++i)
-        EXPECT_EQ(world.population[i]->genes, before[i]);
+        EXPECT_EQ(world.population[i]->genes, before.genes[i]);
 }
 
 struct RefusedCase {
@@ -276,7 +237,7 @@ std::ostream& operator<<(std::ostream& out, const RefusedCase& c)
 // A valid file of 24 chromosomes whose line `line` (counting from 1) is replaced.
 std::string withLine(std::size_t line, const std::string& replacement)
 {
-    std::istringstream in(fileText(60, 65, 24));
+    std::istringstream in(fileHeader(60) + fileChromosomes(24));
     std::string result;
     std::string text;
     for (std::size_t number = 1; std::getline(in, text); ++number)
@@ -288,13 +249,12 @@ class WorldFilesRefused : public WorldFiles, public testing::WithParamInterface<
 
 TEST_P(WorldFilesRefused, AMalformedFileChangesNothingAndSaysWhyOnOneLine)
 {
-    const Genes before = genes();
+    const PopulationSnapshot before(world);
     writeFile("bad.txt", GetParam().text);
 
     EXPECT_FALSE(load(pathOf("bad.txt")));
 
-    EXPECT_EQ(world.generation, 5);
-    EXPECT_EQ(genes(), before);
+    EXPECT_TRUE(PopulationSnapshot(world) == before) << "a refused file changed the world";
     EXPECT_EQ(world.bugIds.size(), 20u);
     EXPECT_EQ(world.actors.entries.size(), 20u);
     EXPECT_EQ(lineCount(errors), 1) << errors;
@@ -314,7 +274,7 @@ INSTANTIATE_TEST_SUITE_P(
                     RefusedCase{"GenomeLengthNotANumber", withLine(4, "ten")},
                     // The bad value stands after the chromosomes that would have added ladybugs.
                     RefusedCase{"BadGeneInTheLastChromosome", withLine(52, "1 2 3 zz")},
-                    RefusedCase{"GenerationsAtTheEnd", fileText(60, 65, 22) + "Generations:\n"}),
+                    RefusedCase{"GenerationsAtTheEnd", fileHeader(60) + fileChromosomes(22) + "Generations:\n"}),
     [](const testing::TestParamInfo<RefusedCase>& info) { return info.param.name; });
 
 TEST_F(WorldFiles, TheLargestGenerationThatCanStillGoOnIsTaken)
@@ -327,15 +287,14 @@ TEST_F(WorldFiles, TheLargestGenerationThatCanStillGoOnIsTaken)
 TEST_F(WorldFiles, AFileThatCannotBeOpenedChangesNothing)
 {
     fs::create_directory(folder.path / "saves");
-    const Genes before = genes();
+    const PopulationSnapshot before(world);
     for (const std::string& path : {pathOf("missing.txt"), pathOf("saves"), pathOf("saves/")}) {
         errors.clear();
         EXPECT_FALSE(load(path)) << path;
         EXPECT_EQ(lineCount(errors), 1) << errors;
         EXPECT_NE(errors.find(path), std::string::npos) << errors;
     }
-    EXPECT_EQ(world.generation, 5);
-    EXPECT_EQ(genes(), before);
+    EXPECT_TRUE(PopulationSnapshot(world) == before);
 }
 
 struct SaveFailureCase {
@@ -415,16 +374,15 @@ protected:
 
 TEST_F(WorldFilesDialogue, AbortCancelsBothDialogues)
 {
-    writeFile("abort", fileText(99, 65, 20));
-    const Genes before = genes();
+    writeFile("abort", fileHeader(99) + fileChromosomes(20));
+    const PopulationSnapshot before(world);
     const auto entries = folder.entries();
 
     EXPECT_EQ(answer("abort\n", {onSave}), savePrompt);
     EXPECT_EQ(answer("  abort  \n", {onLoad}), loadPrompt);
 
     EXPECT_EQ(folder.entries(), entries);
-    EXPECT_EQ(world.generation, 5);
-    EXPECT_EQ(genes(), before);
+    EXPECT_TRUE(PopulationSnapshot(world) == before);
     EXPECT_EQ(errors, "");
 }
 
@@ -441,7 +399,7 @@ TEST_F(WorldFilesDialogue, AbortWithACapitalIsAFileName)
 
 TEST_F(WorldFilesDialogue, TwoWordsOnOneLineServeTwoPrompts)
 {
-    writeFile("pop", fileText(321, 65, 20));
+    writeFile("pop", fileHeader(321) + fileChromosomes(20));
 
     EXPECT_EQ(answer("my pop\n", {onSave, onLoad}), savePrompt + loadPrompt);
 
@@ -453,11 +411,10 @@ TEST_F(WorldFilesDialogue, TwoWordsOnOneLineServeTwoPrompts)
 
 TEST_F(WorldFilesDialogue, AtTheEndOfTheInputNothingIsSavedOrLoaded)
 {
-    const Genes before = genes();
+    const PopulationSnapshot before(world);
     EXPECT_EQ(answer("", {onSave, onLoad}), savePrompt + loadPrompt);
     EXPECT_TRUE(folder.entries().empty());
-    EXPECT_EQ(world.generation, 5);
-    EXPECT_EQ(genes(), before);
+    EXPECT_TRUE(PopulationSnapshot(world) == before);
 }
 
 }

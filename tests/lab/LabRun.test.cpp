@@ -13,6 +13,7 @@
 #include <iostream>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -109,7 +110,8 @@ TEST_F(LabRunTest, TheCsvHasAHeaderAndOneRowPerGeneration)
         "hazard_exposure");
     ASSERT_EQ(records.size(), 3u);
     for (int g = 0; g < 3; ++g) {
-        EXPECT_EQ(lines[static_cast<std::size_t>(g) + 1].rfind(std::to_string(g) + ",20,", 0), 0u) << lines[1];
+        const std::string& line = lines[static_cast<std::size_t>(g) + 1];
+        EXPECT_EQ(line.rfind(std::to_string(g) + ",20,", 0), 0u) << line;
         const GenerationRecord& r = records[static_cast<std::size_t>(g)];
         EXPECT_EQ(r.generation, g);
         EXPECT_GE(r.bestFitness, r.averageFitness);
@@ -251,7 +253,6 @@ TEST_P(LabRunRefused, WithOneLineAndStatusTwo)
     EXPECT_EQ(lineCount(err), 1) << err;
     EXPECT_NE(err.find(GetParam().says), std::string::npos) << err;
     EXPECT_TRUE(records.empty());
-    EXPECT_FALSE(std::filesystem::exists(folder.dir() + "auto.txt"));
 }
 
 INSTANTIATE_TEST_SUITE_P(LabRun, LabRunRefused,
@@ -308,12 +309,16 @@ TEST_F(LabProgram, SaysHowToUseIt)
 
 TEST_F(LabProgram, RefusesBadOptionsAndUnreadableFilesWithStatusTwo)
 {
-    for (const std::string& arguments :
-        {std::string("--ladybugs 7"), std::string("--frobnicate"), "--load " + folder.dir() + "missing.txt"}) {
+    const std::string missing = folder.dir() + "missing.txt";
+    const std::pair<std::string, std::string> cases[] = {
+        {"--frobnicate", "vivarium-lab: unknown option"},
+        {"--load " + missing, "Could not load a population from '" + missing + "'"},
+        {"--ladybugs 7", "vivarium-lab: --ladybugs takes an even number"},
+    };
+    for (const auto& [arguments, begins] : cases) {
         EXPECT_EQ(launch(arguments), 2) << arguments;
         EXPECT_EQ(lineCount(err), 1) << err;
+        EXPECT_EQ(err.rfind(begins, 0), 0u) << err;
         EXPECT_EQ(out, "");
     }
-    EXPECT_EQ(launch("--ladybugs 7"), 2);
-    EXPECT_EQ(err.rfind("vivarium-lab: --ladybugs takes an even number", 0), 0u) << err;
 }

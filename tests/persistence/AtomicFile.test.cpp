@@ -1,28 +1,19 @@
 #include "persistence/AtomicFile.hpp"
 
+#include "support/AppTesting.hpp"
 #include "support/FileSizeLimit.hpp"
 
 #include <gtest/gtest.h>
 
-#include <csignal>
 #include <filesystem>
 #include <fstream>
 #include <functional>
-#include <iterator>
-#include <map>
 #include <string>
-#include <sys/resource.h>
 #include <sys/stat.h>
 
 namespace {
 
 namespace fs = std::filesystem;
-
-std::string contentsOf(const fs::path& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
 
 void createFile(const fs::path& path, const std::string& contents)
 {
@@ -40,30 +31,7 @@ const Writer writers[] = {{"unnamed temporary file", &AtomicFile::write},
 // Every test gets a folder of its own, so that leftover temporary files show up in a listing.
 class AtomicFileTest : public testing::Test {
 protected:
-    void SetUp() override
-    {
-        std::string pattern = (fs::temp_directory_path() / "vivarium-atomic-XXXXXX").string();
-        ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-        folder = pattern;
-    }
-
-    void TearDown() override
-    {
-        std::error_code ignored;
-        fs::remove_all(folder, ignored);
-    }
-
-    // Everything in the folder and below it, each file with its contents.
-    std::map<std::string, std::string> entries() const
-    {
-        std::map<std::string, std::string> found;
-        for (const fs::directory_entry& entry : fs::recursive_directory_iterator(folder))
-            found[fs::relative(entry.path(), folder).string()] =
-                entry.is_regular_file() ? contentsOf(entry.path()) : "(folder)";
-        return found;
-    }
-
-    fs::path folder;
+    TempFolder folder;
 };
 
 TEST_F(AtomicFileTest, CreatesTheFileWithTheUsualPermissions)
@@ -79,16 +47,16 @@ TEST_F(AtomicFileTest, CreatesTheFileWithTheUsualPermissions)
     for (const Writer& writer : writers) {
         for (const Case& c : cases) {
             SCOPED_TRACE(testing::Message() << writer.name << ", umask " << std::oct << c.umask);
-            const fs::path path = folder / "pop.txt";
+            const fs::path path = folder.path / "pop.txt";
             fs::remove(path);
             const mode_t before = ::umask(c.umask);
             const std::string error = writer.write(path.string(), "Generations:\n1\n");
             ::umask(before);
 
             ASSERT_EQ(error, "");
-            EXPECT_EQ(contentsOf(path), "Generations:\n1\n");
+            EXPECT_EQ(TempFolder::contentsOf(path), "Generations:\n1\n");
             EXPECT_EQ(fs::status(path).permissions(), c.expected);
-            EXPECT_EQ(entries().size(), 1u);
+            EXPECT_EQ(folder.entries().size(), 1u);
         }
     }
 }
@@ -97,12 +65,12 @@ TEST_F(AtomicFileTest, ReplacesALongerFileWhole)
 {
     for (const Writer& writer : writers) {
         SCOPED_TRACE(writer.name);
-        const fs::path path = folder / "auto.txt";
+        const fs::path path = folder.path / "auto.txt";
         createFile(path, std::string(10000, 'x'));
 
         ASSERT_EQ(writer.write(path.string(), "new\n"), "");
-        EXPECT_EQ(contentsOf(path), "new\n");
-        EXPECT_EQ(entries().size(), 1u);
+        EXPECT_EQ(TempFolder::contentsOf(path), "new\n");
+        EXPECT_EQ(folder.entries().size(), 1u);
     }
 }
 
@@ -127,10 +95,10 @@ TEST_P(AtomicFileFailure, GivesTheReasonAndLeavesTheFolderAsItWas)
     const FailureCase& c = GetParam();
     for (const Writer& writer : writers) {
         SCOPED_TRACE(writer.name);
-        fs::remove_all(folder);
-        fs::create_directory(folder);
-        const fs::path path = c.prepare(folder);
-        const std::map<std::string, std::string> before = entries();
+        fs::remove_all(folder.path);
+        fs::create_directory(folder.path);
+        const fs::path path = c.prepare(folder.path);
+        const auto before = folder.entries();
 
         std::string error;
         if (c.limitFileSize) {
@@ -142,7 +110,7 @@ TEST_P(AtomicFileFailure, GivesTheReasonAndLeavesTheFolderAsItWas)
 
         EXPECT_EQ(error, c.reason);
         // Nothing new beside the path, and what was there before is byte for byte the same.
-        EXPECT_EQ(entries(), before);
+        EXPECT_EQ(folder.entries(), before);
     }
 }
 

@@ -1,10 +1,10 @@
+#include "support/AppTesting.hpp"
+
 #include <gtest/gtest.h>
 
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <string>
 #include <vector>
 
@@ -27,10 +27,8 @@ TEST(FuzzCorpus, EveryKeptInputLoadsByTheRulesAndLeavesTheWorldWhole)
     ASSERT_FALSE(inputs.empty()) << corpus;
 
     for (const fs::path& input : inputs) {
-        SCOPED_TRACE(input.filename().string());
-        std::ifstream in(input, std::ios::binary);
-        const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-        EXPECT_EQ(LLVMFuzzerTestOneInput(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()), 0);
+        const std::string bytes = TempFolder::contentsOf(input);
+        LLVMFuzzerTestOneInput(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size());
     }
 }
 

@@ -12,8 +12,6 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
-#include <iostream>
-#include <sstream>
 #include <string>
 #include <sys/fsuid.h>
 #include <sys/stat.h>
@@ -24,34 +22,6 @@
 namespace {
 
 namespace fs = std::filesystem;
-
-// Gene g of chromosome c in the files made here: far outside the random genes' range, so that a
-// gene shows whether it came from the file.
-double fileGene(std::size_t c, std::size_t g)
-{
-    return 100.0 + static_cast<double>(c) + static_cast<double>(g) / 100.0;
-}
-
-std::string genesLine(std::size_t c, std::size_t count = networkGeneCount)
-{
-    std::ostringstream line;
-    for (std::size_t g = 0; g < count; ++g)
-        line << (g > 0 ? " " : "") << fileGene(c, g);
-    return line.str();
-}
-
-std::string header(int generation, const std::string& genomeLength = "65")
-{
-    return "Generations:\n" + std::to_string(generation) + "\nGenome length:\n" + genomeLength + "\n";
-}
-
-std::string chromosomes(std::size_t count)
-{
-    std::string text;
-    for (std::size_t c = 0; c < count; ++c)
-        text += "Chromosome: " + std::to_string(c) + "\n" + genesLine(c) + "\n";
-    return text;
-}
 
 // A world of 20 ladybugs at generation 5, as the program has it after its set-up.
 class MalformedFiles : public testing::Test {
@@ -69,13 +39,7 @@ protected:
     }
 
     // Loads with standard error caught in `errors`.
-    bool load(const std::string& path)
-    {
-        StreamRedirect caught(std::cerr);
-        const bool loaded = world.loadPopulation(path);
-        errors = caught.text();
-        return loaded;
-    }
+    bool load(const std::string& path) { return loadCatchingErrors(world, path, errors); }
 
     void expectRefusedUnchanged(const std::string& path, const PopulationSnapshot& before, const std::string& reason)
     {
@@ -163,7 +127,7 @@ INSTANTIATE_TEST_SUITE_P(
     Files, MalformedFileCases,
     testing::Values(
         FileCase{"EmptyFile", [] { return std::string(); }, "", expectUnchanged},
-        FileCase{"OnlyAHeader", [] { return header(50); }, "",
+        FileCase{"OnlyAHeader", [] { return fileHeader(50); }, "",
                  [](const World& world, const PopulationSnapshot& before) {
                      EXPECT_EQ(world.generation, 50);
                      EXPECT_EQ(PopulationSnapshot(world).genes, before.genes);
@@ -172,9 +136,9 @@ INSTANTIATE_TEST_SUITE_P(
                  "line 1: no number follows 'Generations:'", nullptr},
         FileCase{"GenomeLengthWithNoNumber", [] { return std::string("Generations:\n7\nGenome length:"); },
                  "line 3: no number follows 'Genome length:'", nullptr},
-        FileCase{"HeaderWithTheNumberMissing", [] { return "Generations:\n\n" + chromosomes(2); },
+        FileCase{"HeaderWithTheNumberMissing", [] { return "Generations:\n\n" + fileChromosomes(2); },
                  "line 2: a number is missing", nullptr},
-        FileCase{"NegativeGenomeLength", [] { return header(8, "-65") + chromosomes(22); }, "",
+        FileCase{"NegativeGenomeLength", [] { return fileHeader(8, "-65") + fileChromosomes(22); }, "",
                  [](const World& world, const PopulationSnapshot& before) {
                      // The chromosomes count and add a pair, but take no genes.
                      ASSERT_EQ(world.population.size(), 22u);
@@ -182,47 +146,47 @@ INSTANTIATE_TEST_SUITE_P(
                          EXPECT_EQ(world.population[c]->genes, before.genes[c]) << c;
                  }},
         FileCase{"HugeGenomeLength",
-                 [] { return header(8, "2147483647") + "Chromosome: 0\n" + genesLine(0, 80) + "\n"; }, "",
+                 [] { return fileHeader(8, "2147483647") + "Chromosome: 0\n" + fileGenesLine(0, 80) + "\n"; }, "",
                  fileGenesIn(1, 8)},
-        FileCase{"GenomeLengthBeyondInt", [] { return header(8, "4294967361") + chromosomes(1); },
+        FileCase{"GenomeLengthBeyondInt", [] { return fileHeader(8, "4294967361") + fileChromosomes(1); },
                  "line 4: '4294967361' is out of range", nullptr},
-        FileCase{"ChromosomeAsTheLastLine", [] { return header(9) + chromosomes(20) + "Chromosome: 20\n"; }, "",
+        FileCase{"ChromosomeAsTheLastLine", [] { return fileHeader(9) + fileChromosomes(20) + "Chromosome: 20\n"; }, "",
                  [](const World& world, const PopulationSnapshot& before) {
                      fileGenesIn(20, 9)(world, before);
                      // The 21st chromosome adds a pair of ladybugs, which keep their own genes.
                      EXPECT_EQ(world.population.size(), 22u);
                  }},
-        FileCase{"ChromosomeAsTheLastLineWithoutLineFeed", [] { return header(9) + "Chromosome: 0"; }, "",
+        FileCase{"ChromosomeAsTheLastLineWithoutLineFeed", [] { return fileHeader(9) + "Chromosome: 0"; }, "",
                  [](const World& world, const PopulationSnapshot& before) {
                      EXPECT_EQ(world.generation, 9);
                      EXPECT_EQ(PopulationSnapshot(world).genes, before.genes);
                  }},
-        FileCase{"DoubleSpaces", [] { return header(9) + "Chromosome: 0\n1  2 3\n"; },
+        FileCase{"DoubleSpaces", [] { return fileHeader(9) + "Chromosome: 0\n1  2 3\n"; },
                  "line 6: empty gene value (a space too many)", nullptr},
-        FileCase{"LeadingSpace", [] { return header(9) + "Chromosome: 0\n 1 2 3\n"; },
+        FileCase{"LeadingSpace", [] { return fileHeader(9) + "Chromosome: 0\n 1 2 3\n"; },
                  "line 6: empty gene value (a space too many)", nullptr},
         // Only spaces part the genes; a tab is white space that a number may start after or end at.
-        FileCase{"Tabs", [] { return header(9) + "Chromosome: 0\n1\t2\t3 \t4 5\t\n"; }, "", firstGenes({1, 4, 5})},
+        FileCase{"Tabs", [] { return fileHeader(9) + "Chromosome: 0\n1\t2\t3 \t4 5\t\n"; }, "", firstGenes({1, 4, 5})},
         FileCase{"CarriageReturnLineEnds",
                  [] {
-                     std::string text = header(12) + chromosomes(20);
+                     std::string text = fileHeader(12) + fileChromosomes(20);
                      std::string crlf;
                      for (char ch : text)
                          crlf += ch == '\n' ? std::string("\r\n") : std::string(1, ch);
                      return crlf;
                  },
                  "", fileGenesIn(20, 12)},
-        FileCase{"CarriageReturnsInsideALine", [] { return header(9) + "Chromosome: 0\n1\r2 3\r 4\r\n"; }, "",
+        FileCase{"CarriageReturnsInsideALine", [] { return fileHeader(9) + "Chromosome: 0\n1\r2 3\r 4\r\n"; }, "",
                  firstGenes({1, 3, 4})},
-        FileCase{"Nan", [] { return header(9) + "Chromosome: 0\n1 nan 3\n"; }, "line 6: 'nan' is not a finite number",
+        FileCase{"Nan", [] { return fileHeader(9) + "Chromosome: 0\n1 nan 3\n"; }, "line 6: 'nan' is not a finite number",
                  nullptr},
-        FileCase{"NanWithPayload", [] { return header(9) + "Chromosome: 0\n1 NAN(0x7ff) 3\n"; },
+        FileCase{"NanWithPayload", [] { return fileHeader(9) + "Chromosome: 0\n1 NAN(0x7ff) 3\n"; },
                  "line 6: 'NAN(0x7ff)' is not a finite number", nullptr},
-        FileCase{"Inf", [] { return header(9) + "Chromosome: 0\n-infinity 2\n"; },
+        FileCase{"Inf", [] { return fileHeader(9) + "Chromosome: 0\n-infinity 2\n"; },
                  "line 6: '-infinity' is not a finite number", nullptr},
-        FileCase{"OverflowingGene", [] { return header(9) + "Chromosome: 0\n1 2 1e999\n"; },
+        FileCase{"OverflowingGene", [] { return fileHeader(9) + "Chromosome: 0\n1 2 1e999\n"; },
                  "line 6: '1e999' is not a finite number", nullptr},
-        FileCase{"UnderflowingGeneIsZero", [] { return header(9) + "Chromosome: 0\n1e-999 -1e-999 2\n"; }, "",
+        FileCase{"UnderflowingGeneIsZero", [] { return fileHeader(9) + "Chromosome: 0\n1e-999 -1e-999 2\n"; }, "",
                  firstGenes({0.0, -0.0, 2})},
         FileCase{"NumbersFollowedByText",
                  [] { return "Generations:\n61st\nGenome length:\n3 genes\nChromosome: 0\n1.5abc -2e1x 0x10p 7\n"; },
@@ -234,9 +198,9 @@ INSTANTIATE_TEST_SUITE_P(
         FileCase{"TextWhereTheGenerationBelongs", [] { return std::string("Generations:\nfifty\n"); },
                  "line 2: 'fifty' is not a number", nullptr},
         FileCase{"ABadGeneAfterManyChromosomes",
-                 [] { return header(9) + chromosomes(3000) + "Chromosome: 3000\n1 2 x\n"; },
+                 [] { return fileHeader(9) + fileChromosomes(3000) + "Chromosome: 3000\n1 2 x\n"; },
                  "line 6006: 'x' is not a number", nullptr},
-        FileCase{"ThousandsOfChromosomes", [] { return header(70) + chromosomes(5001); }, "",
+        FileCase{"ThousandsOfChromosomes", [] { return fileHeader(70) + fileChromosomes(5001); }, "",
                  [](const World& world, const PopulationSnapshot& before) {
                      ASSERT_EQ(world.population.size(), 5002u);
                      fileGenesIn(5001, 70)(world, before);
@@ -245,12 +209,12 @@ INSTANTIATE_TEST_SUITE_P(
                  [] {
                      // A long line without a keyword and a great many short ones, around a
                      // valid population.
-                     std::string text = header(33);
+                     std::string text = fileHeader(33);
                      text.reserve(50u << 20);
                      text += std::string(20u << 20, '7') + "\n";
                      while (text.size() < (50u << 20))
                          text += "nothing to see here 1 2 3\n";
-                     return text + chromosomes(22);
+                     return text + fileChromosomes(22);
                  },
                  "", fileGenesIn(22, 33)}),
     [](const testing::TestParamInfo<FileCase>& info) { return std::string(info.param.name); });
@@ -259,7 +223,7 @@ INSTANTIATE_TEST_SUITE_P(
 // ending the counter stops at the largest int instead of overflowing.
 TEST_F(MalformedFiles, AGenerationLoadedNearTheCountersEndStopsThere)
 {
-    ASSERT_TRUE(load(write("late.txt", header(INT_MAX - 1) + chromosomes(20)))) << errors;
+    ASSERT_TRUE(load(write("late.txt", fileHeader(INT_MAX - 1) + fileChromosomes(20)))) << errors;
     for (int end = 1; end <= 3; ++end) {
         // A generation ends at the next step when no ladybug has energy left.
         for (Chromosome* chromosome : world.population)
@@ -338,7 +302,7 @@ private:
 
 TEST_F(MalformedFiles, AFileWithoutReadPermissionIsRefusedOnOneLine)
 {
-    const std::string path = write("locked.txt", header(99) + chromosomes(24));
+    const std::string path = write("locked.txt", fileHeader(99) + fileChromosomes(24));
     fs::permissions(path, fs::perms::owner_write);
     // Another user must be able to reach the file, so that only the file's own bits stop it.
     fs::permissions(folder.path, fs::perms::owner_all | fs::perms::others_exec);

@@ -1,16 +1,21 @@
 #pragma once
 
 #include "actors/Actor.hpp"
+#include "app/World.hpp"
+#include "support/ReliabilityTesting.hpp"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstddef>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <ios>
+#include <iostream>
 #include <iterator>
 #include <sstream>
+#include <stdexcept>
 #include <string>
 #include <utility>
 #include <vector>
@@ -55,8 +60,9 @@ public:
     TempFolder()
     {
         std::string pattern = (std::filesystem::temp_directory_path() / "vivarium-app-XXXXXX").string();
-        if (::mkdtemp(pattern.data()))
-            path = pattern;
+        if (!::mkdtemp(pattern.data()))
+            throw std::runtime_error("cannot make a temporary folder from " + pattern);
+        path = pattern;
     }
     ~TempFolder()
     {
@@ -93,4 +99,46 @@ public:
 inline long lineCount(const std::string& text)
 {
     return static_cast<long>(std::count(text.begin(), text.end(), '\n'));
+}
+
+/// Loads the population file at `path` into `world`; what the load says on standard error goes
+/// to `errors`.
+inline bool loadCatchingErrors(World& world, const std::string& path, std::string& errors)
+{
+    StreamRedirect caught(std::cerr);
+    const bool loaded = world.loadPopulation(path);
+    errors = caught.text();
+    return loaded;
+}
+
+/// Gene g of chromosome c in the population files written by hand: whole numbers far outside the
+/// range of random genes, so that a gene shows where it came from. Written exactly in files of
+/// fewer than 9999 chromosomes.
+inline double fileGene(std::size_t c, std::size_t g)
+{
+    return 100.0 + 100.0 * static_cast<double>(c) + static_cast<double>(g);
+}
+
+/// The genes line of chromosome c in such a file, `count` genes without the line feed.
+inline std::string fileGenesLine(std::size_t c, std::size_t count = networkGeneCount)
+{
+    std::ostringstream line;
+    for (std::size_t g = 0; g < count; ++g)
+        line << (g > 0 ? " " : "") << fileGene(c, g);
+    return line.str();
+}
+
+/// The first four lines of a population file.
+inline std::string fileHeader(int generation, const std::string& genomeLength = "65")
+{
+    return "Generations:\n" + std::to_string(generation) + "\nGenome length:\n" + genomeLength + "\n";
+}
+
+/// Chromosomes 0 to count - 1 of a population file, `genes` genes each.
+inline std::string fileChromosomes(std::size_t count, std::size_t genes = networkGeneCount)
+{
+    std::string text;
+    for (std::size_t c = 0; c < count; ++c)
+        text += "Chromosome: " + std::to_string(c) + "\n" + fileGenesLine(c, genes) + "\n";
+    return text;
 }

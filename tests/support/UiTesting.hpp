@@ -3,11 +3,24 @@
 #include <SFML/Graphics/Image.hpp>
 #include <SFML/Graphics/RenderWindow.hpp>
 #include <SFML/Graphics/Texture.hpp>
+#include <SFML/Window/Event.hpp>
+#include <SFML/Window/Mouse.hpp>
 
 #include <cstdlib>
 #include <cstring>
 #include <dlfcn.h>
 #include <link.h>
+
+/// A press or release (`type`) of the mouse `button` at (x, y) in window pixels.
+inline sf::Event mouseEvent(sf::Event::EventType type, int x, int y, sf::Mouse::Button button = sf::Mouse::Left)
+{
+    sf::Event event{};
+    event.type = type;
+    event.mouseButton.button = button;
+    event.mouseButton.x = x;
+    event.mouseButton.y = y;
+    return event;
+}
 
 /// Keeps the OpenGL driver's modules loaded until the process ends. The software driver is
 /// otherwise unloaded at exit before the leak checker runs, and the blocks that its own globals

@@ -29,16 +29,6 @@ void noteRelease(const sf::Event&)
     seenOnRelease.push_back(observed->isOn);
 }
 
-sf::Event mouseEvent(sf::Event::EventType type, int x, int y)
-{
-    sf::Event event{};
-    event.type = type;
-    event.mouseButton.button = sf::Mouse::Left;
-    event.mouseButton.x = x;
-    event.mouseButton.y = y;
-    return event;
-}
-
 class ToggleButtonFlips : public testing::Test {
 protected:
     void SetUp() override
