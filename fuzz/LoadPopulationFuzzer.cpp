@@ -4,6 +4,7 @@
 
 #include "app/World.hpp"
 #include "persistence/PopulationFile.hpp"
+#include "support/AppTesting.hpp"
 #include "support/ReliabilityTesting.hpp"
 #include "support/TestWorld.hpp"
 
@@ -13,7 +14,6 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
-#include <filesystem>
 #include <iostream>
 #include <sstream>
 #include <string>
@@ -59,28 +59,6 @@ public:
     }
 
     int fd;
-    std::string path;
-};
-
-// Where the automatic save goes when a generation end calls for it, for one input.
-class ScratchFolder {
-public:
-    ScratchFolder()
-    {
-        std::error_code ignored;
-        const bool inMemory = std::filesystem::is_directory("/dev/shm", ignored);
-        std::string pattern = (inMemory ? std::string("/dev/shm") : std::filesystem::temp_directory_path().string()) +
-            "/vivarium-fuzz-XXXXXX";
-        if (!::mkdtemp(pattern.data()))
-            fail("mkdtemp failed");
-        path = pattern + "/";
-    }
-    ~ScratchFolder()
-    {
-        std::error_code ignored;
-        std::filesystem::remove_all(path, ignored);
-    }
-
     std::string path;
 };
 
@@ -148,17 +126,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     world.populate(nullptr);
     const PopulationSnapshot before(world);
 
-    std::ostringstream errors;
-    std::streambuf* console = std::cerr.rdbuf(errors.rdbuf());
-    const bool loaded = world.loadPopulation(file.path);
-    std::cerr.rdbuf(console);
+    std::string errors;
+    const bool loaded = loadCatchingErrors(world, file.path, errors);
+    checkLoad(world, before, read, loaded, errors, file.path);
 
-    checkLoad(world, before, read, loaded, errors.str(), file.path);
-
-    const ScratchFolder scratch;
-    world.appDir = scratch.path;
-    std::ostringstream reports;
-    std::streambuf* consoleOut = std::cout.rdbuf(reports.rdbuf());
+    // Where the automatic save goes when a generation end calls for it; each input's replaces
+    // the last one's.
+    static const TempFolder scratch;
+    world.appDir = scratch.dir();
+    const StreamRedirect reports(std::cout);
     for (int i = 0; i < stepsAfterLoad; ++i) {
         world.stepBy(stepSeconds);
         if (const std::string fault = worldFault(world); !fault.empty())
@@ -175,6 +151,5 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         if (const std::string fault = worldFault(world); !fault.empty())
             fail("after a generation end: " + fault);
     }
-    std::cout.rdbuf(consoleOut);
     return 0;
 }

@@ -4,8 +4,6 @@
 #include "app/World.hpp"
 #include "support/ReliabilityTesting.hpp"
 
-#include <gtest/gtest.h>
-
 #include <algorithm>
 #include <cstddef>
 #include <cstdlib>
