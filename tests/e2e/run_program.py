@@ -16,6 +16,7 @@ import ctypes
 import ctypes.util
 import os
 import shutil
+import signal
 import subprocess
 import sys
 import tempfile
@@ -207,14 +208,28 @@ class VirtualScreen:
             self.stop()
             raise AssertionError("Xvfb did not start")
         self.display = ":" + number.decode()
+        self.env = dict(os.environ, DISPLAY=self.display)
         wait_until(self.answers, "the virtual screen " + self.display + " to take clients")
 
     def answers(self):
         if self.server.poll() is not None:
             raise AssertionError("Xvfb ended")
-        probe = subprocess.run(["xdotool", "getdisplaygeometry"], env=dict(os.environ, DISPLAY=self.display),
-                               capture_output=True, text=True, timeout=60)
-        return probe.returncode == 0
+        return self.xdotool("getdisplaygeometry", check=False) is not None
+
+    def xdotool(self, *arguments, check=True):
+        """What xdotool prints; None for a failure when `check` is false."""
+        done = subprocess.run(["xdotool"] + [str(a) for a in arguments], env=self.env, capture_output=True,
+                              text=True, timeout=60, check=check)
+        return done.stdout if done.returncode == 0 else None
+
+    def find_window(self, visible_only=False):
+        """The id of the program's window (by its title), or None."""
+        arguments = ["search"] + (["--onlyvisible"] if visible_only else []) + ["--name", "^%s$" % TITLE]
+        found = (self.xdotool(*arguments, check=False) or "").split()
+        return int(found[0]) if found else None
+
+    def shot(self):
+        return Screenshot(self.display)
 
     def stop(self):
         if self.server.poll() is None:
@@ -246,84 +261,123 @@ class Reader(threading.Thread):
             return b"".join(self.chunks).decode(errors="replace")
 
 
+def copy_program(built_program, folder):
+    """Copies the built program's folder (the executable, Images/, fonts/ when the build holds one,
+    help.html) into `folder`."""
+    built = os.path.dirname(os.path.abspath(built_program))
+    shutil.copy2(built_program, os.path.join(folder, "vivarium"))
+    for extra in ("Images", "fonts"):
+        if os.path.isdir(os.path.join(built, extra)):
+            shutil.copytree(os.path.join(built, extra), os.path.join(folder, extra))
+    shutil.copy2(os.path.join(built, "help.html"), folder)
+
+
+class RunningProgram:
+    """The program started from `folder` on `screen`, in a session of its own, with its standard
+    streams on pipes; ready once its window shows the status text."""
+
+    def __init__(self, folder, screen, cwd, env=None):
+        self.folder = folder
+        self.screen = screen
+        env = dict(env or screen.env)
+        # A sanitized build: the OpenGL driver is unloaded at exit before the leak checker runs,
+        # which makes the driver's own blocks read as leaks. The program's own leaks are the unit
+        # tests' business; here the exit status must be the program's.
+        if "ASAN_OPTIONS" in env:
+            env["ASAN_OPTIONS"] += ":detect_leaks=0"
+        self.process = subprocess.Popen([os.path.join(folder, "vivarium")], cwd=cwd, env=env,
+                                        stdin=subprocess.PIPE, stdout=subprocess.PIPE, stderr=subprocess.PIPE,
+                                        start_new_session=True)
+        self.out = Reader(self.process.stdout)
+        self.err = Reader(self.process.stderr)
+        try:
+            self.window = wait_until(self._started_window, "the window titled " + TITLE)
+            # The first frames are drawn once the status text shows.
+            wait_until(lambda: screen.shot().count(TEXT_AREA, is_text_ink) > 500, "the status text")
+        except BaseException:
+            self.stop()
+            raise
+
+    def _started_window(self):
+        if self.process.poll() is not None:
+            raise AssertionError("the program ended with status %d at its start on %s:\n%s" % (
+                self.process.returncode, self.screen.display, self.err.text()))
+        return self.screen.find_window()
+
+    def path(self, name):
+        return os.path.join(self.folder, name)
+
+    def running(self):
+        return self.process.poll() is None
+
+    def click(self, button, mouse_button=1):
+        x, y = BUTTONS[button]
+        self.click_at(x + SIDE // 2, y + SIDE // 2, mouse_button)
+
+    def click_at(self, x, y, mouse_button=1):
+        self.screen.xdotool("mousemove", x, y, "click", mouse_button)
+
+    def keys(self, *names):
+        self.screen.xdotool("key", "--delay", 20, *names)
+
+    def answer(self, text):
+        self.process.stdin.write(text.encode())
+        self.process.stdin.flush()
+
+    def run_dialogue(self, button, prompt, answer, mouse_button=1):
+        """Clicks save or load, waits for its prompt and for the window to hide, types the answer
+        and its line end, and waits for the window to come back."""
+        printed = len(self.out.text())
+        self.click(button, mouse_button)
+        # A generation end just before the click may print the automatic save's report first.
+        wait_until(lambda: self.out.text()[printed:].endswith(prompt),
+                   lambda: "the prompt %r (the console reads %r)" % (prompt, self.out.text()[printed:]))
+        wait_until(lambda: not self.screen.find_window(visible_only=True), "the window to hide during the dialogue")
+        self.answer(answer + "\n")
+        wait_until(lambda: self.screen.find_window(visible_only=True), "the window to come back")
+
+    def wait_for_exit(self):
+        try:
+            return self.process.wait(timeout=PATIENCE)
+        except subprocess.TimeoutExpired:
+            raise AssertionError("the program did not end")
+
+    def kill(self):
+        if self.process.poll() is None:
+            os.killpg(self.process.pid, signal.SIGKILL)
+            self.process.wait()
+
+    def stop(self):
+        if self.process.poll() is None:
+            os.killpg(self.process.pid, signal.SIGTERM)
+            try:
+                self.process.wait(timeout=30)
+            except subprocess.TimeoutExpired:
+                self.kill()
+        for pipe in (self.process.stdin, self.process.stdout, self.process.stderr):
+            try:
+                pipe.close()
+            except OSError:
+                pass
+
+
 class ProgramTest(unittest.TestCase):
     """One run of the program on its own screen, from its own folder."""
 
     def setUp(self):
         self.screen = VirtualScreen()
         self.addCleanup(self.screen.stop)
-        self.display = self.screen.display
-
         self.folder = tempfile.mkdtemp(prefix="vivarium-e2e-")
         self.addCleanup(shutil.rmtree, self.folder, True)
-        built = os.path.dirname(os.path.abspath(PROGRAM))
-        shutil.copy2(PROGRAM, os.path.join(self.folder, "vivarium"))
-        shutil.copytree(os.path.join(built, "Images"), os.path.join(self.folder, "Images"))
-        for extra in ("fonts",):
-            if os.path.isdir(os.path.join(built, extra)):
-                shutil.copytree(os.path.join(built, extra), os.path.join(self.folder, extra))
-        shutil.copy2(os.path.join(built, "help.html"), self.folder)
+        copy_program(PROGRAM, self.folder)
         self.initial_files = set(os.listdir(self.folder))
         # Started from another folder: what the program reads and writes lies beside it all the same.
         self.elsewhere = tempfile.mkdtemp(prefix="vivarium-e2e-cwd-")
         self.addCleanup(shutil.rmtree, self.elsewhere, True)
+        self.program = RunningProgram(self.folder, self.screen, cwd=self.elsewhere)
+        self.addCleanup(self.program.stop)
 
-        env = dict(os.environ, DISPLAY=self.display)
-        # A sanitized build: the OpenGL driver is unloaded at exit before the leak checker runs,
-        # which makes its own blocks read as leaks. The program's leaks are checked by the unit
-        # tests; here the exit status must be the program's.
-        if "ASAN_OPTIONS" in env:
-            env["ASAN_OPTIONS"] += ":detect_leaks=0"
-        self.program = subprocess.Popen([os.path.join(self.folder, "vivarium")], cwd=self.elsewhere, env=env,
-                                        stdin=subprocess.PIPE, stdout=subprocess.PIPE, stderr=subprocess.PIPE)
-        self.addCleanup(self.stop_program)
-        self.out = Reader(self.program.stdout)
-        self.err = Reader(self.program.stderr)
-
-        self.window = wait_until(self.started_window, "the window titled " + TITLE)
-        # The first frames are drawn once the status text shows.
-        wait_until(lambda: self.shot().count(TEXT_AREA, is_text_ink) > 500, "the status text")
-
-    def started_window(self):
-        if self.program.poll() is not None:
-            self.fail("the program ended with status %d at its start on %s:\n%s" % (
-                self.program.returncode, self.display, self.err.text()))
-        return self.find_window()
-
-    def stop_program(self):
-        if self.program.poll() is None:
-            self.program.terminate()
-            try:
-                self.program.wait(timeout=30)
-            except subprocess.TimeoutExpired:
-                self.program.kill()
-                self.program.wait()
-        for pipe in (self.program.stdin, self.program.stdout, self.program.stderr):
-            try:
-                pipe.close()
-            except OSError:
-                pass
-
-    # --- talking to the screen -------------------------------------------------------------
-
-    def xdotool(self, *arguments, check=True):
-        return subprocess.run(["xdotool"] + [str(a) for a in arguments], env=dict(os.environ, DISPLAY=self.display),
-                              capture_output=True, text=True, timeout=60, check=check).stdout
-
-    def find_window(self, visible_only=False):
-        arguments = ["search"] + (["--onlyvisible"] if visible_only else []) + ["--name", "^%s$" % TITLE]
-        found = self.xdotool(*arguments, check=False).split()
-        return int(found[0]) if found else None
-
-    def shot(self):
-        return Screenshot(self.display)
-
-    def click(self, button):
-        x, y = BUTTONS[button]
-        self.xdotool("mousemove", x + SIDE // 2, y + SIDE // 2, "click", 1)
-
-    def keys(self, *names):
-        self.xdotool("key", "--delay", 20, *names)
+    # --- looking at the screen -------------------------------------------------------------
 
     def button_area(self, button):
         x, y = BUTTONS[button]
@@ -332,48 +386,25 @@ class ProgramTest(unittest.TestCase):
     def shows_picture(self, button, picture):
         """Whether the button's square shows the picture, pixel for pixel where the picture is opaque."""
         expected = opaque_pixels(os.path.join(self.folder, "Images", picture))
-        shown = list(self.shot().pixels(self.button_area(button)))
+        shown = list(self.screen.shot().pixels(self.button_area(button)))
         matching = sum(1 for i, colour in expected.items() if close_to(shown[i], colour, 3))
         return matching >= 0.99 * len(expected)
 
     def rim_pixels(self, shot=None):
-        return (shot or self.shot()).count(FIELD, is_reach_rim)
+        return (shot or self.screen.shot()).count(FIELD, is_reach_rim)
 
     def rim_pixels_beside_text(self):
-        return self.shot().count_beside_text(is_reach_rim)
-
-    def answer(self, text):
-        self.program.stdin.write(text.encode())
-        self.program.stdin.flush()
-
-    def wait_for_prompt(self, transcript):
-        wait_until(lambda: self.out.text() == transcript,
-                   lambda: "the console to read %r (it reads %r)" % (transcript, self.out.text()))
-
-    def run_dialogue(self, button, transcript, answer):
-        """Clicks save or load, waits for the prompt and the hidden window, answers, and waits for
-        the window to come back."""
-        self.click(button)
-        self.wait_for_prompt(transcript)
-        wait_until(lambda: not self.find_window(visible_only=True), "the window to hide during the dialogue")
-        self.answer(answer)
-        wait_until(lambda: self.find_window(visible_only=True), "the window to come back")
+        return self.screen.shot().count_beside_text(is_reach_rim)
 
     def pause(self):
-        self.click("pause")
+        self.program.click("pause")
         wait_until(lambda: self.shows_picture("pause", "play.png"), "the play picture on the pause button")
 
     def assert_still_running(self):
-        self.assertIsNone(self.program.poll(), "the program ended; its errors:\n" + self.err.text())
-
-    def wait_for_exit(self):
-        try:
-            return self.program.wait(timeout=PATIENCE)
-        except subprocess.TimeoutExpired:
-            self.fail("the program did not end")
+        self.assertTrue(self.program.running(), "the program ended; its errors:\n" + self.program.err.text())
 
     def read_population(self, name):
-        path = os.path.join(self.folder, name)
+        path = self.program.path(name)
 
         def complete():
             if not os.path.exists(path):
@@ -387,49 +418,49 @@ class ProgramTest(unittest.TestCase):
     # --- the tests -------------------------------------------------------------------------
 
     def test_the_window_fills_the_screen_with_the_toolbar_and_the_status_text(self):
-        geometry = self.xdotool("getwindowgeometry", self.window)
+        geometry = self.screen.xdotool("getwindowgeometry", self.program.window)
         self.assertIn("Position: 0,0", geometry)
         self.assertIn("Geometry: %dx%d" % (WIDTH, HEIGHT), geometry)
         for button, picture in FIRST_PICTURES.items():
             self.assertTrue(self.shows_picture(button, picture), "%s should show %s" % (button, picture))
-        shot = self.shot()
+        shot = self.screen.shot()
         self.assertGreater(shot.count(TEXT_AREA, is_text_ink), 500)
         self.assertGreater(shot.count(FIELD, lambda p: p == BACKGROUND), WIDTH * HEIGHT // 2)
         self.assertEqual(self.rim_pixels(shot), 0, "no hazard at the start")
 
     def test_toolbar_buttons_change_what_the_screen_shows(self):
-        self.click("more_hazard")
+        self.program.click("more_hazard")
         wait_until(lambda: self.rim_pixels() > 100, "a hazard's yellow reach circle")
 
-        running = self.shot()
+        running = self.screen.shot()
         # The pause button acts on the press: the play picture shows before the mouse comes up.
         x, y = BUTTONS["pause"]
-        self.xdotool("mousemove", x + 35, y + 35, "mousedown", 1)
+        self.screen.xdotool("mousemove", x + 35, y + 35, "mousedown", 1)
         wait_until(lambda: self.shows_picture("pause", "play.png"), "the play picture while the button is held")
-        self.xdotool("mouseup", 1)
-        paused = self.shot()
+        self.screen.xdotool("mouseup", 1)
+        paused = self.screen.shot()
         self.assertGreater(paused.count(TEXT_AREA, is_opaque_black), 300, "opaque text while paused")
         self.assertGreater(paused.count(TEXT_AREA, is_opaque_black), 5 * running.count(TEXT_AREA, is_opaque_black))
 
         # The hazard buttons act on the release, and only over the button.
         before = self.rim_pixels_beside_text()
         x, y = BUTTONS["less_hazard"]
-        self.xdotool("mousemove", x + 35, y + 35, "mousedown", 1, "mousemove", 640, 400, "mouseup", 1)
+        self.screen.xdotool("mousemove", x + 35, y + 35, "mousedown", 1, "mousemove", 640, 400, "mouseup", 1)
         # Events are handled in order: once the click after the release shows, the release was handled.
-        self.click("respawn")
+        self.program.click("respawn")
         wait_until(lambda: self.shows_picture("respawn", "respwan_food_on.png"), "the respawning picture")
         self.assertEqual(self.rim_pixels_beside_text(), before, "a release beside the button removes nothing")
-        self.click("less_hazard")
+        self.program.click("less_hazard")
         wait_until(lambda: self.rim_pixels() == 0, "the hazard to go")
 
-        self.click("pause")
+        self.program.click("pause")
         wait_until(lambda: self.shows_picture("pause", "pause.png"), "the pause picture again")
         self.assert_still_running()
 
     def test_saving_writes_the_population_beside_the_program(self):
-        self.click("more_ladybug")
-        self.click("more_ladybug")
-        self.run_dialogue("save", SAVE_PROMPT, "saved.txt\n")
+        self.program.click("more_ladybug")
+        self.program.click("more_ladybug")
+        self.program.run_dialogue("save", SAVE_PROMPT, "saved.txt")
         lines = self.read_population("saved.txt").split("\n")[:-1]
         self.assertEqual(lines[0], "Generations:")
         self.assertRegex(lines[1], r"^[0-9]+$")
@@ -442,7 +473,7 @@ class ProgramTest(unittest.TestCase):
             self.assertEqual(len(genes), 65)
             self.assertTrue(all(-10 <= g < 10 for g in genes))
         # The prompt, exactly, and nothing after the saving.
-        self.assertEqual(self.out.text(), SAVE_PROMPT)
+        self.assertEqual(self.program.out.text(), SAVE_PROMPT)
         self.assertEqual(set(os.listdir(self.folder)) - self.initial_files, {"saved.txt"})
         self.assertEqual(os.listdir(self.elsewhere), [])
 
@@ -454,56 +485,57 @@ class ProgramTest(unittest.TestCase):
         with open(os.path.join(self.folder, "start.txt"), "w") as f:
             f.write(text)
 
-        self.run_dialogue("load", LOAD_PROMPT, "start.txt\n")
-        self.run_dialogue("save", LOAD_PROMPT + SAVE_PROMPT, "again.txt\n")
+        self.program.run_dialogue("load", LOAD_PROMPT, "start.txt")
+        self.program.run_dialogue("save", SAVE_PROMPT, "again.txt")
         self.assertEqual(self.read_population("again.txt"), text)
+        self.assertEqual(self.program.out.text(), LOAD_PROMPT + SAVE_PROMPT)
 
     def test_abort_cancels_both_dialogues(self):
-        self.run_dialogue("save", SAVE_PROMPT, "abort\n")
-        self.run_dialogue("load", SAVE_PROMPT + LOAD_PROMPT, "abort\n")
+        self.program.run_dialogue("save", SAVE_PROMPT, "abort")
+        self.program.run_dialogue("load", LOAD_PROMPT, "abort")
         # The program still answers clicks, and wrote nothing.
-        self.click("more_hazard")
+        self.program.click("more_hazard")
         wait_until(lambda: self.rim_pixels() > 100, "a hazard after the dialogues")
         self.assertEqual(set(os.listdir(self.folder)), self.initial_files)
         self.assertEqual(os.listdir(self.elsewhere), [])
-        self.assertEqual(self.out.text(), SAVE_PROMPT + LOAD_PROMPT)
+        self.assertEqual(self.program.out.text(), SAVE_PROMPT + LOAD_PROMPT)
 
     def test_keys_change_the_rates_and_never_end_the_run(self):
         self.pause()
-        before = self.shot()
-        self.keys(*["Up"] * 10)
-        wait_until(lambda: self.shot().region(MUTATION_LINE) != before.region(MUTATION_LINE),
+        before = self.screen.shot()
+        self.program.keys(*["Up"] * 10)
+        wait_until(lambda: self.screen.shot().region(MUTATION_LINE) != before.region(MUTATION_LINE),
                    "the mutation rate to change")
-        between = self.shot()
+        between = self.screen.shot()
         self.assertEqual(between.region(ELITISM_LINE), before.region(ELITISM_LINE))
         self.assertEqual(between.region(COUNT_LINES), before.region(COUNT_LINES))
 
-        self.keys("Right")
-        wait_until(lambda: self.shot().region(ELITISM_LINE) != between.region(ELITISM_LINE),
+        self.program.keys("Right")
+        wait_until(lambda: self.screen.shot().region(ELITISM_LINE) != between.region(ELITISM_LINE),
                    "the elitism rate to change")
-        self.assertEqual(self.shot().region(MUTATION_LINE), between.region(MUTATION_LINE))
+        self.assertEqual(self.screen.shot().region(MUTATION_LINE), between.region(MUTATION_LINE))
 
-        self.keys("space", "KP_Add", "KP_Subtract", "Left", "Down", "Return", "a", "F1", "Tab", "BackSpace")
+        self.program.keys("space", "KP_Add", "KP_Subtract", "Left", "Down", "Return", "a", "F1", "Tab", "BackSpace")
         # Events are handled in order: once the click after the keys shows, the keys were handled.
-        self.click("more_hazard")
+        self.program.click("more_hazard")
         wait_until(lambda: self.rim_pixels() > 100, "a hazard after the keys")
         self.assert_still_running()
 
     def test_escape_ends_the_program_with_status_0(self):
-        self.keys("Escape")
-        self.assertEqual(self.wait_for_exit(), 0, self.err.text())
+        self.program.keys("Escape")
+        self.assertEqual(self.program.wait_for_exit(), 0, self.program.err.text())
 
     def test_the_exit_button_ends_the_program_with_status_0(self):
-        self.click("exit")
-        self.assertEqual(self.wait_for_exit(), 0, self.err.text())
+        self.program.click("exit")
+        self.assertEqual(self.program.wait_for_exit(), 0, self.program.err.text())
 
     def test_a_close_request_leaves_the_program_running(self):
-        self.assertTrue(send_close_request(self.display, self.window))
+        self.assertTrue(send_close_request(self.screen.display, self.program.window))
         # Events are handled in order: once the click after the request shows, the request was handled.
-        self.click("more_hazard")
+        self.program.click("more_hazard")
         wait_until(lambda: self.rim_pixels() > 100, "a hazard after the close request")
         self.assert_still_running()
-        self.assertEqual(self.find_window(visible_only=True), self.window)
+        self.assertEqual(self.screen.find_window(visible_only=True), self.program.window)
 
 
 def main():

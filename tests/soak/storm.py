@@ -266,7 +266,7 @@ class Storm:
 
     def do_save(self):
         name = self.random.choice(SAVE_NAMES + ("abort",))
-        self.program.answer_dialogue("save", rp.SAVE_PROMPT, name, self.mouse_button())
+        self.program.run_dialogue("save", rp.SAVE_PROMPT, name, self.mouse_button())
         self.after_dialogue()
         if name != "abort":
             self.check_saved(name, "save %d" % (self.counts["save"] + 1))
@@ -282,7 +282,7 @@ class Storm:
         printed = len(self.program.err.text())
         if name not in (MISSING_FILE, "abort"):
             found = rp.read_population(self.program.path(name))
-        self.program.answer_dialogue("load", rp.LOAD_PROMPT, name, self.mouse_button())
+        self.program.run_dialogue("load", rp.LOAD_PROMPT, name, self.mouse_button())
         self.after_dialogue()
         if name == MISSING_FILE:
             self.refused_loads += 1
@@ -312,7 +312,7 @@ class Storm:
         before = self.screen.shot().region(rp.FIELD)
         rp.wait_until(lambda: self.screen.shot().region(rp.FIELD) != before, "a new frame after the storm")
 
-        self.program.answer_dialogue("save", rp.SAVE_PROMPT, "final.txt")
+        self.program.run_dialogue("save", rp.SAVE_PROMPT, "final.txt")
         self.check_saved("final.txt", "the final save")
 
         never = [action for action in BUTTON_ACTIONS + ("key", "focus") if not self.counts[action]]
