@@ -81,8 +81,9 @@ int SpatialGrid::nearest(sf::Vector2f from) const
     };
 
     // First some near point: from the rings of cells around the query's cell, the first ring
-    // that holds any.
-    for (int ring = 0; best < 0; ++ring) {
+    // that holds any (the visits set `best`).
+    int ring = 0;
+    while (best < 0) {
         const int left = std::max(cx - ring, 0);
         const int right = std::min(cx + ring, columns - 1);
         for (int y = std::max(cy - ring, 0); y <= std::min(cy + ring, rows - 1); ++y) {
@@ -95,6 +96,7 @@ int SpatialGrid::nearest(sf::Vector2f from) const
             if (cx + ring < columns)
                 visitCells(y, cx + ring, cx + ring);
         }
+        ++ring;
     }
 
     // Then every cell in which a point as near as the best can lie, row by row outwards from the

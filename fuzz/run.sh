@@ -9,11 +9,8 @@ root=$(cd "$(dirname "$0")/.." && pwd)
 seconds=${1:-60}
 build=${FUZZ_BUILD_DIR:-$root/build-fuzz}
 
-CXX=${FUZZ_CXX:-clang++} cmake -S "$root" -B "$build" -DVIVARIUM_FUZZ=ON -DVIVARIUM_BUILD_TESTS=OFF \
-  -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
-cmake --build "$build" --target vivarium_fuzz_load --parallel 2 -- --no-print-directory |
-  grep -vE '^\[ *[0-9]+%\]|^Consolidate|^Scanning' || true
-test "${PIPESTATUS[0]}" -eq 0
+CXX=${FUZZ_CXX:-clang++} VIVARIUM_TARGET=vivarium_fuzz_load bash "$root/scripts/build.sh" "$build" -DVIVARIUM_FUZZ=ON \
+  -DVIVARIUM_BUILD_TESTS=OFF -DCMAKE_BUILD_TYPE=RelWithDebInfo
 
 mkdir -p "$build/corpus" "$build/artifacts"
 export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1
