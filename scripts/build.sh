@@ -7,5 +7,6 @@ root=$(cd "$(dirname "$0")/.." && pwd)
 build=${1:-$root/build}
 shift || true
 cmake -S "$root" -B "$build" "$@" >/dev/null
-cmake --build "$build" ${VIVARIUM_TARGET:+--target "$VIVARIUM_TARGET"} --parallel "$(nproc)" -- --no-print-directory | grep -vE '^\[ *[0-9]+%\]|^Consolidate|^Scanning' || true
-test "${PIPESTATUS[0]}" -eq 0
+# Only the progress lines are dropped; with pipefail the build's own failure ends the script.
+cmake --build "$build" ${VIVARIUM_TARGET:+--target "$VIVARIUM_TARGET"} --parallel "$(nproc)" -- --no-print-directory |
+  { grep -vE '^\[ *[0-9]+%\]|^Consolidate|^Scanning' || true; }
