@@ -4,7 +4,8 @@
 Each round starts the program in the same folder, gives it a number of ladybugs other than the
 round before, clicks save, answers "pop.txt" and kills the program a random moment later: before,
 during or after the save. After each kill every population file in the folder must be complete,
-and pop.txt must be the previous round's file or this round's, never a part of one.
+and pop.txt must be the previous round's file or this round's, never a part of one. A last run
+saves without a kill, and pop.txt must then be its file.
 
 Usage: kill_while_saving.py --program PATH/TO/vivarium [--rounds 6] [--seed 1]
 Exits 0 when every round holds, 1 when one fails, 77 (a skip for CTest) when a tool is missing.
@@ -87,6 +88,18 @@ def main():
                 if previous is not None:
                     raise AssertionError("round %d: pop.txt is gone" % round_number)
                 outcomes["previous"] += 1
+        # A last run saves without a kill: the rounds above count for nothing if saving itself
+        # does nothing in this set-up.
+        program = rp.Program(options.program, screen, folder)
+        pairs = 1 if previous != 22 else 2
+        for _ in range(pairs):
+            program.click("more_ladybug")
+        program.run_dialogue("save", rp.SAVE_PROMPT, "pop.txt")
+        program.stop()
+        found = rp.read_population(os.path.join(folder, "pop.txt"))
+        if found is None or found[1] != 20 + 2 * pairs:
+            raise AssertionError("a save without a kill left pop.txt as %s, not with %d chromosomes"
+                                 % (found, 20 + 2 * pairs))
         print("killed while saving: %d rounds; pop.txt was the previous file after %d kills and the new one after "
               "%d; %d complete files left under a temporary name"
               % (options.rounds, outcomes["previous"], outcomes["new"], outcomes["left under a temporary name"]))
