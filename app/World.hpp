@@ -120,6 +120,9 @@ public:
     /// nearest hazard if any; after a bounded number of tries it keeps the last point drawn.
     void placeFood(Food& item);
 
+    /// Places a food item anew (`placeFood`) and shows it uneaten.
+    void respawn(Food& item);
+
     /// Puts a ladybug at a random point of the placement area more than 25 px from its nearest
     /// uneaten food, which becomes its target; with no such food, it is placed once, untargeted.
     void placeBug(SmartBug& bug);

@@ -43,6 +43,26 @@ void moveToRandomPoint(Actor& actor, const PlacementArea& area)
     const unsigned y = area.yStart + static_cast<unsigned>(Random::draw()) % area.ySpan;
     actor.sprite.setPosition(static_cast<float>(x), static_cast<float>(y));
 }
+
+/// The item of `ids` nearest to `from` among those that `counts` accepts (float distances; ties
+/// to the earlier in `ids`), or null.
+template <typename Item, typename Counts>
+Item* nearestOf(const ActorRegistry& actors, const std::vector<ActorId>& ids, sf::Vector2f from, Counts counts)
+{
+    Item* nearest = nullptr;
+    float nearestDistance = 0.0f;
+    for (const ActorId id : ids) {
+        auto* item = static_cast<Item*>(actors.find(id));
+        if (!counts(*item))
+            continue;
+        const float d = floatDistance(item->sprite.getPosition(), from);
+        if (!nearest || d < nearestDistance) {
+            nearest = item;
+            nearestDistance = d;
+        }
+    }
+    return nearest;
+}
 }
 
 sf::Vector2f World::randomFieldPoint() const
@@ -51,6 +71,13 @@ sf::Vector2f World::randomFieldPoint() const
     const unsigned x = static_cast<unsigned>(Random::draw()) % size.x;
     const unsigned y = static_cast<unsigned>(Random::draw()) % size.y;
     return {static_cast<float>(x), static_cast<float>(y)};
+}
+
+void World::respawn(Food& item)
+{
+    placeFood(item);
+    item.visible = true;
+    item.eaten = false;
 }
 
 void World::placeFood(Food& item)
@@ -103,34 +130,10 @@ void World::colourElite()
 
 Food* World::nearestFood(const Actor& actor) const
 {
-    const sf::Vector2f from = actor.sprite.getPosition();
-    Food* nearest = nullptr;
-    float nearestDistance = 0.0f;
-    for (const ActorId id : foodIds) {
-        auto* food = static_cast<Food*>(actors.find(id));
-        if (food->eaten)
-            continue;
-        const float d = floatDistance(food->sprite.getPosition(), from);
-        if (!nearest || d < nearestDistance) {
-            nearest = food;
-            nearestDistance = d;
-        }
-    }
-    return nearest;
+    return nearestOf<Food>(actors, foodIds, actor.sprite.getPosition(), [](const Food& item) { return !item.eaten; });
 }
 
 Hazard* World::nearestHazard(const Actor& actor) const
 {
-    const sf::Vector2f from = actor.sprite.getPosition();
-    Hazard* nearest = nullptr;
-    float nearestDistance = 0.0f;
-    for (const ActorId id : hazardIds) {
-        auto* hazard = static_cast<Hazard*>(actors.find(id));
-        const float d = floatDistance(hazard->sprite.getPosition(), from);
-        if (!nearest || d < nearestDistance) {
-            nearest = hazard;
-            nearestDistance = d;
-        }
-    }
-    return nearest;
+    return nearestOf<Hazard>(actors, hazardIds, actor.sprite.getPosition(), [](const Hazard&) { return true; });
 }

@@ -21,13 +21,10 @@ void World::stepBy(float seconds)
         auto& food = static_cast<Food&>(*actors.find(id));
         if (!food.eaten)
             continue;
-        if (respawnFood) {
-            placeFood(food);
-            food.visible = true;
-            food.eaten = false;
-        } else {
+        if (respawnFood)
+            respawn(food);
+        else
             food.visible = false;
-        }
     }
 
     const sf::Vector2u size = fieldSize();
@@ -90,12 +87,8 @@ void World::endGeneration()
     for (const ActorId id : hazardIds)
         actors.find(id)->sprite.setPosition(randomFieldPoint());
 
-    for (const ActorId id : foodIds) {
-        auto& food = static_cast<Food&>(*actors.find(id));
-        placeFood(food);
-        food.visible = true;
-        food.eaten = false;
-    }
+    for (const ActorId id : foodIds)
+        respawn(static_cast<Food&>(*actors.find(id)));
 
     const double diagonal = fieldDiagonal();
     for (const ActorId id : bugIds) {
