@@ -1,10 +1,15 @@
 #include "lab/LabOptions.hpp"
 
+#include "app/Settings.hpp"
+
 #include <charconv>
 #include <cmath>
+#include <filesystem>
 #include <functional>
 #include <limits>
 #include <string_view>
+
+namespace fs = std::filesystem;
 
 namespace {
 // Bounds that keep a run meaningful and its arithmetic safe; a field edge of 100000 px is far
@@ -16,6 +21,8 @@ constexpr long long maxLadybugs = 1000000;
 constexpr long long maxHazards = 100000;
 /// A longer step would let a ladybug jump over its food in one go.
 constexpr double maxDt = 1.0;
+/// A shorter step makes a generation take millions of steps, so that a run never ends.
+constexpr double minDt = 0.0001;
 
 bool wholeNumber(std::string_view text, long long low, long long high, long long& value)
 {
@@ -49,6 +56,12 @@ bool seconds(std::string_view text, double& value)
 std::string quoted(std::string_view text)
 {
     return "'" + std::string(text) + "'";
+}
+
+// For a std::string, which would otherwise find std::quoted of <iomanip> by its namespace.
+std::string quoted(const std::string& text)
+{
+    return quoted(std::string_view(text));
 }
 
 using Setter = std::function<std::string(LabOptions&, std::string_view)>;
@@ -126,9 +139,8 @@ const std::vector<ValueOption>& valueOptions()
         {"--dt",
          [](LabOptions& options, std::string_view text) -> std::string {
              double value = 0.0;
-             if (!seconds(text, value) || !(value > 0.0) || value > maxDt
-                 || !(static_cast<float>(value) > 0.0f))
-                 return "takes seconds above 0 and at most 1, such as 0.02 or 1/60, not " + quoted(text);
+             if (!seconds(text, value) || !(value >= minDt) || value > maxDt)
+                 return "takes seconds from 0.0001 to 1, such as 0.02 or 1/60, not " + quoted(text);
              options.dt = static_cast<float>(value);
              return {};
          }},
@@ -140,6 +152,61 @@ const std::vector<ValueOption>& valueOptions()
         {"--plot", path(&LabOptions::plot)},
     };
     return options;
+}
+
+/// The file a name leads to: the real path of as much of it as exists, so that "a", "./a" and
+/// "link/a", with a link to a's folder, come out the same.
+fs::path resolved(const std::string& name)
+{
+    std::error_code error;
+    // Made absolute first: a relative name whose first part does not exist would stay relative.
+    fs::path path = fs::absolute(name, error);
+    if (error)
+        path = name;
+    const fs::path real = fs::weakly_canonical(path, error);
+    return error ? path.lexically_normal() : real;
+}
+
+bool sameFile(const std::string& a, const std::string& b)
+{
+    std::error_code error;
+    // Two names of one existing file, hard links included, or two names that resolve alike.
+    return fs::equivalent(a, b, error) || resolved(a) == resolved(b);
+}
+
+/// Why two of the files written would overwrite each other or the loaded population, or nothing.
+/// Loading the population from the file it is saved back to is fine: the file is read before the
+/// run and written after.
+std::string clashingOutputs(const LabOptions& options)
+{
+    struct Output {
+        const char* option;
+        std::string file;
+        std::string label;
+    };
+    std::vector<Output> outputs;
+    for (const auto& [option, file] : {std::pair{"--csv", &options.csv}, std::pair{"--plot", &options.plot},
+             std::pair{"--save", &options.save}}) {
+        if (!file->empty())
+            outputs.push_back({option, *file, std::string(option) + " " + quoted(*file)});
+    }
+    if (!options.save.empty()) {
+        const std::string autoSave = options.saveFolder() + settings::autoSaveName;
+        outputs.push_back({"--save", autoSave, "--save's automatic save " + quoted(autoSave)});
+    }
+    for (const Output& output : outputs) {
+        // A statistics file or chart written over the population the run starts from would lose it.
+        if (!options.load.empty() && std::string_view(output.option) != "--save" && sameFile(options.load, output.file))
+            return "--load " + quoted(options.load) + " and " + output.label + " are the same file";
+    }
+    for (std::size_t i = 0; i < outputs.size(); ++i) {
+        for (std::size_t j = i + 1; j < outputs.size(); ++j) {
+            // --save naming the automatic save's file only saves the same population there last.
+            if (outputs[i].option != outputs[j].option && sameFile(outputs[i].file, outputs[j].file))
+                return outputs[i].label + " and " + outputs[j].label + " are the same file";
+        }
+    }
+    return {};
 }
 }
 
@@ -188,7 +255,16 @@ LabOptions::Parsed LabOptions::parse(const std::vector<std::string>& arguments)
         if (!problem.empty())
             return refuse(name + " " + problem);
     }
+    const std::string clash = clashingOutputs(parsed.options);
+    if (!clash.empty())
+        return refuse(clash);
     return parsed;
+}
+
+std::string LabOptions::saveFolder() const
+{
+    const fs::path parent = fs::path(save).parent_path();
+    return (parent.empty() ? std::string(".") : parent.string()) + "/";
 }
 
 std::string LabOptions::usage()
@@ -205,7 +281,8 @@ generations, and records how the ladybugs fare.
   --ladybugs N      ladybugs, an even number (default 20)
   --hazards N       hazards (default 0)
   --respawn         eaten food comes back at once elsewhere
-  --dt SECONDS      simulated seconds per step, such as 0.02 or 1/60 (default 1/60)
+  --dt SECONDS      simulated seconds per step, 0.0001 to 1, such as 0.02 or 1/60
+                    (default 1/60)
   --mutation R      mutation rate, 0 to 1 (default 0.05)
   --elitism R       elitism rate, 0 to below 1 (default 0.2)
   --load FILE       start from a population file saved by Vivarium or vivarium-lab

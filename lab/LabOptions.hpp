@@ -34,9 +34,13 @@ struct LabOptions {
     bool help = false;
 
     /// The options for the arguments after the program's name, or an error: one line naming the
-    /// option and what it takes.
+    /// option and what it takes, or the two options that would write one file.
     struct Parsed;
     static Parsed parse(const std::vector<std::string>& arguments);
+
+    /// The folder of `save`, ending with "/" ("./" for a bare file name), where the world's
+    /// automatic save of every 50th generation goes as well.
+    std::string saveFolder() const;
 
     /// The text of --help.
     static std::string usage();

@@ -34,18 +34,9 @@ std::string errorLine(const std::string& what, const std::string& path, const st
     return std::string(programName) + ": cannot " + what + " '" + path + "': " + reason;
 }
 
-/// The folder a file will be written into, with the trailing separator that the world's
-/// `appDir` has.
-std::string folderOf(const std::string& path)
+/// Why a file could not be written into `folder`, or nothing when it can be.
+std::string unwritableFolder(const std::string& folder)
 {
-    const fs::path parent = fs::path(path).parent_path();
-    return (parent.empty() ? std::string(".") : parent.string()) + "/";
-}
-
-/// Why a file could not be written into its folder, or nothing when it can be.
-std::string unwritableFolder(const std::string& path)
-{
-    const std::string folder = folderOf(path);
     std::error_code error;
     if (!fs::is_directory(folder, error))
         return "the folder " + folder + " does not exist";
@@ -163,7 +154,7 @@ int LabRun::run(std::ostream& out, std::ostream& err, bool showProgress)
 
     // Every input and output is checked before the run, which may be long, begins.
     if (!options.save.empty()) {
-        const std::string problem = unwritableFolder(options.save);
+        const std::string problem = unwritableFolder(options.saveFolder());
         if (!problem.empty()) {
             err << errorLine("save the population to", options.save, problem) << std::endl;
             return refused;
@@ -177,7 +168,7 @@ int LabRun::run(std::ostream& out, std::ostream& err, bool showProgress)
     // checkpoint; a run that saves nothing keeps it in a folder of its own that goes with it.
     ScratchFolder scratch;
     if (!options.save.empty())
-        world.appDir = folderOf(options.save);
+        world.appDir = options.saveFolder();
     else if (!scratch.path.empty())
         world.appDir = scratch.path + "/";
 

@@ -70,6 +70,18 @@ TEST(LabOptions, ValuesMayFollowAnEqualsSignAndTimeStepsMayBeFractions)
     EXPECT_EQ(parsed.options.seed, 0u);
 }
 
+TEST(LabOptions, APopulationMaySaveBackToItsFileAndOutputsMayShareAFolder)
+{
+    for (const std::vector<std::string>& arguments : std::vector<std::vector<std::string>>{
+             {"--load", "pop.txt", "--save", "./pop.txt", "--csv", "pop.csv", "--plot", "pop.svg"},
+             // The automatic save goes beside --save's file, or without --save into a folder of its own.
+             {"--save", "out/pop.txt", "--csv", "auto.txt"}, {"--csv", "auto.txt"}, {"--save", "auto.txt"},
+             {"--dt", "0.0001"}, {"--dt", "1/10000"}}) {
+        const LabOptions::Parsed parsed = parse(arguments);
+        EXPECT_TRUE(parsed.ok()) << arguments[0] << " " << arguments[1] << ": " << parsed.error;
+    }
+}
+
 TEST(LabOptions, HelpIsAskedForWithEitherSpelling)
 {
     EXPECT_TRUE(parse({"--help"}).options.help);
@@ -107,9 +119,21 @@ INSTANTIATE_TEST_SUITE_P(LabOptions, LabOptionsRefused,
         BadArguments{{"--size", "0x100"}, "--size"}, BadArguments{{"--size", "100x100000000"}, "--size"},
         BadArguments{{"--food", "0"}, "--food"}, BadArguments{{"--hazards", "-2"}, "--hazards"},
         BadArguments{{"--dt", "0"}, "--dt"}, BadArguments{{"--dt", "2"}, "--dt"}, BadArguments{{"--dt", "1/0"}, "--dt"},
-        BadArguments{{"--dt", "nan"}, "--dt"}, BadArguments{{"--mutation", "1.5"}, "--mutation"},
+        BadArguments{{"--dt", "nan"}, "--dt"}, BadArguments{{"--dt", "1e-45"}, "--dt takes seconds from 0.0001 to 1"},
+        BadArguments{{"--dt", "0.0000999"}, "--dt"}, BadArguments{{"--dt", "1/10001"}, "--dt"},
+        BadArguments{{"--mutation", "1.5"}, "--mutation"},
         BadArguments{{"--elitism", "1"}, "--elitism"}, BadArguments{{"--elitism", "-0.1"}, "--elitism"},
         BadArguments{{"--csv", ""}, "--csv takes a file name"}, BadArguments{{"--seed"}, "--seed needs a value"},
         BadArguments{{"--respawn=yes"}, "--respawn takes no value"},
         BadArguments{{"--colour", "red"}, "unknown option '--colour'"},
-        BadArguments{{"stray"}, "unexpected argument 'stray'"}));
+        BadArguments{{"stray"}, "unexpected argument 'stray'"},
+        BadArguments{{"--csv", "a", "--plot", "a"}, "--csv 'a' and --plot 'a' are the same file"},
+        BadArguments{{"--csv", "a", "--save", "a"}, "--csv 'a' and --save 'a'"},
+        BadArguments{{"--save", "a", "--plot=a"}, "--plot 'a' and --save 'a'"},
+        BadArguments{{"--plot", "./a", "--csv", "a"}, "--csv 'a' and --plot './a'"},
+        BadArguments{{"--csv", "a", "--save", "no/../a"}, "--csv 'a' and --save 'no/../a'"},
+        BadArguments{{"--save", "out/pop.txt", "--csv", "out/auto.txt"},
+            "--csv 'out/auto.txt' and --save's automatic save 'out/auto.txt'"},
+        BadArguments{{"--plot", "auto.txt", "--save", "pop.txt"}, "--plot 'auto.txt' and --save's automatic save"},
+        BadArguments{{"--load", "pop.txt", "--csv", "./pop.txt"}, "--load 'pop.txt' and --csv './pop.txt'"},
+        BadArguments{{"--plot", "pop.txt", "--load", "pop.txt"}, "--load 'pop.txt' and --plot 'pop.txt'"}));

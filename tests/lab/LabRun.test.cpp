@@ -9,6 +9,7 @@
 #include <sys/wait.h>
 
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <sstream>
@@ -310,10 +311,15 @@ TEST_F(LabProgram, SaysHowToUseIt)
 TEST_F(LabProgram, RefusesBadOptionsAndUnreadableFilesWithStatusTwo)
 {
     const std::string missing = folder.dir() + "missing.txt";
+    // Two names of one folder: outputs in them are the same files.
+    std::filesystem::create_directory(folder.dir() + "real");
+    std::filesystem::create_directory_symlink(folder.dir() + "real", folder.dir() + "link");
     const std::pair<std::string, std::string> cases[] = {
         {"--frobnicate", "vivarium-lab: unknown option"},
         {"--load " + missing, "Could not load a population from '" + missing + "'"},
         {"--ladybugs 7", "vivarium-lab: --ladybugs takes an even number"},
+        {"--generations 1 --csv " + folder.dir() + "link/out --save " + folder.dir() + "real/out",
+            "vivarium-lab: --csv '" + folder.dir() + "link/out' and --save '" + folder.dir() + "real/out'"},
     };
     for (const auto& [arguments, begins] : cases) {
         EXPECT_EQ(launch(arguments), 2) << arguments;
