@@ -145,8 +145,5 @@ void onLessHazards(const sf::Event&)
 
 void onMoreHazards(const sf::Event&)
 {
-    World& world = *theWorld;
-    auto hazard = std::make_unique<Hazard>(settings::hazardDrainRate);
-    hazard->sprite.setPosition(world.randomFieldPoint());
-    world.hazardIds.push_back(world.actors.add(std::move(hazard)));
+    theWorld->addHazard();
 }

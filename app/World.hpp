@@ -130,6 +130,9 @@ public:
     /// Creates, places, energises and registers 2 × pairs new ladybugs.
     void addBugs(int pairs);
 
+    /// Creates and registers a hazard at a random point of the field.
+    void addHazard();
+
     /// Shows the elite of the population opaque and the others faint.
     void colourElite();
 

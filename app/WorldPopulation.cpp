@@ -120,6 +120,13 @@ void World::addBugs(int pairs)
     }
 }
 
+void World::addHazard()
+{
+    auto hazard = std::make_unique<Hazard>(settings::hazardDrainRate);
+    hazard->sprite.setPosition(randomFieldPoint());
+    hazardIds.push_back(actors.add(std::move(hazard)));
+}
+
 void World::colourElite()
 {
     const std::size_t n = population.size();

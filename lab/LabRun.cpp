@@ -1,6 +1,5 @@
 #include "lab/LabRun.hpp"
 
-#include "app/Commands.hpp"
 #include "app/World.hpp"
 #include "lab/CsvWriter.hpp"
 #include "lab/ProgressBar.hpp"
@@ -142,9 +141,8 @@ void LabRun::populate(World& world, const LabOptions& options)
     world.ga.elitismRate = options.elitism;
     world.ga.mutationRate = options.mutation;
     world.respawnFood = options.respawn;
-    const sf::Event none{};
     for (int i = 0; i < options.hazards; ++i)
-        onMoreHazards(none);
+        world.addHazard();
 }
 
 int LabRun::run(std::ostream& out, std::ostream& err, bool showProgress)
