@@ -14,6 +14,9 @@ namespace {
 
 enum class Column { Left, Right };
 
+/// The side of every toolbar picture, in pixels.
+constexpr unsigned side = 70;
+
 // One row of the toolbar: where the button stands (from the top, or from the bottom edge for the
 // right column's lower three) and what it runs on the press or on the release.
 struct Row {
@@ -42,8 +45,8 @@ const std::vector<Row> toolbar{
     {false, Column::Left, false, 490, nullptr, onMoreHazards, false},
 };
 
-// The whole set-up on the test's display. The test program has no Images folder beside it, so
-// every picture is empty: the buttons are then 0 × 0 and the right column stands at x = W.
+// The whole set-up on the test's display, with the program's pictures (the build puts an Images
+// folder beside the test program): every button is 70 × 70.
 class ToolbarDisplay : public testing::Test {
 protected:
     void SetUp() override
@@ -79,11 +82,9 @@ TEST_F(ToolbarDisplay, ThirteenButtonsStandInTwoColumnsBoundToTheirCommands)
         auto* toggle = dynamic_cast<ToggleButton*>(button);
         EXPECT_EQ(toggle != nullptr, row.toggle) << i;
 
-        const sf::IntRect picture = button->sprite.getTextureRect();
-        const unsigned w = unsigned(picture.width);
-        const unsigned h = unsigned(picture.height);
-        const unsigned x = row.column == Column::Right ? size.x - w : 0;
-        const unsigned y = row.fromBottom ? size.y - h - row.offset : row.offset;
+        EXPECT_EQ(button->sprite.getTextureRect(), sf::IntRect(0, 0, side, side)) << i;
+        const unsigned x = row.column == Column::Right ? size.x - side : 0;
+        const unsigned y = row.fromBottom ? size.y - side - row.offset : row.offset;
         EXPECT_EQ(button->sprite.getPosition(), sf::Vector2f(float(x), float(y))) << i;
 
         EXPECT_EQ(button->pressCallback, row.press) << i;
