@@ -1,6 +1,5 @@
 #include "platform/ExecutablePath.hpp"
 
-#include <algorithm>
 #include <climits>
 #include <unistd.h>
 
@@ -15,7 +14,6 @@ std::string executableDirectory()
 
 std::string directoryOfPath(std::string path)
 {
-    std::replace(path.begin(), path.end(), '\\', '/');
     const std::size_t lastSlash = path.rfind('/');
     if (lastSlash == std::string::npos)
         return {};

@@ -6,6 +6,6 @@
 /// program finds its pictures and keeps its population files; empty when the system cannot tell.
 std::string executableDirectory();
 
-/// The folder part of an executable's path: backslashes become "/", and the text is cut just
-/// after the last "/". A path without any separator gives an empty string.
+/// The folder part of an executable's path: the text up to and including the last "/". A
+/// backslash is part of a name here, not a separator. A path without any "/" gives an empty string.
 std::string directoryOfPath(std::string path);

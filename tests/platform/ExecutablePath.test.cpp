@@ -37,6 +37,6 @@ INSTANTIATE_TEST_SUITE_P(
                       PathCase{"/", "/"},
                       PathCase{"games/vivarium/", "games/vivarium/"},
                       PathCase{"games//vivarium", "games//"},
-                      PathCase{"C:\\Games\\Vivarium\\vivarium.exe", "C:/Games/Vivarium/"},
-                      PathCase{"games\\vivarium/bin\\vivarium", "games/vivarium/bin/"},
-                      PathCase{"\\vivarium", "/"}));
+                      // A folder may have a backslash in its name.
+                      PathCase{"/home/ann/a\\b/vivarium", "/home/ann/a\\b/"},
+                      PathCase{"a\\vivarium", ""}));
