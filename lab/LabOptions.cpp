@@ -53,9 +53,16 @@ bool seconds(std::string_view text, double& value)
     return std::isfinite(value);
 }
 
+/// The argument as an error line shows it: in quotes, with control bytes as "?", so that the
+/// line stays one line and cannot move the cursor or recolour the terminal.
 std::string quoted(std::string_view text)
 {
-    return "'" + std::string(text) + "'";
+    std::string shown = "'";
+    for (const char c : text) {
+        const auto byte = static_cast<unsigned char>(c);
+        shown += byte < 0x20 || byte == 0x7f ? '?' : c;
+    }
+    return shown + "'";
 }
 
 // For a std::string, which would otherwise find std::quoted of <iomanip> by its namespace.

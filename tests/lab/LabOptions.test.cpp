@@ -82,6 +82,14 @@ TEST(LabOptions, APopulationMaySaveBackToItsFileAndOutputsMayShareAFolder)
     }
 }
 
+TEST(LabOptions, ErrorsShowControlBytesOfAnArgumentAsQuestionMarks)
+{
+    const LabOptions::Parsed parsed = parse({"--csv", "out.csv", "stray\n\x1b[31mred\x7f"});
+    ASSERT_FALSE(parsed.ok());
+    EXPECT_NE(parsed.error.find("'stray??[31mred?'"), std::string::npos) << parsed.error;
+    EXPECT_EQ(parsed.error.find_first_of("\n\x1b\x7f"), std::string::npos) << parsed.error;
+}
+
 TEST(LabOptions, HelpIsAskedForWithEitherSpelling)
 {
     EXPECT_TRUE(parse({"--help"}).options.help);
