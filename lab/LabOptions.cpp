@@ -187,7 +187,7 @@ bool sameFile(const std::string& a, const std::string& b)
 std::string clashingOutputs(const LabOptions& options)
 {
     struct Output {
-        const char* option;
+        std::string_view option;
         std::string file;
         std::string label;
     };
@@ -195,7 +195,7 @@ std::string clashingOutputs(const LabOptions& options)
     for (const auto& [option, file] : {std::pair{"--csv", &options.csv}, std::pair{"--plot", &options.plot},
              std::pair{"--save", &options.save}}) {
         if (!file->empty())
-            outputs.push_back({option, *file, std::string(option) + " " + quoted(*file)});
+            outputs.push_back({option, *file, option + std::string(" ") + quoted(*file)});
     }
     if (!options.save.empty()) {
         const std::string autoSave = options.saveFolder() + settings::autoSaveName;
@@ -203,7 +203,7 @@ std::string clashingOutputs(const LabOptions& options)
     }
     for (const Output& output : outputs) {
         // A statistics file or chart written over the population the run starts from would lose it.
-        if (!options.load.empty() && std::string_view(output.option) != "--save" && sameFile(options.load, output.file))
+        if (!options.load.empty() && output.option != "--save" && sameFile(options.load, output.file))
             return "--load " + quoted(options.load) + " and " + output.label + " are the same file";
     }
     for (std::size_t i = 0; i < outputs.size(); ++i) {
