@@ -3,6 +3,11 @@
 #include <SFML/Graphics/RenderTarget.hpp>
 #include <SFML/Graphics/Sprite.hpp>
 
+#include <cstdint>
+
+/// Key of an actor in its registry; ids are handed out in creation order and never reused.
+using ActorId = std::uint32_t;
+
 /// Anything drawn in the window: food, ladybugs, hazards and toolbar buttons. Its position and
 /// rotation are its sprite's.
 class Actor {
@@ -14,6 +19,8 @@ public:
     sf::Sprite sprite;
     /// Only visible actors are drawn; all are updated.
     bool visible = true;
+    /// The id its registry gave it; set when it is registered.
+    ActorId id = 0;
 
     /// Draws the sprite.
     virtual void draw(sf::RenderTarget& target);

@@ -8,6 +8,7 @@ ActorId ActorRegistry::add(std::unique_ptr<Actor> actor)
     if (byId.size() <= id)
         byId.resize(static_cast<std::size_t>(id) + 1, nullptr);
     byId[id] = actor.get();
+    actor->id = id;
     entries.emplace(id, std::move(actor));
     return id;
 }
@@ -21,12 +22,8 @@ bool ActorRegistry::remove(ActorId id)
 
 ActorId ActorRegistry::idOf(const Actor* actor) const
 {
-    for (const auto& [id, registered] : entries) {
-        if (registered.get() == actor)
-            return id;
-    }
-    assert(!"idOf asked for an actor that is not registered");
-    return nextId;
+    assert(actor && find(actor->id) == actor && "idOf asked for an actor that is not registered");
+    return actor->id;
 }
 
 void ActorRegistry::drawAll(sf::RenderTarget& target) const

@@ -2,13 +2,9 @@
 
 #include "actors/Actor.hpp"
 
-#include <cstdint>
 #include <map>
 #include <memory>
 #include <vector>
-
-/// Key of an actor in its registry; ids are handed out in creation order and never reused.
-using ActorId = std::uint32_t;
 
 /// Owns actors under ids in creation order.
 class ActorRegistry {
@@ -18,7 +14,7 @@ public:
     /// The registered actors; changed only through `add` and `remove`.
     std::map<ActorId, std::unique_ptr<Actor>> entries;
 
-    /// Registers the actor under the next id and returns the id.
+    /// Registers the actor under the next id, which it keeps in `Actor::id`, and returns the id.
     ActorId add(std::unique_ptr<Actor> actor);
 
     /// Destroys the actor with the id; false when there is none.

@@ -3,7 +3,6 @@
 #include "actors/Geometry.hpp"
 #include "actors/Origin.hpp"
 #include "actors/SmartBug.hpp"
-#include "app/World.hpp"
 
 #include <SFML/Graphics/CircleShape.hpp>
 
@@ -37,18 +36,13 @@ void Hazard::draw(sf::RenderTarget& target)
 
 void Hazard::update(float seconds)
 {
-    World& world = *theWorld;
+    if (!field)
+        return;
     const double drain = seconds * drainRate;
-    const auto drainWithinReach = [&](SmartBug& bug) {
+    // One ladybug's drains come in hazard order, each at its hazard's turn, whatever order the
+    // field names the ladybugs in.
+    field->forEachLadybugNear(sprite.getPosition(), [&](SmartBug& bug) {
         if (distance(&bug, *this) < reach)
             bug.energy -= drain;
-    };
-    // In a world step the index names the few ladybugs that can be within reach; one ladybug's
-    // drains still come in hazard order, each at its hazard's turn.
-    if (world.fieldIndex.bugsIndexed()) {
-        world.fieldIndex.forEachBugNear(sprite.getPosition(), drainWithinReach);
-        return;
-    }
-    for (const ActorId id : world.bugIds)
-        drainWithinReach(static_cast<SmartBug&>(*world.actors.find(id)));
+    });
 }

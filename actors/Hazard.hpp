@@ -1,6 +1,7 @@
 #pragma once
 
 #include "actors/Actor.hpp"
+#include "actors/LadybugField.hpp"
 
 #include <SFML/Graphics/Texture.hpp>
 
@@ -17,10 +18,13 @@ public:
 
     /// Energy per second taken from each ladybug within reach.
     double drainRate;
+    /// The ladybugs it drains; none until the world adds the hazard to its field. Not owned: the
+    /// world outlives its hazards.
+    LadybugField* field = nullptr;
 
     /// Draws the reach as a faint circle, then the sprite over it.
     void draw(sf::RenderTarget& target) override;
 
-    /// Drains every ladybug of the world within reach by seconds × `drainRate`.
+    /// Drains every ladybug of its field within reach by seconds × `drainRate`.
     void update(float seconds) override;
 };

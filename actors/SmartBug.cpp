@@ -52,7 +52,6 @@ double relativeBearing(sf::Vector2f to, sf::Vector2f at, double d, float facing)
 const sf::Texture* SmartBug::bugTexture = nullptr;
 std::unique_ptr<NeuralNet> SmartBug::brain;
 std::vector<double> SmartBug::brainInputs;
-SmartBugObserver* SmartBug::observer = nullptr;
 
 void SmartBug::initShared(const sf::Texture* texture)
 {
@@ -71,6 +70,7 @@ SmartBug::SmartBug()
 
 void SmartBug::update(float seconds)
 {
+    lastUpdate.outcome = Outcome::Idle;
     if (!target || !(energy > 0.0))
         return;
 
@@ -79,8 +79,8 @@ void SmartBug::update(float seconds)
     // Turning does not move the ladybug: this is also the distance before the move.
     const double targetBefore = distanceBetween(food, start);
     if (targetBefore < eatRadius) {
-        if (observer)
-            observer->ate(!target->eaten);
+        lastUpdate.outcome = Outcome::Ate;
+        lastUpdate.firstBite = !target->eaten;
         // Another ladybug may have eaten it earlier in this step; both get the meal.
         target->eaten = true;
         energy += mealEnergy;
@@ -131,8 +131,9 @@ void SmartBug::update(float seconds)
         fitness = 0.0;
 
     energy -= std::fabs(turned) + moved;
-    if (observer)
-        observer->moved(targetBefore, targetAfter, seconds, hazardCloseness > 0.0);
+    lastUpdate.outcome = Outcome::Moved;
+    lastUpdate.gained = targetBefore - targetAfter;
+    lastUpdate.nearHazard = hazardCloseness > 0.0;
 }
 
 void SmartBug::turn(float degrees)

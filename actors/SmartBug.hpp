@@ -3,12 +3,12 @@
 #include "actors/Actor.hpp"
 #include "actors/Food.hpp"
 #include "actors/Hazard.hpp"
-#include "actors/SmartBugObserver.hpp"
 #include "brain/NeuralNet.hpp"
 #include "evolution/Chromosome.hpp"
 
 #include <SFML/Graphics/Texture.hpp>
 
+#include <cstdint>
 #include <memory>
 #include <vector>
 
@@ -32,9 +32,6 @@ public:
     static std::unique_ptr<NeuralNet> brain;
     /// The shared input vector: food receptors 0..2, hazard receptors 3..5.
     static std::vector<double> brainInputs;
-    /// Told of every meal and move when set; null in the program. Not owned: whoever sets it
-    /// clears it before the observer goes.
-    static SmartBugObserver* observer;
 
     /// Builds the shared network and input vector and keeps the picture; before any ladybug.
     static void initShared(const sf::Texture* texture);
@@ -48,6 +45,20 @@ public:
     Food* target = nullptr;
     /// What is left to spend on turning (degrees) and moving (pixels); still at 0 or below.
     double energy = 0.0;
+
+    /// What an update did: nothing (no energy or no target), a meal, or a move.
+    enum class Outcome : std::uint8_t { Idle, Ate, Moved };
+    /// The last update's outcome, with the values it worked out anyway; the world step reports it.
+    struct LastUpdate {
+        Outcome outcome = Outcome::Idle;
+        /// A meal: no ladybug had eaten the item before in this step.
+        bool firstBite = false;
+        /// A move: a hazard was within reach before it.
+        bool nearHazard = false;
+        /// A move: pixels gained on the target (negative when the ladybug fell back).
+        double gained = 0.0;
+    };
+    LastUpdate lastUpdate;
 
     /// Senses, steers, moves or eats, and scores fitness for one time step in seconds.
     void update(float seconds) override;

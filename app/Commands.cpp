@@ -30,11 +30,10 @@ template <typename Condition>
 std::vector<SmartBug*> bugsWhere(const World& world, Condition condition)
 {
     std::vector<SmartBug*> bugs;
-    for (const ActorId id : world.bugIds) {
-        auto* bug = static_cast<SmartBug*>(world.actors.find(id));
-        if (condition(*bug))
-            bugs.push_back(bug);
-    }
+    world.forEachBug([&](SmartBug& bug) {
+        if (condition(bug))
+            bugs.push_back(&bug);
+    });
     return bugs;
 }
 }
@@ -104,7 +103,7 @@ void onLessBugs(const sf::Event&)
     if (world.bugIds.size() < settings::minBugCount + 2)
         return;
     for (int i = 0; i < 2; ++i) {
-        const ActorId id = world.actors.idOf(&World::bugOf(world.population.back()));
+        const ActorId id = World::bugOf(world.population.back()).id;
         world.actors.remove(id);
         world.bugIds.erase(std::find(world.bugIds.begin(), world.bugIds.end(), id));
         world.population.pop_back();

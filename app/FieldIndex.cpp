@@ -42,16 +42,15 @@ void FieldIndex::indexBugs(const World& world, float dt)
         return;
     // The index is asked about the hazards' positions, which must suit it.
     for (const ActorId id : world.hazardIds) {
-        if (!SpatialGrid::accepts(world.actors.find(id)->sprite.getPosition()))
+        if (!SpatialGrid::accepts(world.hazard(id).sprite.getPosition()))
             return;
     }
     bugs.clear();
     points.clear();
-    for (const ActorId id : world.bugIds) {
-        auto* bug = static_cast<SmartBug*>(world.actors.find(id));
-        bugs.push_back(bug);
-        points.push_back(bug->sprite.getPosition());
-    }
+    world.forEachBug([this](SmartBug& bug) {
+        bugs.push_back(&bug);
+        points.push_back(bug.sprite.getPosition());
+    });
     const double reach = Hazard::reach + SmartBug::topSpeed * std::fabs(static_cast<double>(dt)) * moveShare + moveSlack;
     bugReach = static_cast<float>(reach);
     const sf::Vector2u field = world.fieldSize();
@@ -71,13 +70,12 @@ void FieldIndex::indexTargets(const World& world)
     if (wanted(use, world.foodIds.size() >= minIndexedFood)) {
         food.clear();
         points.clear();
-        for (const ActorId id : world.foodIds) {
-            auto* item = static_cast<Food*>(world.actors.find(id));
-            if (item->eaten)
-                continue;
-            food.push_back(item);
-            points.push_back(item->sprite.getPosition());
-        }
+        world.forEachFood([this](Food& item) {
+            if (item.eaten)
+                return;
+            food.push_back(&item);
+            points.push_back(item.sprite.getPosition());
+        });
         foodReady = foodGrid.build(points, width, height, itemCell(field, food.size()));
     }
 
@@ -85,11 +83,10 @@ void FieldIndex::indexTargets(const World& world)
         return;
     hazards.clear();
     points.clear();
-    for (const ActorId id : world.hazardIds) {
-        auto* hazard = static_cast<Hazard*>(world.actors.find(id));
-        hazards.push_back(hazard);
-        points.push_back(hazard->sprite.getPosition());
-    }
+    world.forEachHazard([this](Hazard& hazard) {
+        hazards.push_back(&hazard);
+        points.push_back(hazard.sprite.getPosition());
+    });
     hazardsReady = hazardGrid.build(points, width, height, itemCell(field, hazards.size()));
 }
 

@@ -2,7 +2,11 @@
 
 #include "ui/ImageButton.hpp"
 
+#include <cassert>
 #include <cmath>
+#include <iostream>
+#include <set>
+#include <string>
 
 World* theWorld = nullptr;
 
@@ -17,6 +21,17 @@ constexpr double elitismHigh = 0.99;
 constexpr double mutationStep = 0.001;
 constexpr double mutationLow = 0.001;
 constexpr double mutationHigh = 0.999;
+
+/// The first id of `ids` that names no actor of the kind, said in a line; empty when all do.
+template <typename Item>
+std::string misnamed(const ActorRegistry& actors, const std::vector<ActorId>& ids, const char* kind)
+{
+    for (const ActorId id : ids) {
+        if (!dynamic_cast<const Item*>(actors.find(id)))
+            return std::string(kind) + " id " + std::to_string(id) + " names no " + kind;
+    }
+    return {};
+}
 }
 
 World::World() = default;
@@ -60,6 +75,7 @@ void World::handleEvent(const sf::Event& event)
         // The window's close request among them: only Escape and the exit button end the run.
         break;
     }
+    assertInvariants();
 }
 
 void World::keyReleased(sf::Keyboard::Key key)
@@ -124,4 +140,67 @@ double World::fieldDiagonal() const
     const double width = size.x;
     const double height = size.y;
     return std::sqrt(height * height + width * width);
+}
+
+void World::forEachLadybugNear(sf::Vector2f at, const std::function<void(SmartBug&)>& visit)
+{
+    if (fieldIndex.bugsIndexed()) {
+        fieldIndex.forEachBugNear(at, visit);
+        return;
+    }
+    forEachBug(visit);
+}
+
+std::string World::invariantViolation() const
+{
+    if (const std::string wrong = misnamed<Food>(actors, foodIds, "food item"); !wrong.empty())
+        return wrong;
+    if (const std::string wrong = misnamed<Hazard>(actors, hazardIds, "hazard"); !wrong.empty())
+        return wrong;
+    if (population.size() != bugIds.size())
+        return std::to_string(population.size()) + " chromosomes but " + std::to_string(bugIds.size()) +
+            " ladybug ids";
+    if (population.size() % 2 != 0)
+        return "an odd number of ladybugs: " + std::to_string(population.size());
+    if (population.size() < settings::minBugCount)
+        return "fewer ladybugs than the lower limit: " + std::to_string(population.size());
+
+    std::set<const Actor*> listed;
+    for (const ActorId id : bugIds) {
+        const Actor* actor = actors.find(id);
+        if (!dynamic_cast<const SmartBug*>(actor))
+            return "ladybug id " + std::to_string(id) + " names no ladybug";
+        if (!listed.insert(actor).second)
+            return "ladybug id " + std::to_string(id) + " is listed twice";
+    }
+    std::set<const Actor*> bred;
+    const std::size_t geneCount = SmartBug::brain ? static_cast<std::size_t>(SmartBug::brain->weightCount()) : 0;
+    for (std::size_t i = 0; i < population.size(); ++i) {
+        const Chromosome* chromosome = population[i];
+        const auto* bug = dynamic_cast<const SmartBug*>(chromosome);
+        if (!bug)
+            return "chromosome " + std::to_string(i) + " is not a ladybug's";
+        if (!bred.insert(bug).second)
+            return "chromosome " + std::to_string(i) + " stands twice in the population";
+        if (!listed.count(bug))
+            return "chromosome " + std::to_string(i) + " belongs to no listed ladybug";
+        if (chromosome->genes.size() != geneCount)
+            return "chromosome " + std::to_string(i) + " has " + std::to_string(chromosome->genes.size()) + " genes";
+        for (std::size_t g = 0; g < chromosome->genes.size(); ++g) {
+            if (!std::isfinite(chromosome->genes[g]))
+                return "gene " + std::to_string(g) + " of chromosome " + std::to_string(i) + " is not finite";
+        }
+    }
+    return {};
+}
+
+void World::assertInvariants() const
+{
+#ifndef NDEBUG
+    const std::string violation = invariantViolation();
+    if (!violation.empty()) {
+        std::cerr << "The world broke its rules: " << violation << std::endl;
+        assert(!"the world keeps its rules");
+    }
+#endif
 }

@@ -3,10 +3,13 @@
 #include "actors/ActorRegistry.hpp"
 #include "actors/Food.hpp"
 #include "actors/Hazard.hpp"
+#include "actors/LadybugField.hpp"
 #include "actors/SmartBug.hpp"
 #include "actors/TextureRegistry.hpp"
 #include "app/FieldIndex.hpp"
+#include "app/GenerationTally.hpp"
 #include "app/Settings.hpp"
+#include "app/StepReport.hpp"
 #include "evolution/Chromosome.hpp"
 #include "evolution/GeneticAlgorithm.hpp"
 
@@ -15,17 +18,17 @@
 #include <SFML/System/Clock.hpp>
 #include <SFML/Window/Event.hpp>
 
-#include <functional>
+#include <cassert>
 #include <optional>
 #include <string>
 #include <vector>
 
 /// The application: the window, the field's actors, the toolbar, the population and its
 /// breeding, and the loop that runs them. Exactly one exists while the program runs.
-class World {
+class World : public LadybugField {
 public:
     World();
-    ~World();
+    ~World() override;
     World(const World&) = delete;
     World& operator=(const World&) = delete;
 
@@ -70,9 +73,6 @@ public:
     sf::Vector2u headlessSize{1920, 1080};
     /// The step's spatial indexes of food, hazards and ladybugs.
     FieldIndex fieldIndex;
-    /// Called at every generation end before the breeding, while the ladybugs still hold the
-    /// ending generation's fitness; empty in the program.
-    std::function<void()> generationEnding;
     /// The status text's font; `hasFont` says whether one was loaded.
     sf::Font font;
     bool hasFont = false;
@@ -88,11 +88,16 @@ public:
     /// The main loop: events, then a world step unless paused, then a frame while focused.
     void run();
 
-    /// Advances the world by the real time since the last step times `speed`.
+    /// Advances the world by the real time since the last step times `speed`, and prints the
+    /// console report of an automatic save.
     void step();
 
-    /// Advances the world by `seconds` × `speed`: the step without the clock.
-    void stepBy(float seconds);
+    /// Advances the world by `seconds` × `speed`: the step without the clock. Returns what the
+    /// step did, valid until the next step.
+    const StepReport& stepBy(float seconds);
+
+    /// What the last step did.
+    const StepReport& lastReport() const { return report; }
 
     /// Draws and shows one frame; changes nothing in the world.
     void drawFrame();
@@ -147,6 +152,10 @@ public:
     /// leaving any previous file whole.
     bool savePopulation(const std::string& path);
 
+    /// Writes the population file as `savePopulation` does, but returns why it failed (empty
+    /// when it did not) instead of saying it.
+    std::string writePopulation(const std::string& path);
+
     /// Reads a population file into the world; a file that cannot be opened or read is refused
     /// with one line on standard error, and nothing changes.
     bool loadPopulation(const std::string& path);
@@ -154,9 +163,55 @@ public:
     /// The ladybug of a population entry.
     static SmartBug& bugOf(Chromosome* chromosome) { return static_cast<SmartBug&>(*chromosome); }
 
+    /// The ladybug, food item or hazard registered under an id of `bugIds`, `foodIds` or
+    /// `hazardIds`.
+    SmartBug& bug(ActorId id) const { return actorOf<SmartBug>(id); }
+    Food& food(ActorId id) const { return actorOf<Food>(id); }
+    Hazard& hazard(ActorId id) const { return actorOf<Hazard>(id); }
+
+    /// Calls visit(item) for each ladybug, food item or hazard, in the order of its id list.
+    template <typename Visit>
+    void forEachBug(Visit&& visit) const { forEachOf<SmartBug>(bugIds, visit); }
+    template <typename Visit>
+    void forEachFood(Visit&& visit) const { forEachOf<Food>(foodIds, visit); }
+    template <typename Visit>
+    void forEachHazard(Visit&& visit) const { forEachOf<Hazard>(hazardIds, visit); }
+
+    /// The ladybugs that may be within a hazard's reach of `at`: those the step's index names
+    /// near it, or all of them.
+    void forEachLadybugNear(sf::Vector2f at, const std::function<void(SmartBug&)>& visit) override;
+
+    /// What breaks the world's rules, or an empty string when it keeps them: `population` and
+    /// `bugIds` name the same ladybugs, each once; every chromosome holds a network's 65 finite
+    /// genes; the count is even and never below the lower limit; the id lists name actors of
+    /// their kind.
+    std::string invariantViolation() const;
+
+    /// Stops a debug or sanitizer build when the world breaks its rules; nothing otherwise.
+    void assertInvariants() const;
+
 private:
+    template <typename Item>
+    Item& actorOf(ActorId id) const
+    {
+        Actor* actor = actors.find(id);
+        assert(actor && dynamic_cast<Item*>(actor) && "an id of the wrong list");
+        return static_cast<Item&>(*actor);
+    }
+
+    template <typename Item, typename Visit>
+    void forEachOf(const std::vector<ActorId>& ids, Visit& visit) const
+    {
+        for (const ActorId id : ids)
+            visit(actorOf<Item>(id));
+    }
+
     void endGeneration();
+    bool readPopulation(const std::string& path);
+
+    StepReport report;
+    GenerationTally tally;
 };
 
-/// The running world, reached by the toolbar commands and the hazards; null outside a run.
+/// The running world, reached by the toolbar commands; null outside a run.
 extern World* theWorld;

@@ -21,13 +21,7 @@ void reportFailure(const char* what, const std::string& path, const std::string&
 
 bool World::savePopulation(const std::string& path)
 {
-    if (population.empty()) {
-        reportFailure("save the population to", path, "there are no ladybugs");
-        return false;
-    }
-    std::ostringstream text;
-    PopulationFile::write(text, generation, population);
-    const std::string error = AtomicFile::write(path, text.str());
+    const std::string error = writePopulation(path);
     if (!error.empty()) {
         reportFailure("save the population to", path, error);
         return false;
@@ -35,7 +29,23 @@ bool World::savePopulation(const std::string& path)
     return true;
 }
 
+std::string World::writePopulation(const std::string& path)
+{
+    if (population.empty())
+        return "there are no ladybugs";
+    std::ostringstream text;
+    PopulationFile::write(text, generation, population);
+    return AtomicFile::write(path, text.str());
+}
+
 bool World::loadPopulation(const std::string& path)
+{
+    const bool loaded = readPopulation(path);
+    assertInvariants();
+    return loaded;
+}
+
+bool World::readPopulation(const std::string& path)
 {
     constexpr const char* what = "load a population from";
     std::error_code ignored;

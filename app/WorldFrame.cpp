@@ -44,10 +44,9 @@ void World::drawFrame()
     window->draw(text);
 
     if (paused) {
-        for (const ActorId id : bugIds) {
-            const auto& bug = static_cast<const SmartBug&>(*actors.find(id));
+        forEachBug([this](const SmartBug& bug) {
             if (!(bug.energy > 0.0) || !bug.visible)
-                continue;
+                return;
             // A ladybug without a target gets a speck: width and angle are both −1.
             sf::RectangleShape line(
                 sf::Vector2f(static_cast<float>(distance(bug.target, bug)), targetLineThickness));
@@ -55,7 +54,7 @@ void World::drawFrame()
             line.setRotation(static_cast<float>(bearing(bug.target, bug)));
             line.setFillColor(targetLine);
             window->draw(line);
-        }
+        });
     }
 
     buttons.drawAll(*window);

@@ -44,25 +44,31 @@ void moveToRandomPoint(Actor& actor, const PlacementArea& area)
     actor.sprite.setPosition(static_cast<float>(x), static_cast<float>(y));
 }
 
-/// The item of `ids` nearest to `from` among those that `counts` accepts (float distances; ties
-/// to the earlier in `ids`), or null.
-template <typename Item, typename Counts>
-Item* nearestOf(const ActorRegistry& actors, const std::vector<ActorId>& ids, sf::Vector2f from, Counts counts)
-{
-    Item* nearest = nullptr;
-    float nearestDistance = 0.0f;
-    for (const ActorId id : ids) {
-        auto* item = static_cast<Item*>(actors.find(id));
-        if (!counts(*item))
-            continue;
-        const float d = floatDistance(item->sprite.getPosition(), from);
+/// Keeps the nearest to `from` of the items it is offered (float distances; ties to the earlier
+/// offered).
+template <typename Item>
+class Nearest {
+public:
+    explicit Nearest(sf::Vector2f from)
+        : from(from)
+    {
+    }
+
+    void offer(Item& item)
+    {
+        const float d = floatDistance(item.sprite.getPosition(), from);
         if (!nearest || d < nearestDistance) {
-            nearest = item;
+            nearest = &item;
             nearestDistance = d;
         }
     }
-    return nearest;
-}
+
+    Item* nearest = nullptr;
+
+private:
+    sf::Vector2f from;
+    float nearestDistance = 0.0f;
+};
 }
 
 sf::Vector2f World::randomFieldPoint() const
@@ -123,6 +129,7 @@ void World::addBugs(int pairs)
 void World::addHazard()
 {
     auto hazard = std::make_unique<Hazard>(settings::hazardDrainRate);
+    hazard->field = this;
     hazard->sprite.setPosition(randomFieldPoint());
     hazardIds.push_back(actors.add(std::move(hazard)));
 }
@@ -137,10 +144,17 @@ void World::colourElite()
 
 Food* World::nearestFood(const Actor& actor) const
 {
-    return nearestOf<Food>(actors, foodIds, actor.sprite.getPosition(), [](const Food& item) { return !item.eaten; });
+    Nearest<Food> food(actor.sprite.getPosition());
+    forEachFood([&food](Food& item) {
+        if (!item.eaten)
+            food.offer(item);
+    });
+    return food.nearest;
 }
 
 Hazard* World::nearestHazard(const Actor& actor) const
 {
-    return nearestOf<Hazard>(actors, hazardIds, actor.sprite.getPosition(), [](const Hazard&) { return true; });
+    Nearest<Hazard> hazard(actor.sprite.getPosition());
+    forEachHazard([&hazard](Hazard& item) { hazard.offer(item); });
+    return hazard.nearest;
 }

@@ -8,34 +8,48 @@
 void World::step()
 {
     stepBy(clock.restart().asSeconds());
+    if (report.autoSave) {
+        report.writeConsoleReport(std::cout);
+        std::cout << std::flush;
+    }
 }
 
-void World::stepBy(float seconds)
+const StepReport& World::stepBy(float seconds)
 {
     const float dt = seconds * static_cast<float>(speed);
+    report.start(dt);
     fieldIndex.indexBugs(*this, dt);
     actors.updateAll(dt);
     fieldIndex.dropBugs();
 
-    for (const ActorId id : foodIds) {
-        auto& food = static_cast<Food&>(*actors.find(id));
+    forEachFood([this](Food& food) {
         if (!food.eaten)
-            continue;
+            return;
         if (respawnFood)
             respawn(food);
         else
             food.visible = false;
-    }
+    });
 
     const sf::Vector2u size = fieldSize();
     const float width = static_cast<float>(size.x);
     const float height = static_cast<float>(size.y);
     bool anyTarget = false;
     fieldIndex.indexTargets(*this);
-    for (const ActorId id : bugIds) {
-        auto& bug = static_cast<SmartBug&>(*actors.find(id));
+    forEachBug([&](SmartBug& bug) {
+        // Until the new target is chosen, the ladybug's still names the food it ate.
+        switch (bug.lastUpdate.outcome) {
+        case SmartBug::Outcome::Idle:
+            break;
+        case SmartBug::Outcome::Ate:
+            report.meals.push_back({bug.id, bug.target->id, bug.lastUpdate.firstBite});
+            break;
+        case SmartBug::Outcome::Moved:
+            report.moves.push_back({bug.id, bug.lastUpdate.gained, bug.lastUpdate.nearHazard});
+            break;
+        }
         if (!(bug.energy > 0.0))
-            continue;
+            return;
         bug.target = fieldIndex.nearestFood(*this, bug);
         bug.hazard = hazardIds.empty() ? nullptr : fieldIndex.nearestHazard(*this, bug);
         // A ladybug that runs out of the window stops at its edge.
@@ -51,57 +65,53 @@ void World::stepBy(float seconds)
         bug.sprite.setPosition(position);
         if (bug.target)
             anyTarget = true;
-    }
+    });
     fieldIndex.dropTargets();
+    tally.count(report);
 
-    if (bugIds.empty() || anyTarget)
-        return;
-    endGeneration();
+    if (!bugIds.empty() && !anyTarget)
+        endGeneration();
+    return report;
 }
 
 void World::endGeneration()
 {
-    if (generationEnding)
-        generationEnding();
+    std::vector<double> fitness;
+    fitness.reserve(bugIds.size());
+    forEachBug([&fitness](const SmartBug& bug) { fitness.push_back(bug.fitness); });
+    const GenerationRecord& ended = report.generationEnd.emplace(tally.finish(generation, fitness));
+
     // A loaded file may have brought the counter near its end: it stops there rather than overflow.
     if (generation < std::numeric_limits<int>::max())
         ++generation;
     const bool reportDue = generation % settings::autoSaveInterval == 0;
-
     if (reportDue) {
-        bestFitness = 1.0;
-        averageFitness = 0.0;
-        for (const ActorId id : bugIds) {
-            const double fitness = static_cast<SmartBug&>(*actors.find(id)).fitness;
-            averageFitness += fitness;
-            if (fitness > bestFitness)
-                bestFitness = fitness;
-        }
-        averageFitness /= static_cast<double>(population.size());
+        // The report's best is never below a fresh ladybug's fitness.
+        bestFitness = std::max(1.0, ended.bestFitness);
+        averageFitness = ended.averageFitness;
     }
 
     ga.epoch();
     if (hideNonElite)
         colourElite();
 
-    for (const ActorId id : hazardIds)
-        actors.find(id)->sprite.setPosition(randomFieldPoint());
-
-    for (const ActorId id : foodIds)
-        respawn(static_cast<Food&>(*actors.find(id)));
-
+    forEachHazard([this](Hazard& hazard) { hazard.sprite.setPosition(randomFieldPoint()); });
+    forEachFood([this](Food& food) { respawn(food); });
     const double diagonal = fieldDiagonal();
-    for (const ActorId id : bugIds) {
-        auto& bug = static_cast<SmartBug&>(*actors.find(id));
+    forEachBug([&](SmartBug& bug) {
         placeBug(bug);
         bug.fitness = 1.0;
         bug.energy = diagonal;
-    }
+    });
 
     if (reportDue) {
-        savePopulation(appDir + settings::autoSaveName);
-        std::cout << "---\nPopulation automatically saved on 'auto.txt' file.\nGeneration:" << generation
-                  << "\nSize: " << population.size() << "\nBest fitness: " << bestFitness
-                  << "\t\tAverage fitness: " << averageFitness << "\n---" << std::flush;
+        StepReport::AutoSave& saved = report.autoSave.emplace();
+        saved.path = appDir + settings::autoSaveName;
+        saved.error = writePopulation(saved.path);
+        saved.generation = generation;
+        saved.size = population.size();
+        saved.bestFitness = bestFitness;
+        saved.averageFitness = averageFitness;
     }
+    assertInvariants();
 }

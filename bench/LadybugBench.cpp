@@ -51,11 +51,10 @@ void ladybugUpdate(benchmark::State& state)
     const std::vector<SmartBug*> bugs = ladybugsOf(world);
     std::vector<sf::Vector2f> starts;
     for (SmartBug* bug : bugs) {
-        for (const ActorId id : world.foodIds) {
-            auto* food = static_cast<Food*>(world.actors.find(id));
-            if (distance(food, *bug) > distance(bug->target, *bug))
-                bug->target = food;
-        }
+        world.forEachFood([bug](Food& food) {
+            if (distance(&food, *bug) > distance(bug->target, *bug))
+                bug->target = &food;
+        });
         if (distance(bug->target, *bug) < minTargetDistance) {
             state.SkipWithError("a ladybug stands too near its farthest food");
             return;

@@ -3,7 +3,6 @@
 
 #include "bench/BenchWorld.hpp"
 
-#include "actors/SmartBugObserver.hpp"
 
 #include <benchmark/benchmark.h>
 
@@ -55,41 +54,29 @@ BENCHMARK(worldStep)
     ->Args({20000, 5000, 200, 19200, 10800})
     ->Unit(benchmark::kMicrosecond);
 
-/// Counts the updates in which a ladybug moved.
-class MoveCounter : public SmartBugObserver {
-public:
-    void ate(bool) override {}
-    void moved(double, double, float, bool) override { ++moves; }
-
-    long long moves = 0;
-};
-
 /// Generations measured from each fresh world: the 50th would end with the automatic save, whose
 /// time is the disk's, not the world's.
 constexpr int generationsPerWorld = 49;
 
-void runGeneration(World& world)
+/// Steps to the end of the running generation; the ladybugs' moves in it.
+long long runGeneration(World& world)
 {
+    long long moves = 0;
     const int current = world.generation;
     while (world.generation == current)
-        world.stepBy(stepSeconds);
+        moves += static_cast<long long>(world.stepBy(stepSeconds).moves.size());
+    return moves;
 }
 
 void generation(benchmark::State& state)
 {
     // The moves of each generation, counted in a first run of the very generations that are then
-    // measured (the same seed gives the same run), so that the measured ones run unobserved.
+    // measured (the same seed gives the same run).
     std::vector<long long> moves;
     {
         BenchWorld counting(5, 20, 0);
-        MoveCounter counter;
-        SmartBug::observer = &counter;
-        for (int g = 0; g < generationsPerWorld; ++g) {
-            const long long before = counter.moves;
-            runGeneration(counting.world);
-            moves.push_back(counter.moves - before);
-        }
-        SmartBug::observer = nullptr;
+        for (int g = 0; g < generationsPerWorld; ++g)
+            moves.push_back(runGeneration(counting.world));
     }
 
     std::optional<BenchWorld> bench;

@@ -70,7 +70,7 @@ std::size_t evenAtLeast(std::size_t count, std::size_t floor)
 void checkLoad(const World& world, const PopulationSnapshot& before, const PopulationReadResult& read, bool loaded,
                const std::string& errors, const std::string& path)
 {
-    if (const std::string fault = worldFault(world); !fault.empty())
+    if (const std::string fault = world.invariantViolation(); !fault.empty())
         fail("after the load: " + fault);
 
     // The reader's verdict on the same bytes, and the one rule the world adds: a generation
@@ -137,7 +137,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const StreamRedirect reports(std::cout);
     for (int i = 0; i < stepsAfterLoad; ++i) {
         world.stepBy(stepSeconds);
-        if (const std::string fault = worldFault(world); !fault.empty())
+        if (const std::string fault = world.invariantViolation(); !fault.empty())
             fail("after a step: " + fault);
     }
     for (int i = 0; i < generationEndsAfterLoad; ++i) {
@@ -148,7 +148,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         world.stepBy(0.0f);
         if (world.generation != (generation == INT_MAX ? INT_MAX : generation + 1))
             fail("generation " + std::to_string(generation) + " ended as " + std::to_string(world.generation));
-        if (const std::string fault = worldFault(world); !fault.empty())
+        if (const std::string fault = world.invariantViolation(); !fault.empty())
             fail("after a generation end: " + fault);
     }
     return 0;

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "lab/GenerationStats.hpp"
+#include "app/GenerationRecord.hpp"
 
 #include <iosfwd>
 

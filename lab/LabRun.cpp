@@ -66,53 +66,6 @@ public:
     std::string path;
 };
 
-/// Points the program's shared state at one run's world and observer, and back afterwards.
-class Attachment {
-public:
-    Attachment(World& world, SmartBugObserver& observer)
-        : previousWorld(theWorld)
-        , previousObserver(SmartBug::observer)
-    {
-        theWorld = &world;
-        SmartBug::observer = &observer;
-    }
-    ~Attachment()
-    {
-        theWorld = previousWorld;
-        SmartBug::observer = previousObserver;
-    }
-    Attachment(const Attachment&) = delete;
-    Attachment& operator=(const Attachment&) = delete;
-
-private:
-    World* previousWorld;
-    SmartBugObserver* previousObserver;
-};
-
-/// Catches what the world writes on standard output (its automatic-save reports) while it lives.
-class ReportCatcher {
-public:
-    ReportCatcher()
-        : saved(std::cout.rdbuf(caught.rdbuf()))
-    {
-    }
-    ~ReportCatcher() { std::cout.rdbuf(saved); }
-    ReportCatcher(const ReportCatcher&) = delete;
-    ReportCatcher& operator=(const ReportCatcher&) = delete;
-
-    /// What was caught since the last call.
-    std::string take()
-    {
-        std::string text = caught.str();
-        caught.str({});
-        return text;
-    }
-
-private:
-    std::ostringstream caught;
-    std::streambuf* saved;
-};
-
 std::string describe(const LabOptions& options, std::uint32_t seed)
 {
     std::ostringstream text;
@@ -160,8 +113,6 @@ int LabRun::run(std::ostream& out, std::ostream& err, bool showProgress)
     }
 
     World world;
-    GenerationStats stats;
-    Attachment attachment(world, stats);
     // The automatic save of every 50th generation goes beside the population file, as a
     // checkpoint; a run that saves nothing keeps it in a folder of its own that goes with it.
     ScratchFolder scratch;
@@ -200,37 +151,28 @@ int LabRun::run(std::ostream& out, std::ostream& err, bool showProgress)
     if (!options.seed)
         err << programName << ": seed " << seed << " (--seed " << seed << " runs this again)" << std::endl;
 
-    world.generationEnding = [&]() {
-        finished.push_back(stats.finish(world));
-        if (csv.is_open()) {
-            CsvWriter::writeRow(csv, finished.back());
-            csv.flush();
-        }
-    };
-
     const int last = world.generation + options.generations;
     const int first = world.generation;
     ProgressBar progress(err, options.generations, showProgress);
     progress.show(0, true);
-    {
-        // Where `out` writes, taken before the catcher turns standard output (which `out` may be)
-        // to itself.
-        std::ostream console(out.rdbuf());
-        ReportCatcher reports;
-        while (world.generation < last && !stopRequested) {
-            stats.stepped(options.dt);
-            world.stepBy(options.dt);
-            const std::string report = reports.take();
-            if (!report.empty()) {
-                progress.clear();
-                // The program's report ends without a line feed; here nothing follows on its line.
-                console << report << '\n' << std::flush;
+    while (world.generation < last && !stopRequested) {
+        const StepReport& step = world.stepBy(options.dt);
+        if (step.generationEnd) {
+            finished.push_back(*step.generationEnd);
+            if (csv.is_open()) {
+                CsvWriter::writeRow(csv, finished.back());
+                csv.flush();
             }
-            progress.show(world.generation - first);
         }
+        if (step.autoSave) {
+            progress.clear();
+            // The program's report ends without a line feed; here nothing follows on its line.
+            step.writeConsoleReport(out);
+            out << '\n' << std::flush;
+        }
+        progress.show(world.generation - first);
     }
     progress.finish(world.generation - first);
-    world.generationEnding = nullptr;
 
     int status = done;
     if (stopRequested) {

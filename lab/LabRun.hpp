@@ -1,6 +1,6 @@
 #pragma once
 
-#include "lab/GenerationStats.hpp"
+#include "app/GenerationRecord.hpp"
 #include "lab/LabOptions.hpp"
 
 #include <iosfwd>
@@ -20,7 +20,7 @@ public:
 
     explicit LabRun(LabOptions options);
 
-    /// Fills an empty `world` (which `theWorld` points at) as the program's set-up and its
+    /// Fills an empty `world` as the program's set-up and its
     /// toolbar commands do: field size and rates, the food, the ladybugs, then the hazards, as if
     /// the hazard button were pressed that many times at the start. Draws from the random source
     /// but does not seed it.

@@ -285,12 +285,12 @@ protected:
         world.bestFitness = -8.0;
     }
 
-    // Ends the generation in one step, with standard output caught.
+    // Ends the generation in one step; the console report it calls for.
     std::string endGeneration()
     {
-        StreamRedirect out(std::cout);
-        world.stepBy(0.5f);
-        return out.text();
+        std::ostringstream out;
+        world.stepBy(0.5f).writeConsoleReport(out);
+        return out.str();
     }
 
     TempFolder folder;
@@ -389,16 +389,17 @@ TEST_F(WorldGenerationEnd, TheBestFitnessReportedIsNeverBelowOne)
     EXPECT_EQ(world.bestFitness, 1.0);
 }
 
-TEST_F(WorldGenerationEnd, AFailedAutomaticSaveIsStillReported)
+TEST_F(WorldGenerationEnd, AFailedAutomaticSaveIsReportedInPlaceOfTheSuccess)
 {
     world.appDir = (folder.path / "missing" / "").string();
     world.generation = 149;
     StreamRedirect errors(std::cerr);
     const std::string printed = endGeneration();
-    EXPECT_EQ(lineCount(errors.text()), 1) << errors.text();
-    EXPECT_NE(errors.text().find("auto.txt"), std::string::npos) << errors.text();
-    EXPECT_EQ(printed.rfind("---\nPopulation automatically saved on 'auto.txt' file.\nGeneration:150\n", 0), 0u)
-        << printed;
+    EXPECT_EQ(errors.text(), "");
+    const std::string path = world.appDir + "auto.txt";
+    EXPECT_EQ(printed.rfind("---\nCould not save the population to '" + path + "': ", 0), 0u) << printed;
+    EXPECT_EQ(printed.find("automatically saved"), std::string::npos) << printed;
+    EXPECT_NE(printed.find("\nGeneration:150\nSize: 4\n"), std::string::npos) << printed;
 }
 
 TEST_F(WorldGenerationEnd, EliteOnlyRecoloursTheNewGeneration)

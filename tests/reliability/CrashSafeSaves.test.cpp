@@ -126,7 +126,7 @@ TEST_F(CrashSafeSaves, TheSavingsOwnTextIsTheVersionSpelledOut)
     world.appDir = folder.dir();
     for (int v : {0, 1, 190, 191, 1000}) {
         becomeVersion(world, v);
-        ASSERT_EQ(worldFault(world), "");
+        ASSERT_EQ(world.invariantViolation(), "");
         ASSERT_TRUE(world.savePopulation(folder.dir() + autoSave));
         EXPECT_EQ(versionOf(TempFolder::contentsOf(folder.path / autoSave)), v);
     }

@@ -43,7 +43,7 @@ protected:
 
     void expectRefusedUnchanged(const std::string& path, const PopulationSnapshot& before, const std::string& reason)
     {
-        EXPECT_EQ(worldFault(world), "");
+        EXPECT_EQ(world.invariantViolation(), "");
         EXPECT_TRUE(PopulationSnapshot(world) == before) << "a refused file changed the world";
         EXPECT_EQ(world.actors.entries.size(), 25u);
         EXPECT_EQ(lineCount(errors), 1) << errors;
@@ -119,7 +119,7 @@ TEST_P(MalformedFileCases, LoadsByTheRulesOrIsRefusedOnOneLineAndTheWorldStaysWh
     }
     EXPECT_TRUE(loaded) << errors;
     EXPECT_EQ(errors, "");
-    EXPECT_EQ(worldFault(world), "");
+    EXPECT_EQ(world.invariantViolation(), "");
     c.loaded(world, before);
 }
 
@@ -231,7 +231,7 @@ TEST_F(MalformedFiles, AGenerationLoadedNearTheCountersEndStopsThere)
         world.stepBy(0.0f);
         EXPECT_EQ(world.generation, INT_MAX) << "after " << end << " generation ends";
     }
-    EXPECT_EQ(worldFault(world), "");
+    EXPECT_EQ(world.invariantViolation(), "");
 }
 
 TEST_F(MalformedFiles, AFolderIsRefusedOnOneLine)
@@ -260,7 +260,7 @@ TEST_F(MalformedFiles, ANamedPipeIsRefusedOnOneLineWithoutWaitingForIt)
     if (child == 0) {
         ::alarm(patienceSeconds);
         const bool refused = !load(path);
-        const bool whole = worldFault(world).empty() && PopulationSnapshot(world) == before;
+        const bool whole = world.invariantViolation().empty() && PopulationSnapshot(world) == before;
         const bool oneLine = lineCount(errors) == 1 && errors.find(path) != std::string::npos &&
             errors.find("not a regular file") != std::string::npos;
         std::fputs(errors.c_str(), stderr);

@@ -34,6 +34,7 @@ Food& TestWorld::addFoodAt(float x, float y)
 Hazard& TestWorld::addHazardAt(float x, float y, double drainRate)
 {
     auto hazard = std::make_unique<Hazard>(drainRate);
+    hazard->field = this;
     hazard->sprite.setPosition(x, y);
     Hazard& item = *hazard;
     hazardIds.push_back(actors.add(std::move(hazard)));

@@ -1,0 +1,60 @@
+#pragma once
+
+#include "actors/Actor.hpp"
+#include "app/GenerationRecord.hpp"
+
+#include <cstddef>
+#include <iosfwd>
+#include <optional>
+#include <string>
+#include <vector>
+
+/// What one world step did: its ladybugs' meals and moves and, when it ended a generation, that
+/// generation's figures and its automatic save. The console report, the lab's statistics and the
+/// window read it; the world fills it anew at every step.
+class StepReport {
+public:
+    /// A ladybug reached its target and ate.
+    struct Meal {
+        ActorId bug;
+        ActorId food;
+        /// No ladybug had eaten the item before in this step.
+        bool firstBite;
+    };
+    /// A ladybug with energy and a target turned and moved.
+    struct Move {
+        ActorId bug;
+        /// Pixels gained on the target (negative when it fell back).
+        double gained;
+        /// A hazard was within reach before the move.
+        bool nearHazard;
+    };
+    /// The automatic save of every 50th generation and the figures the console reports with it.
+    struct AutoSave {
+        std::string path;
+        /// Why the save failed; empty when it succeeded.
+        std::string error;
+        /// The generation counter after the end.
+        int generation = 0;
+        std::size_t size = 0;
+        double bestFitness = 0.0;
+        double averageFitness = 0.0;
+    };
+
+    /// World seconds the step covered: each move lasted this long.
+    float seconds = 0.0f;
+    /// In ladybug update order.
+    std::vector<Meal> meals;
+    std::vector<Move> moves;
+    /// The ended generation's figures, taken before breeding; set only by a generation end.
+    std::optional<GenerationRecord> generationEnd;
+    /// Set only by a generation end that saved the population automatically.
+    std::optional<AutoSave> autoSave;
+
+    /// Empties the report for a step of `stepSeconds`, keeping the lists' storage.
+    void start(float stepSeconds);
+
+    /// Writes the console report of an automatic save (nothing without one): between two "---"
+    /// lines, with no line feed after the last.
+    void writeConsoleReport(std::ostream& out) const;
+};
