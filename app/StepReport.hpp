@@ -35,10 +35,10 @@ public:
         /// Why the save failed; empty when it succeeded.
         std::string error;
         /// The generation counter after the end.
-        int generation = 0;
-        std::size_t size = 0;
-        double bestFitness = 0.0;
-        double averageFitness = 0.0;
+        int generation;
+        std::size_t size;
+        double bestFitness;
+        double averageFitness;
     };
 
     /// World seconds the step covered: each move lasted this long.

@@ -162,7 +162,7 @@ std::string World::invariantViolation() const
             " ladybug ids";
     if (population.size() % 2 != 0)
         return "an odd number of ladybugs: " + std::to_string(population.size());
-    if (population.size() < settings::minBugCount)
+    if (population.size() < fewestBugs)
         return "fewer ladybugs than the lower limit: " + std::to_string(population.size());
 
     std::set<const Actor*> listed;

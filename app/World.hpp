@@ -183,8 +183,8 @@ public:
 
     /// What breaks the world's rules, or an empty string when it keeps them: `population` and
     /// `bugIds` name the same ladybugs, each once; every chromosome holds a network's 65 finite
-    /// genes; the count is even and never below the lower limit; the id lists name actors of
-    /// their kind.
+    /// genes; the count is even and, once `populate` has run, never below the lower limit (or
+    /// the fewer it was asked for); the id lists name actors of their kind.
     std::string invariantViolation() const;
 
     /// Stops a debug or sanitizer build when the world breaks its rules; nothing otherwise.
@@ -211,6 +211,8 @@ private:
 
     StepReport report;
     GenerationTally tally;
+    /// The fewest ladybugs the world may hold: none until `populate` sets the lower limit.
+    std::size_t fewestBugs = 0;
 };
 
 /// The running world, reached by the toolbar commands; null outside a run.

@@ -7,6 +7,7 @@
 #include "ui/FontLocator.hpp"
 #include "ui/ToggleButton.hpp"
 
+#include <algorithm>
 #include <ctime>
 #include <filesystem>
 #include <iostream>
@@ -116,6 +117,7 @@ void World::populate(const sf::Texture* bugTexture, int foodCount, int bugPairs)
     ga.elitismRate = settings::initialElitismRate;
     ga.mutationRate = settings::initialMutationRate;
     ga.population = &population;
+    fewestBugs = std::min(settings::minBugCount, static_cast<std::size_t>(std::max(0, 2 * bugPairs)));
 
     for (int i = 0; i < foodCount; ++i) {
         auto food = std::make_unique<Food>();

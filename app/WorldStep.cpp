@@ -105,13 +105,9 @@ void World::endGeneration()
     });
 
     if (reportDue) {
-        StepReport::AutoSave& saved = report.autoSave.emplace();
-        saved.path = appDir + settings::autoSaveName;
-        saved.error = writePopulation(saved.path);
-        saved.generation = generation;
-        saved.size = population.size();
-        saved.bestFitness = bestFitness;
-        saved.averageFitness = averageFitness;
+        const std::string path = appDir + settings::autoSaveName;
+        const std::string error = writePopulation(path);
+        report.autoSave = StepReport::AutoSave{path, error, generation, population.size(), bestFitness, averageFitness};
     }
     assertInvariants();
 }

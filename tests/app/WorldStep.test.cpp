@@ -86,6 +86,8 @@ protected:
         other = &world.addFoodAt(300.0f, 300.0f);
         bug = &world.addBugAt(610.0f, 500.0f);
         bug->target = eaten;
+        // Ladybugs come in pairs; this one has no energy and takes no part.
+        world.addBugAt(100.0f, 900.0f, 0.0);
     }
 
     TestWorld world;

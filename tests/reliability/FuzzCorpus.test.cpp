@@ -1,3 +1,4 @@
+#include "PopulationParseCheck.hpp"
 #include "support/AppTesting.hpp"
 
 #include <gtest/gtest.h>
@@ -16,9 +17,9 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// Every input kept in the repository's corpus passes the fuzzer's checks in an ordinary build
+// Every input kept in the repository's corpus passes both fuzzers' checks in an ordinary build
 // too: the seeds, and every input that once found a fault.
-TEST(FuzzCorpus, EveryKeptInputLoadsByTheRulesAndLeavesTheWorldWhole)
+TEST(FuzzCorpus, EveryKeptInputReadsAndLoadsByTheRulesAndLeavesTheWorldWhole)
 {
     const fs::path corpus = fs::path(VIVARIUM_SOURCE_DIR) / "fuzz" / "corpus";
     std::vector<fs::path> inputs;
@@ -28,7 +29,9 @@ TEST(FuzzCorpus, EveryKeptInputLoadsByTheRulesAndLeavesTheWorldWhole)
 
     for (const fs::path& input : inputs) {
         const std::string bytes = TempFolder::contentsOf(input);
-        LLVMFuzzerTestOneInput(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size());
+        const auto* data = reinterpret_cast<const std::uint8_t*>(bytes.data());
+        populationparse::check(data, bytes.size());
+        LLVMFuzzerTestOneInput(data, bytes.size());
     }
 }
 
