@@ -23,11 +23,11 @@ CROWDS = {
 }
 
 
-def measure(bench, repetitions):
-    """The least CPU time in ns of each benchmark, and the moves counter of the generation."""
+def measure(bench, repetitions, benchmark_filter="."):
+    """The least CPU time in ns of each benchmark (the generation's per ladybug update in it)."""
     output = subprocess.run(
-        [bench, "--benchmark_format=json", f"--benchmark_repetitions={repetitions}",
-         "--benchmark_enable_random_interleaving=true"],
+        [bench, "--benchmark_format=json", f"--benchmark_filter={benchmark_filter}",
+         f"--benchmark_repetitions={repetitions}", "--benchmark_enable_random_interleaving=true"],
         check=True, stdout=subprocess.PIPE, text=True).stdout
     least = {}
     for run in json.loads(output)["benchmarks"]:
