@@ -2,6 +2,7 @@
 
 #include "actors/Geometry.hpp"
 #include "actors/Origin.hpp"
+#include "brain/FixedNet.hpp"
 
 #include <cassert>
 #include <cmath>
@@ -15,6 +16,7 @@ constexpr double sectorWidth = 120.0;
 /// The hazard receptors' sectors are turned by half a sector against the food receptors'.
 constexpr double hazardSectorShift = 60.0;
 constexpr int firstHazardInput = 3;
+using LadybugNet = FixedNet<inputCount, hiddenCount, outputCount>;
 
 /// Spreads a direction relative to the heading (degrees, 0..420) over three sector receptors
 /// starting at `first`: the two sectors around it share 1 by nearness. A direction exactly on a
@@ -58,6 +60,7 @@ void SmartBug::initShared(const sf::Texture* texture)
     bugTexture = texture;
     brain = std::make_unique<NeuralNet>(inputCount, outputCount);
     brain->addLayer(hiddenCount);
+    assert(brain->weightCount() == LadybugNet::weightCount);
     brainInputs.assign(inputCount, 0.0);
 }
 
@@ -106,8 +109,10 @@ void SmartBug::update(float seconds)
         }
     }
 
+    // The shared network's own arithmetic, as straight-line code; its layers keep the values.
     brain->weights = genes.data();
-    const double* outputs = brain->feedForward(inputs);
+    double* outputs = brain->layers.front().outputs.get();
+    LadybugNet::evaluate(genes.data(), inputs, brain->layers.back().outputs.get(), outputs);
     const double o = outputs[0] - outputs[1];
 
     const double turned = o * topTurnRate * seconds;

@@ -2,6 +2,8 @@
 
 #include "app/World.hpp"
 
+#include "actors/Geometry.hpp"
+
 #include <algorithm>
 #include <cmath>
 
@@ -46,15 +48,15 @@ void FieldIndex::indexBugs(const World& world, float dt)
             return;
     }
     bugs.clear();
-    points.clear();
+    bugPoints.clear();
     world.forEachBug([this](SmartBug& bug) {
         bugs.push_back(&bug);
-        points.push_back(bug.sprite.getPosition());
+        bugPoints.push_back(bug.sprite.getPosition());
     });
     const double reach = Hazard::reach + SmartBug::topSpeed * std::fabs(static_cast<double>(dt)) * moveShare + moveSlack;
     bugReach = static_cast<float>(reach);
     const sf::Vector2u field = world.fieldSize();
-    bugsReady = bugGrid.build(points, static_cast<float>(field.x), static_cast<float>(field.y),
+    bugsReady = bugGrid.build(bugPoints, static_cast<float>(field.x), static_cast<float>(field.y),
         bugCellShare * static_cast<float>(Hazard::reach));
 }
 
@@ -66,44 +68,58 @@ void FieldIndex::indexTargets(const World& world)
     const float width = static_cast<float>(field.x);
     const float height = static_cast<float>(field.y);
 
-    // A scan looks at every item, eaten or not: the whole list decides.
-    if (wanted(use, world.foodIds.size() >= minIndexedFood)) {
-        food.clear();
-        points.clear();
-        world.forEachFood([this](Food& item) {
-            if (item.eaten)
-                return;
-            food.push_back(&item);
-            points.push_back(item.sprite.getPosition());
-        });
-        foodReady = foodGrid.build(points, width, height, itemCell(field, food.size()));
-    }
-
-    if (!wanted(use, world.hazardIds.size() >= minIndexedHazards))
-        return;
+    // Every ladybug asks for its targets: the items and their positions are read once for all.
+    food.clear();
+    foodPoints.clear();
+    world.forEachFood([this](Food& item) {
+        if (item.eaten)
+            return;
+        food.push_back(&item);
+        foodPoints.push_back(item.sprite.getPosition());
+    });
     hazards.clear();
-    points.clear();
+    hazardPoints.clear();
     world.forEachHazard([this](Hazard& hazard) {
         hazards.push_back(&hazard);
-        points.push_back(hazard.sprite.getPosition());
+        hazardPoints.push_back(hazard.sprite.getPosition());
     });
-    hazardsReady = hazardGrid.build(points, width, height, itemCell(field, hazards.size()));
+    // A scan looks at every item, eaten or not: the whole list decides.
+    if (wanted(use, world.foodIds.size() >= minIndexedFood))
+        foodReady = foodGrid.build(foodPoints, width, height, itemCell(field, food.size()));
+    if (wanted(use, world.hazardIds.size() >= minIndexedHazards))
+        hazardsReady = hazardGrid.build(hazardPoints, width, height, itemCell(field, hazards.size()));
+    targetsReady = true;
+}
+
+int FieldIndex::scanNearest(const std::vector<sf::Vector2f>& items, sf::Vector2f at)
+{
+    // The world's scan over the same items in the same order: float distances, ties to the earlier.
+    int nearest = -1;
+    float nearestDistance = 0.0f;
+    for (std::size_t i = 0; i < items.size(); ++i) {
+        const float d = floatDistance(items[i], at);
+        if (nearest < 0 || d < nearestDistance) {
+            nearest = static_cast<int>(i);
+            nearestDistance = d;
+        }
+    }
+    return nearest;
 }
 
 Food* FieldIndex::nearestFood(const World& world, const Actor& actor) const
 {
-    const sf::Vector2f at = actor.sprite.getPosition();
-    if (!foodReady || !SpatialGrid::accepts(at))
+    if (!targetsReady)
         return world.nearestFood(actor);
-    const int i = foodGrid.nearest(at);
+    const sf::Vector2f at = actor.sprite.getPosition();
+    const int i = foodReady && SpatialGrid::accepts(at) ? foodGrid.nearest(at) : scanNearest(foodPoints, at);
     return i < 0 ? nullptr : food[static_cast<std::size_t>(i)];
 }
 
 Hazard* FieldIndex::nearestHazard(const World& world, const Actor& actor) const
 {
-    const sf::Vector2f at = actor.sprite.getPosition();
-    if (!hazardsReady || !SpatialGrid::accepts(at))
+    if (!targetsReady)
         return world.nearestHazard(actor);
-    const int i = hazardGrid.nearest(at);
+    const sf::Vector2f at = actor.sprite.getPosition();
+    const int i = hazardsReady && SpatialGrid::accepts(at) ? hazardGrid.nearest(at) : scanNearest(hazardPoints, at);
     return i < 0 ? nullptr : hazards[static_cast<std::size_t>(i)];
 }

@@ -33,17 +33,24 @@ public:
     }
     void dropBugs() { bugsReady = false; }
 
-    /// Indexes the uneaten food and the hazards where worthwhile, for the ladybugs' new targets.
-    /// Until `dropTargets`, food and hazards must neither move nor change.
+    /// Takes the uneaten food and the hazards with their positions, and indexes them where
+    /// worthwhile, for the ladybugs' new targets. Until `dropTargets`, food and hazards must
+    /// neither move nor change.
     void indexTargets(const World& world);
-    /// `World::nearestFood`, from the index when there is one.
+    /// `World::nearestFood`, from the index or the items taken by `indexTargets`, or the world's
+    /// own scan outside them.
     Food* nearestFood(const World& world, const Actor& actor) const;
-    /// `World::nearestHazard`, from the index when there is one.
+    /// `World::nearestHazard`, likewise.
     Hazard* nearestHazard(const World& world, const Actor& actor) const;
-    void dropTargets() { foodReady = hazardsReady = false; }
+    void dropTargets() { targetsReady = foodReady = hazardsReady = false; }
 
 private:
+    /// The index in `items` of the point nearest to `at` (float distances, ties to the earlier),
+    /// or -1 when there is none.
+    static int scanNearest(const std::vector<sf::Vector2f>& items, sf::Vector2f at);
+
     bool bugsReady = false;
+    bool targetsReady = false;
     bool foodReady = false;
     bool hazardsReady = false;
     /// The radius about a hazard in which a ladybug may be during the update, px.
@@ -51,7 +58,9 @@ private:
     std::vector<SmartBug*> bugs;
     std::vector<Food*> food;
     std::vector<Hazard*> hazards;
-    std::vector<sf::Vector2f> points;
+    std::vector<sf::Vector2f> bugPoints;
+    std::vector<sf::Vector2f> foodPoints;
+    std::vector<sf::Vector2f> hazardPoints;
     SpatialGrid bugGrid;
     SpatialGrid foodGrid;
     SpatialGrid hazardGrid;
