@@ -1,11 +1,13 @@
 #!/usr/bin/env python3
-"""Runs the benchmarks once and prints the four ratios of the performance targets.
+"""Runs the benchmarks and prints the ratios of the performance targets.
 
-  bench/ratios.py [--bench build/vivarium_bench] [--repetitions 5]
+  bench/ratios.py [--bench build/vivarium_bench] [--repetitions 5] [--vs OLD/vivarium_bench]
 
 Each benchmark runs several times, interleaved with the others, and its least CPU time counts:
-on a shared machine the least is the one that other work disturbed least. The exit status is 1
-when a target does not hold.
+on a shared machine the least is the one that other work disturbed least. With --vs, the
+ladybug update in a generation of the default world is also timed in an older build, the two
+builds in turns, and the speed-up over it is judged. The exit status is 1 when a target does not
+hold.
 """
 
 import argparse
@@ -48,11 +50,20 @@ def main():
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     parser.add_argument("--bench", default=os.path.join(ROOT, "build", "vivarium_bench"))
     parser.add_argument("--repetitions", type=int, default=5)
+    parser.add_argument("--vs", help="the benchmark program of an older build, for the speed-up of the update")
+    parser.add_argument("--rounds", type=int, default=3, help="turns of the two builds with --vs")
     args = parser.parse_args()
     if not os.access(args.bench, os.X_OK):
         sys.exit(f"ratios.py: no benchmark program at {args.bench} (build the project first, or give --bench)")
 
     least = measure(args.bench, args.repetitions)
+    older = None
+    if args.vs:
+        for _ in range(args.rounds):
+            old = measure(args.vs, args.repetitions, "Generation")["Generation"]
+            older = old if older is None else min(older, old)
+            new = measure(args.bench, args.repetitions, "Generation")["Generation"]
+            least["Generation"] = min(new, least["Generation"])
     network = least["NetworkEvaluation"]
     update = least["LadybugUpdate"]
     per_ladybug = {n: least[name] / n for n, name in CROWDS.items()}
@@ -66,7 +77,6 @@ def main():
     print()
 
     ratios = [
-        ("ladybug update / network evaluation", update / network, 1.5),
         ("step per ladybug, 2,000 / 200", per_ladybug[2000] / per_ladybug[200], 2.0),
         ("step per ladybug, 20,000 / 200", per_ladybug[20000] / per_ladybug[200], 3.0),
         ("generation / its ladybug updates", per_move / update, 1.3),
@@ -75,7 +85,15 @@ def main():
     for what, ratio, target in ratios:
         holds = ratio <= target
         failed = failed or not holds
-        print(f"{what:38} {ratio:5.2f}   target {target:.1f}   {'holds' if holds else 'FAILS'}")
+        print(f"{what:38} {ratio:5.2f}   target at most {target:.1f}   {'holds' if holds else 'FAILS'}")
+    if older is None:
+        print("speed-up of the update over an older build: give --vs OLD/vivarium_bench")
+    else:
+        speedup = older / per_move
+        holds = speedup >= 1.5
+        failed = failed or not holds
+        print(f"{'update in a generation, older / this':38} {speedup:5.2f}   target at least 1.5   "
+              f"{'holds' if holds else 'FAILS'}   ({older:.1f} ns against {per_move:.1f} ns)")
     return 1 if failed else 0
 
 
