@@ -11,7 +11,7 @@
 
 namespace {
 /// Runs a console dialogue with the window hidden: the world neither advances nor is drawn
-/// until the user has answered.
+/// until the user has answered, and its next step starts from the answer, not from the click.
 template <typename Action>
 void withConsoleDialogue(PopulationDialogue::Kind kind, Action action)
 {
@@ -22,6 +22,7 @@ void withConsoleDialogue(PopulationDialogue::Kind kind, Action action)
         action(world.appDir + *name);
     if (world.window)
         world.window->setVisible(true);
+    world.clock.restart();
 }
 
 /// The ladybugs, in `bugIds` order, for which `condition` holds; taken before an actor that

@@ -77,6 +77,7 @@ public:
     sf::Font font;
     bool hasFont = false;
 
+
     /// Opens the window, loads the pictures and the font, builds the toolbar, then `populate`.
     void setup();
 
@@ -147,9 +148,17 @@ public:
     /// leaving any previous file whole.
     bool savePopulation(const std::string& path);
 
+    /// `savePopulation` without printing: empty on success, else the one line that names the
+    /// file and the reason.
+    std::string trySavePopulation(const std::string& path);
+
     /// Reads a population file into the world; a file that cannot be opened or read is refused
     /// with one line on standard error, and nothing changes.
     bool loadPopulation(const std::string& path);
+
+    /// `loadPopulation` without printing: empty on success, else the one line that names the
+    /// file and the reason.
+    std::string tryLoadPopulation(const std::string& path);
 
     /// The ladybug of a population entry.
     static SmartBug& bugOf(Chromosome* chromosome) { return static_cast<SmartBug&>(*chromosome); }

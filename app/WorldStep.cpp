@@ -99,8 +99,10 @@ void World::endGeneration()
     }
 
     if (reportDue) {
-        savePopulation(appDir + settings::autoSaveName);
-        std::cout << "---\nPopulation automatically saved on 'auto.txt' file.\nGeneration:" << generation
+        const std::string failure = trySavePopulation(appDir + settings::autoSaveName);
+        std::cout << "---\n"
+                  << (failure.empty() ? "Population automatically saved on 'auto.txt' file." : failure)
+                  << "\nGeneration:" << generation
                   << "\nSize: " << population.size() << "\nBest fitness: " << bestFitness
                   << "\t\tAverage fitness: " << averageFitness << "\n---" << std::flush;
     }

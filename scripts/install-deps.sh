@@ -6,6 +6,7 @@ set -euo pipefail
 packages=(
   build-essential cmake pkg-config
   libsfml-dev            # window, graphics, clock
+  libx11-dev             # asks the X display whether a window can open
   libgtest-dev libgmock-dev googletest
   libbenchmark-dev
   fonts-dejavu-core      # the status text's font

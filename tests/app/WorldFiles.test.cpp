@@ -397,15 +397,17 @@ TEST_F(WorldFilesDialogue, AbortWithACapitalIsAFileName)
     EXPECT_EQ(world.generation, 5);
 }
 
-TEST_F(WorldFilesDialogue, TwoWordsOnOneLineServeTwoPrompts)
+TEST_F(WorldFilesDialogue, OnlyTheFirstWordOfALineIsUsedAndTheNextPromptTakesTheNextLine)
 {
-    writeFile("pop", fileHeader(321) + fileChromosomes(20));
+    writeFile("beta", fileHeader(321) + fileChromosomes(20));
+    const std::string kept = TempFolder::contentsOf(folder.path / "beta");
 
-    EXPECT_EQ(answer("my pop\n", {onSave, onLoad}), savePrompt + loadPrompt);
+    EXPECT_EQ(answer("alpha beta\nabort\n", {onSave, onSave}),
+              savePrompt + "Only the first word counts: the file name is 'alpha'.\n" + savePrompt);
 
-    EXPECT_EQ(TempFolder::contentsOf(folder.path / "my").rfind("Generations:\n5\n", 0), 0u);
-    EXPECT_EQ(world.generation, 321);
-    EXPECT_EQ(world.population[19]->genes[64], fileGene(19, 64));
+    EXPECT_EQ(TempFolder::contentsOf(folder.path / "alpha").rfind("Generations:\n5\n", 0), 0u);
+    EXPECT_EQ(TempFolder::contentsOf(folder.path / "beta"), kept);
+    EXPECT_EQ(folder.entries().size(), 2u);
     EXPECT_EQ(errors, "");
 }
 
