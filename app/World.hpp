@@ -9,12 +9,16 @@
 #include "app/Settings.hpp"
 #include "evolution/Chromosome.hpp"
 #include "evolution/GeneticAlgorithm.hpp"
+#include "persistence/PopulationDialogue.hpp"
+#include "ui/FileNameBox.hpp"
+#include "ui/WindowNotice.hpp"
 
 #include <SFML/Graphics/Font.hpp>
 #include <SFML/Graphics/RenderWindow.hpp>
 #include <SFML/System/Clock.hpp>
 #include <SFML/Window/Event.hpp>
 
+#include <bitset>
 #include <functional>
 #include <optional>
 #include <string>
@@ -77,6 +81,19 @@ public:
     sf::Font font;
     bool hasFont = false;
 
+    /// Save and load ask in a box inside the window instead of on the console: for a program
+    /// started without a terminal, whose console nobody sees.
+    bool dialoguesInWindow = false;
+    /// The open box of a save or load in the window; the world stands still while it is open.
+    std::optional<FileNameBox> fileNameBox;
+    /// What the open box asks for.
+    PopulationDialogue::Kind fileNameBoxKind = PopulationDialogue::Kind::Save;
+    /// What the last save or load from the box did, shown for a few seconds.
+    WindowNotice notice;
+    /// Real time since the world was made: the notices' clock.
+    sf::Clock uptime;
+    /// Keys pressed while the box was open: their releases are the box's, not the world's.
+    std::bitset<sf::Keyboard::KeyCount> keysOfTheBox;
 
     /// Opens the window, loads the pictures and the font, builds the toolbar, then `populate`.
     void setup();
@@ -98,8 +115,13 @@ public:
     /// Draws and shows one frame; changes nothing in the world.
     void drawFrame();
 
-    /// Handles one window event by the event table.
+    /// Handles one window event by the event table; while the file-name box is open, keys and
+    /// typed text go to the box and mouse buttons to nothing.
     void handleEvent(const sf::Event& event);
+
+    /// Opens the file-name box of a save or load in the window. Once a name is confirmed there, the
+    /// population is saved or loaded and a notice says what happened.
+    void openFileNameBox(PopulationDialogue::Kind kind);
 
     /// Acts on a released key: speed, rates, Escape.
     void keyReleased(sf::Keyboard::Key key);
@@ -165,6 +187,8 @@ public:
 
 private:
     void endGeneration();
+    void fileNameBoxEvent(const sf::Event& event);
+    void saveOrLoadFromTheBox(const std::string& name);
 };
 
 /// The running world, reached by the toolbar commands and the hazards; null outside a run.

@@ -1,5 +1,6 @@
 #include "app/World.hpp"
 #include "platform/GraphicalDisplay.hpp"
+#include "platform/Terminal.hpp"
 
 #include <iostream>
 
@@ -19,6 +20,7 @@ int main()
 
     World world;
     theWorld = &world;
+    world.dialoguesInWindow = !standardInputIsTerminal();
     world.setup();
     world.run();
     if (world.window)

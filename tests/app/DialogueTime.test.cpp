@@ -2,6 +2,7 @@
 #include "app/World.hpp"
 
 #include "support/AppTesting.hpp"
+#include "support/KeyEvents.hpp"
 #include "support/TestWorld.hpp"
 
 #include <gtest/gtest.h>
@@ -43,12 +44,16 @@ private:
 
 constexpr std::chrono::milliseconds promptTime{5000};
 
-TEST(DialogueTime, NoWorldStepCoversTheTimeSpentAtThePrompt)
+class DialogueTime : public testing::TestWithParam<bool> {};
+
+TEST_P(DialogueTime, NoWorldStepCoversTheTimeSpentAtThePrompt)
 {
+    const bool inWindow = GetParam();
     TempFolder folder;
     TestWorld world{5};
     world.populate(nullptr);
     world.appDir = folder.dir();
+    world.dialoguesInWindow = inWindow;
     auto recorder = std::make_unique<RecordingActor>();
     RecordingActor& steps = *recorder;
     world.actors.add(std::move(recorder));
@@ -59,11 +64,18 @@ TEST(DialogueTime, NoWorldStepCoversTheTimeSpentAtThePrompt)
     // The main loop's turn: a step, then the click on save, answered after the prompt time.
     world.clock.restart();
     StreamRedirect out(std::cout);
-    SlowConsole console("pop.txt\n", promptTime);
-    std::streambuf* saved = std::cin.rdbuf(&console);
-    onSave(anyEvent);
-    std::cin.rdbuf(saved);
-    std::cin.clear();
+    if (inWindow) {
+        onSave(anyEvent);
+        std::this_thread::sleep_for(promptTime);
+        for (const sf::Event& event : typing(U"pop.txt") + stroke(sf::Keyboard::Return))
+            world.handleEvent(event);
+    } else {
+        SlowConsole console("pop.txt\n", promptTime);
+        std::streambuf* saved = std::cin.rdbuf(&console);
+        onSave(anyEvent);
+        std::cin.rdbuf(saved);
+        std::cin.clear();
+    }
     ASSERT_FALSE(TempFolder::contentsOf(folder.path / "pop.txt").empty());
     world.step();
 
@@ -78,5 +90,8 @@ TEST(DialogueTime, NoWorldStepCoversTheTimeSpentAtThePrompt)
         EXPECT_LE(moved, SmartBug::topSpeed * covered + 1e-3) << "ladybug " << i;
     }
 }
+
+INSTANTIATE_TEST_SUITE_P(Dialogues, DialogueTime, testing::Values(false, true),
+                         [](const testing::TestParamInfo<bool>& info) { return info.param ? "InTheWindow" : "OnTheConsole"; });
 
 }

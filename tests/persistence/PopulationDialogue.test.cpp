@@ -1,5 +1,7 @@
 #include "persistence/PopulationDialogue.hpp"
 
+#include "support/PromptTexts.hpp"
+
 #include <gtest/gtest.h>
 
 #include <optional>
@@ -12,11 +14,6 @@
 namespace {
 
 using Kind = PopulationDialogue::Kind;
-
-const std::string savePrompt =
-    "---SAVING---\nType the file name to save or 'abort' to cancel the operation\n"
-    "WARNNING: files with the same name will be deleted!\n>";
-const std::string loadPrompt = "---LOADING---\nType the file name to load or 'abort' to cancel the operation\n>";
 
 // An output buffer that holds back what it is given until it is flushed, as a console does.
 class ConsoleOut : public std::streambuf {
