@@ -16,6 +16,7 @@ if [ "${1:-}" = "--test" ]; then
   packages+=(
     xvfb xauth xdotool imagemagick   # display tests: a virtual screen, clicks and keys, screenshots
     x11-utils                        # the soak: a second program's window (xmessage), xwininfo
+    desktop-file-utils               # checks the installed desktop menu entry
     clang libclang-rt-14-dev         # the fuzzer and its runtime
     python3
   )
