@@ -13,6 +13,7 @@
 #include <sstream>
 
 namespace {
+/// The one line that says which file could not be saved or loaded, and why.
 std::string failure(const char* what, const std::string& path, const std::string& reason)
 {
     return std::string("Could not ") + what + " '" + path + "': " + reason;
