@@ -10,18 +10,25 @@
 #include <vector>
 
 namespace {
-/// Runs a console dialogue with the window hidden: the world neither advances nor is drawn
-/// until the user has answered.
+/// Asks for a file name in a box inside the window when the program has no console; the world
+/// saves or loads once the box is answered. Otherwise runs a console dialogue with the window
+/// hidden: the world neither advances nor is drawn until the user has answered, and its next step
+/// starts from the answer, not from the click.
 template <typename Action>
-void withConsoleDialogue(PopulationDialogue::Kind kind, Action action)
+void withDialogue(PopulationDialogue::Kind kind, Action action)
 {
     World& world = *theWorld;
+    if (world.dialoguesInWindow) {
+        world.openFileNameBox(kind);
+        return;
+    }
     if (world.window)
         world.window->setVisible(false);
     if (const auto name = PopulationDialogue::askFileName(kind, std::cin, std::cout))
         action(world.appDir + *name);
     if (world.window)
         world.window->setVisible(true);
+    world.clock.restart();
 }
 
 /// The ladybugs, in `bugIds` order, for which `condition` holds; taken before an actor that
@@ -52,14 +59,14 @@ void onHelp(const sf::Event&)
 
 void onSave(const sf::Event&)
 {
-    withConsoleDialogue(PopulationDialogue::Kind::Save,
-                        [](const std::string& path) { theWorld->savePopulation(path); });
+    withDialogue(PopulationDialogue::Kind::Save,
+                 [](const std::string& path) { theWorld->savePopulation(path); });
 }
 
 void onLoad(const sf::Event&)
 {
-    withConsoleDialogue(PopulationDialogue::Kind::Load,
-                        [](const std::string& path) { theWorld->loadPopulation(path); });
+    withDialogue(PopulationDialogue::Kind::Load,
+                 [](const std::string& path) { theWorld->loadPopulation(path); });
 }
 
 void onPlayPause(const sf::Event&)

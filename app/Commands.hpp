@@ -8,9 +8,11 @@
 void onExit(const sf::Event&);
 /// Opens the help page in the default browser, without waiting for it.
 void onHelp(const sf::Event&);
-/// Asks for a file name on the console and saves the population to it.
+/// Asks for a file name on the console (in the window's box without one) and saves the
+/// population to it.
 void onSave(const sf::Event&);
-/// Asks for a file name on the console and loads the population from it.
+/// Asks for a file name on the console (in the window's box without one) and loads the
+/// population from it.
 void onLoad(const sf::Event&);
 /// Pauses or resumes the world; on resuming, time is measured from now.
 void onPlayPause(const sf::Event&);

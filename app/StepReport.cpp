@@ -20,7 +20,7 @@ void StepReport::writeConsoleReport(std::ostream& out) const
     if (autoSave->error.empty())
         out << "Population automatically saved on 'auto.txt' file.\n";
     else
-        out << "Could not save the population to '" << autoSave->path << "': " << autoSave->error << '\n';
+        out << autoSave->error << '\n';
     out << "Generation:" << autoSave->generation << "\nSize: " << autoSave->size
         << "\nBest fitness: " << autoSave->bestFitness << "\t\tAverage fitness: " << autoSave->averageFitness
         << "\n---";

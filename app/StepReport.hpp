@@ -32,7 +32,7 @@ public:
     /// The automatic save of every 50th generation and the figures the console reports with it.
     struct AutoSave {
         std::string path;
-        /// Why the save failed; empty when it succeeded.
+        /// The line that says why the save failed; empty when it succeeded.
         std::string error;
         /// The generation counter after the end.
         int generation;

@@ -32,6 +32,12 @@ std::string misnamed(const ActorRegistry& actors, const std::vector<ActorId>& id
     }
     return {};
 }
+
+/// Whether a key code has a place among the keys (not `sf::Keyboard::Unknown`).
+bool isKey(sf::Keyboard::Key code)
+{
+    return code >= 0 && code < sf::Keyboard::KeyCount;
+}
 }
 
 World::World() = default;
@@ -48,7 +54,7 @@ void World::run()
         sf::Event event;
         while (window && window->pollEvent(event))
             handleEvent(event);
-        if (!paused)
+        if (!paused && !fileNameBox)
             step();
         if (hasFocus)
             drawFrame();
@@ -64,12 +70,34 @@ void World::handleEvent(const sf::Event& event)
     case sf::Event::GainedFocus:
         hasFocus = true;
         break;
+    case sf::Event::KeyPressed:
+        // A key pressed in the box stays the box's until it comes up; a key pressed outside it is
+        // the world's again.
+        if (isKey(event.key.code))
+            keysOfTheBox.set(event.key.code, fileNameBox.has_value());
+        if (fileNameBox)
+            fileNameBoxEvent(event);
+        break;
+    case sf::Event::TextEntered:
+        if (fileNameBox)
+            fileNameBoxEvent(event);
+        break;
     case sf::Event::KeyReleased:
+        // The Escape that cancels the box, or a Space typed in it, must not also quit the run or
+        // change the speed when it comes up.
+        if (fileNameBox)
+            break;
+        if (isKey(event.key.code) && keysOfTheBox.test(event.key.code)) {
+            keysOfTheBox.reset(event.key.code);
+            break;
+        }
         keyReleased(event.key.code);
         break;
     case sf::Event::MouseButtonPressed:
     case sf::Event::MouseButtonReleased:
-        dispatchMouse(event);
+        // The box holds the window as the console dialogue does: the toolbar waits for the answer.
+        if (!fileNameBox)
+            dispatchMouse(event);
         break;
     default:
         // The window's close request among them: only Escape and the exit button end the run.

@@ -12,13 +12,18 @@
 #include "app/StepReport.hpp"
 #include "evolution/Chromosome.hpp"
 #include "evolution/GeneticAlgorithm.hpp"
+#include "persistence/PopulationDialogue.hpp"
+#include "ui/FileNameBox.hpp"
+#include "ui/WindowNotice.hpp"
 
 #include <SFML/Graphics/Font.hpp>
 #include <SFML/Graphics/RenderWindow.hpp>
 #include <SFML/System/Clock.hpp>
 #include <SFML/Window/Event.hpp>
 
+#include <bitset>
 #include <cassert>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -77,6 +82,20 @@ public:
     sf::Font font;
     bool hasFont = false;
 
+    /// Save and load ask in a box inside the window instead of on the console: for a program
+    /// started without a terminal, whose console nobody sees.
+    bool dialoguesInWindow = false;
+    /// The open box of a save or load in the window; the world stands still while it is open.
+    std::optional<FileNameBox> fileNameBox;
+    /// What the open box asks for.
+    PopulationDialogue::Kind fileNameBoxKind = PopulationDialogue::Kind::Save;
+    /// What the last save or load from the box did, shown for a few seconds.
+    WindowNotice notice;
+    /// Real time since the world was made: the notices' clock.
+    sf::Clock uptime;
+    /// Keys pressed while the box was open: their releases are the box's, not the world's.
+    std::bitset<sf::Keyboard::KeyCount> keysOfTheBox;
+
     /// Opens the window, loads the pictures and the font, builds the toolbar, then `populate`.
     void setup();
 
@@ -102,8 +121,13 @@ public:
     /// Draws and shows one frame; changes nothing in the world.
     void drawFrame();
 
-    /// Handles one window event by the event table.
+    /// Handles one window event by the event table; while the file-name box is open, keys and
+    /// typed text go to the box and mouse buttons to nothing.
     void handleEvent(const sf::Event& event);
+
+    /// Opens the file-name box of a save or load in the window. Once a name is confirmed there, the
+    /// population is saved or loaded and a notice says what happened.
+    void openFileNameBox(PopulationDialogue::Kind kind);
 
     /// Acts on a released key: speed, rates, Escape.
     void keyReleased(sf::Keyboard::Key key);
@@ -152,13 +176,17 @@ public:
     /// leaving any previous file whole.
     bool savePopulation(const std::string& path);
 
-    /// Writes the population file as `savePopulation` does, but returns why it failed (empty
-    /// when it did not) instead of saying it.
-    std::string writePopulation(const std::string& path);
+    /// `savePopulation` without printing: empty on success, else the one line that names the
+    /// file and the reason.
+    std::string trySavePopulation(const std::string& path);
 
     /// Reads a population file into the world; a file that cannot be opened or read is refused
     /// with one line on standard error, and nothing changes.
     bool loadPopulation(const std::string& path);
+
+    /// `loadPopulation` without printing: empty on success, else the one line that names the
+    /// file and the reason.
+    std::string tryLoadPopulation(const std::string& path);
 
     /// The ladybug of a population entry.
     static SmartBug& bugOf(Chromosome* chromosome) { return static_cast<SmartBug&>(*chromosome); }
@@ -207,7 +235,8 @@ private:
     }
 
     void endGeneration();
-    bool readPopulation(const std::string& path);
+    void fileNameBoxEvent(const sf::Event& event);
+    void saveOrLoadFromTheBox(const std::string& name);
 
     StepReport report;
     GenerationTally tally;

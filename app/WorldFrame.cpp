@@ -1,6 +1,7 @@
 #include "app/World.hpp"
 
 #include "actors/Geometry.hpp"
+#include "ui/MessagePanel.hpp"
 #include "ui/StatusText.hpp"
 
 #include <SFML/Graphics/RectangleShape.hpp>
@@ -58,5 +59,14 @@ void World::drawFrame()
     }
 
     buttons.drawAll(*window);
+
+    const sf::Font* panelFont = hasFont ? &font : nullptr;
+    if (notice.shownAt(uptime.getElapsedTime()))
+        MessagePanel::draw(*window, panelFont, sf::String::fromUtf8(notice.text().begin(), notice.text().end()),
+                           notice.isFailure() ? MessagePanel::Look::Failure : MessagePanel::Look::Notice,
+                           MessagePanel::Place::Top);
+    if (fileNameBox)
+        MessagePanel::draw(*window, panelFont, fileNameBox->text(), MessagePanel::Look::Question,
+                           MessagePanel::Place::Middle);
     window->display();
 }

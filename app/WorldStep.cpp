@@ -106,7 +106,7 @@ void World::endGeneration()
 
     if (reportDue) {
         const std::string path = appDir + settings::autoSaveName;
-        const std::string error = writePopulation(path);
+        const std::string error = trySavePopulation(path);
         report.autoSave = StepReport::AutoSave{path, error, generation, population.size(), bestFitness, averageFitness};
     }
     assertInvariants();

@@ -6,6 +6,7 @@ set -euo pipefail
 packages=(
   build-essential cmake pkg-config
   libsfml-dev            # window, graphics, clock
+  libx11-dev             # asks the X display whether a window can open
   libgtest-dev libgmock-dev googletest
   libbenchmark-dev
   fonts-dejavu-core      # the status text's font
@@ -15,6 +16,7 @@ if [ "${1:-}" = "--test" ]; then
   packages+=(
     xvfb xauth xdotool imagemagick   # display tests: a virtual screen, clicks and keys, screenshots
     x11-utils                        # the soak: a second program's window (xmessage), xwininfo
+    desktop-file-utils               # checks the installed desktop menu entry
     clang libclang-rt-14-dev         # the fuzzer and its runtime
     python3
   )

@@ -24,12 +24,14 @@ if ! command -v rsvg-convert >/dev/null 2>&1; then
   rm -f "$log"
 fi
 
-# Field pictures have their own sizes; every other picture is a 70 x 70 toolbar icon.
+# Field pictures and the desktop menu's icon have their own sizes; every other picture is a
+# 70 x 70 toolbar icon.
 size_of() {
   case "$1" in
-    ladybug) echo "32 26" ;;
-    food)    echo "18 18" ;;
-    hazard)  echo "30 30" ;;
+    ladybug)  echo "32 26" ;;
+    food)     echo "18 18" ;;
+    hazard)   echo "30 30" ;;
+    vivarium) echo "128 128" ;;
     *)       echo "70 70" ;;
   esac
 }

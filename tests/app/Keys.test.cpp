@@ -1,5 +1,6 @@
 #include "app/World.hpp"
 
+#include "support/KeyEvents.hpp"
 #include "support/TestWorld.hpp"
 
 #include <gtest/gtest.h>
@@ -7,14 +8,6 @@
 #include <vector>
 
 namespace {
-
-sf::Event keyEvent(sf::Event::EventType type, sf::Keyboard::Key code)
-{
-    sf::Event event{};
-    event.type = type;
-    event.key.code = code;
-    return event;
-}
 
 sf::Event plainEvent(sf::Event::EventType type)
 {

@@ -40,6 +40,10 @@ TEST(WorldMainLoop, ANewWorldStartsAsDocumented)
     EXPECT_EQ(world.ga.population, nullptr);
     EXPECT_TRUE(world.population.empty());
     EXPECT_EQ(world.generation, 0);
+    // The console dialogues, as designed; only a program without a terminal asks in the window.
+    EXPECT_FALSE(world.dialoguesInWindow);
+    EXPECT_FALSE(world.fileNameBox.has_value());
+    EXPECT_TRUE(world.keysOfTheBox.none());
 }
 
 TEST(WorldMainLoop, RunReturnsAtOnceWhenNotReady)

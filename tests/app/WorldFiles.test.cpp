@@ -3,8 +3,10 @@
 
 #include "support/AppTesting.hpp"
 #include "support/FileSizeLimit.hpp"
+#include "support/PromptTexts.hpp"
 #include "support/ReliabilityTesting.hpp"
 #include "support/TestWorld.hpp"
+#include "support/WorldWithFiles.hpp"
 
 #include <gtest/gtest.h>
 
@@ -22,33 +24,14 @@ namespace {
 
 namespace fs = std::filesystem;
 
-const std::string savePrompt = "---SAVING---\nType the file name to save or 'abort' to cancel the operation\n"
-                               "WARNNING: files with the same name will be deleted!\n>";
-const std::string loadPrompt = "---LOADING---\nType the file name to load or 'abort' to cancel the operation\n>";
-
 bool isRandomGene(double gene)
 {
     const double tenths = gene * 10.0;
     return gene >= -10.0 && gene <= 9.9 && std::fabs(tenths - std::round(tenths)) < 1e-9;
 }
 
-// A world of 20 ladybugs at generation 5 whose files go to a folder of its own.
-class WorldFiles : public testing::Test {
+class WorldFiles : public WorldWithFiles {
 protected:
-    void SetUp() override
-    {
-        world.addBugs(10);
-        world.generation = 5;
-        world.appDir = folder.dir();
-    }
-
-    std::string pathOf(const std::string& name) const { return folder.dir() + name; }
-
-    void writeFile(const std::string& name, const std::string& text) const
-    {
-        std::ofstream(pathOf(name), std::ios::binary) << text;
-    }
-
     // Loads with standard error caught in `errors`.
     bool load(const std::string& path) { return loadCatchingErrors(world, path, errors); }
 
@@ -67,8 +50,6 @@ protected:
             EXPECT_EQ(world.actors.find(world.bugIds[i]), &World::bugOf(world.population[i]));
     }
 
-    TempFolder folder;
-    TestWorld world{11};
     std::string errors;
 };
 
@@ -397,15 +378,17 @@ TEST_F(WorldFilesDialogue, AbortWithACapitalIsAFileName)
     EXPECT_EQ(world.generation, 5);
 }
 
-TEST_F(WorldFilesDialogue, TwoWordsOnOneLineServeTwoPrompts)
+TEST_F(WorldFilesDialogue, OnlyTheFirstWordOfALineIsUsedAndTheNextPromptTakesTheNextLine)
 {
-    writeFile("pop", fileHeader(321) + fileChromosomes(20));
+    writeFile("beta", fileHeader(321) + fileChromosomes(20));
+    const std::string kept = TempFolder::contentsOf(folder.path / "beta");
 
-    EXPECT_EQ(answer("my pop\n", {onSave, onLoad}), savePrompt + loadPrompt);
+    EXPECT_EQ(answer("alpha beta\nabort\n", {onSave, onSave}),
+              savePrompt + "Only the first word counts: the file name is 'alpha'.\n" + savePrompt);
 
-    EXPECT_EQ(TempFolder::contentsOf(folder.path / "my").rfind("Generations:\n5\n", 0), 0u);
-    EXPECT_EQ(world.generation, 321);
-    EXPECT_EQ(world.population[19]->genes[64], fileGene(19, 64));
+    EXPECT_EQ(TempFolder::contentsOf(folder.path / "alpha").rfind("Generations:\n5\n", 0), 0u);
+    EXPECT_EQ(TempFolder::contentsOf(folder.path / "beta"), kept);
+    EXPECT_EQ(folder.entries().size(), 2u);
     EXPECT_EQ(errors, "");
 }
 

@@ -16,6 +16,8 @@
 #include <string>
 #include <vector>
 
+#include <unistd.h>
+
 namespace {
 
 // Registers a recording actor in the field and returns it.
@@ -391,18 +393,66 @@ TEST_F(WorldGenerationEnd, TheBestFitnessReportedIsNeverBelowOne)
     EXPECT_EQ(world.bestFitness, 1.0);
 }
 
-TEST_F(WorldGenerationEnd, AFailedAutomaticSaveIsReportedInPlaceOfTheSuccess)
+// How the automatic save is made to fail: what `appDir` becomes, and the reason expected.
+struct AutoSaveFailureCase {
+    const char* name;
+    std::string (*prepare)(const std::filesystem::path& folder);
+    const char* reason;
+    // The folder is made read-only, which binds every user but root.
+    bool readOnly;
+};
+
+std::ostream& operator<<(std::ostream& out, const AutoSaveFailureCase& c)
 {
-    world.appDir = (folder.path / "missing" / "").string();
+    return out << c.name;
+}
+
+class WorldGenerationEndSaveFailure : public WorldGenerationEnd,
+                                      public testing::WithParamInterface<AutoSaveFailureCase> {
+protected:
+    void TearDown() override
+    {
+        std::filesystem::permissions(folder.path, std::filesystem::perms::owner_all);
+    }
+};
+
+TEST_P(WorldGenerationEndSaveFailure, TheReportSaysSoInPlaceOfTheSuccessLine)
+{
+    world.appDir = GetParam().prepare(folder.path);
+    if (GetParam().readOnly && ::access(folder.dir().c_str(), W_OK) == 0)
+        GTEST_SKIP() << "this user may write into a read-only folder (root)";
     world.generation = 149;
     StreamRedirect errors(std::cerr);
     const std::string printed = endGeneration();
-    EXPECT_EQ(errors.text(), "");
+
     const std::string path = world.appDir + "auto.txt";
-    EXPECT_EQ(printed.rfind("---\nCould not save the population to '" + path + "': ", 0), 0u) << printed;
-    EXPECT_EQ(printed.find("automatically saved"), std::string::npos) << printed;
-    EXPECT_NE(printed.find("\nGeneration:150\nSize: 4\n"), std::string::npos) << printed;
+    EXPECT_EQ(printed, "---\nCould not save the population to '" + path + "': " + GetParam().reason +
+                           "\nGeneration:150\nSize: 4\nBest fitness: 3.25\t\tAverage fitness: 1.5\n---");
+    EXPECT_EQ(errors.text(), "");
+    EXPECT_EQ(world.generation, 150);
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Causes, WorldGenerationEndSaveFailure,
+    testing::Values(AutoSaveFailureCase{"ReadOnlyFolder",
+                                        [](const std::filesystem::path& folder) {
+                                            std::filesystem::permissions(folder, std::filesystem::perms::owner_read |
+                                                                                     std::filesystem::perms::owner_exec);
+                                            return folder.string() + "/";
+                                        },
+                                        "Permission denied", true},
+                    AutoSaveFailureCase{"MissingFolder",
+                                        [](const std::filesystem::path& folder) {
+                                            return (folder / "missing" / "").string();
+                                        },
+                                        "No such file or directory", false},
+                    AutoSaveFailureCase{"AutoTxtIsAFolder",
+                                        [](const std::filesystem::path& folder) {
+                                            std::filesystem::create_directories(folder / "auto.txt" / "inside");
+                                            return folder.string() + "/";
+                                        },
+                                        "Is a directory", false}),
+    [](const testing::TestParamInfo<AutoSaveFailureCase>& info) { return info.param.name; });
 
 TEST_F(WorldGenerationEnd, EliteOnlyRecoloursTheNewGeneration)
 {

@@ -5,9 +5,11 @@ Every test starts its own virtual screen (Xvfb, 1280 x 800), copies the program'
 executable, Images/, fonts/, help.html) into a fresh temporary folder and starts it there (from
 another working folder, which must stay empty).
 Clicks and keys go in through xdotool, the screen comes back through ImageMagick's import, and the
-console dialogues are answered through the program's standard input.
+console dialogues are answered through the program's standard input, a terminal of the test's own
+(ProgramTest). WindowDialogueTest starts the program with its standard input from /dev/null, as a
+desktop menu does, and answers in the window.
 
-Usage: run_program.py --program PATH/TO/vivarium [unittest arguments, e.g. ProgramTest.test_x]
+Usage: run_program.py --program PATH/TO/vivarium [--cmake CMAKE] [unittest arguments, e.g. ProgramTest.test_x]
 Exits with 77 (a skip for CTest) when Xvfb, xdotool or ImageMagick is missing.
 """
 
@@ -15,16 +17,21 @@ import argparse
 import ctypes
 import ctypes.util
 import os
+import pty
 import shutil
 import signal
+import struct
 import subprocess
 import sys
 import tempfile
+import termios
 import threading
 import time
 import unittest
 
 PROGRAM = None
+# The cmake of the build that made PROGRAM, for the installation test.
+CMAKE = "cmake"
 
 WIDTH, HEIGHT = 1280, 800
 TITLE = "Vivarium 0.2"
@@ -78,6 +85,16 @@ FIELD_AREAS = ((SIDE + 1, 0, RIGHT - 1, TEXT_AREA[1]), (TEXT_AREA[2], TEXT_AREA[
 SAVE_PROMPT = ("---SAVING---\nType the file name to save or 'abort' to cancel the operation\n"
                "WARNNING: files with the same name will be deleted!\n>")
 LOAD_PROMPT = "---LOADING---\nType the file name to load or 'abort' to cancel the operation\n>"
+FIRST_WORD_NOTE = "Only the first word counts: the file name is '%s'.\n"
+NO_DISPLAY = "Vivarium needs a graphical display: "
+
+# The box of a save or load in the window stands in the middle of the screen; notices stand at its
+# top. Each panel is filled with a colour of its own, which nothing else on the screen shows.
+BOX_FILL = (250, 250, 240)
+NOTICE_FILL = (224, 240, 255)
+FAILURE_FILL = (255, 226, 222)
+BOX_AREA = (SIDE + 1, HEIGHT // 4, RIGHT - 1, 3 * HEIGHT // 4)
+NOTICE_AREA = (SIDE + 1, 0, RIGHT - 1, 120)
 
 # The machine is slow and shared: conditions are polled for up to this long.
 PATIENCE = 180.0
@@ -149,6 +166,20 @@ def opaque_pixels(path):
     return {i // 4: tuple(raw[i:i + 3]) for i in range(0, len(raw), 4) if raw[i + 3] == 255}
 
 
+def button_area(button):
+    x, y = BUTTONS[button]
+    return (x, y, x + SIDE, y + SIDE)
+
+
+def shows_picture(screen, folder, button, picture):
+    """Whether the button's square on `screen` shows the picture of the program in `folder`, pixel
+    for pixel where the picture is opaque."""
+    expected = opaque_pixels(os.path.join(folder, "Images", picture))
+    shown = list(screen.shot().pixels(button_area(button)))
+    matching = sum(1 for i, colour in expected.items() if close_to(shown[i], colour, 3))
+    return matching >= 0.99 * len(expected)
+
+
 def send_close_request(display, window):
     """Asks the window to close as a window manager does (WM_DELETE_WINDOW); true when sent."""
 
@@ -186,6 +217,18 @@ def send_close_request(display, window):
     return bool(sent)
 
 
+def write_key(path):
+    """Writes an X authority file of one random key that serves any display of any host."""
+
+    def counted(data):
+        return struct.pack(">H", len(data)) + data
+
+    family_wild = 0xFFFF
+    with open(path, "wb") as f:
+        f.write(struct.pack(">H", family_wild) + counted(b"") + counted(b"") + counted(b"MIT-MAGIC-COOKIE-1") +
+                counted(os.urandom(16)))
+
+
 class VirtualScreen:
     """An Xvfb server of its own, on a display number that the server picks free.
 
@@ -194,11 +237,17 @@ class VirtualScreen:
     resetting is turned away now and then.
     """
 
-    def __init__(self):
+    def __init__(self, key_file=None):
+        """With `key_file`, the server takes only clients that show the key written there; its own
+        clients (`env`) are given it."""
         read_end, write_end = os.pipe()
+        access = []
+        if key_file:
+            write_key(key_file)
+            access = ["-auth", key_file]
         self.server = subprocess.Popen(
             ["Xvfb", "-displayfd", str(write_end), "-screen", "0", "%dx%dx24" % (WIDTH, HEIGHT), "-nolisten", "tcp",
-             "-noreset"],
+             "-noreset"] + access,
             pass_fds=(write_end,), stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, start_new_session=True)
         os.close(write_end)
         number = b""
@@ -209,6 +258,8 @@ class VirtualScreen:
             raise AssertionError("Xvfb did not start")
         self.display = ":" + number.decode()
         self.env = dict(os.environ, DISPLAY=self.display)
+        if key_file:
+            self.env["XAUTHORITY"] = key_file
         wait_until(self.answers, "the virtual screen " + self.display + " to take clients")
 
     def answers(self):
@@ -272,22 +323,48 @@ def copy_program(built_program, folder):
     shutil.copy2(os.path.join(built, "help.html"), folder)
 
 
-class RunningProgram:
-    """The program started from `folder` on `screen`, in a session of its own, with its standard
-    streams on pipes; ready once its window shows the status text."""
+def without_leak_checks(env):
+    """A sanitized build: the OpenGL driver is unloaded at exit before the leak checker runs, which
+    makes the driver's own blocks read as leaks. The program's own leaks are the unit tests'
+    business; here the exit status must be the program's."""
+    env = dict(env)
+    if "ASAN_OPTIONS" in env:
+        env["ASAN_OPTIONS"] += ":detect_leaks=0"
+    return env
 
-    def __init__(self, folder, screen, cwd, env=None):
+
+def quiet_terminal():
+    """A new terminal (pty) whose own side does not echo what is typed: (the test's side, the
+    program's side)."""
+    ours, theirs = pty.openpty()
+    attributes = termios.tcgetattr(theirs)
+    attributes[3] &= ~termios.ECHO
+    termios.tcsetattr(theirs, termios.TCSANOW, attributes)
+    return ours, theirs
+
+
+class RunningProgram:
+    """The program started from `folder` (or as `command`) on `screen`, in a session of its own;
+    ready once its window shows the status text. Its standard input is a terminal of the test's
+    when `console` is set, as when started from a shell, else /dev/null, as when started from a
+    desktop menu; standard output and error go to pipes."""
+
+    def __init__(self, folder, screen, cwd, env=None, console=True, command=None):
         self.folder = folder
         self.screen = screen
-        env = dict(env or screen.env)
-        # A sanitized build: the OpenGL driver is unloaded at exit before the leak checker runs,
-        # which makes the driver's own blocks read as leaks. The program's own leaks are the unit
-        # tests' business; here the exit status must be the program's.
-        if "ASAN_OPTIONS" in env:
-            env["ASAN_OPTIONS"] += ":detect_leaks=0"
-        self.process = subprocess.Popen([os.path.join(folder, "vivarium")], cwd=cwd, env=env,
-                                        stdin=subprocess.PIPE, stdout=subprocess.PIPE, stderr=subprocess.PIPE,
-                                        start_new_session=True)
+        env = without_leak_checks(env or screen.env)
+        self.terminal = None
+        if console:
+            self.terminal, stdin = quiet_terminal()
+        else:
+            stdin = subprocess.DEVNULL
+        try:
+            self.process = subprocess.Popen([command or os.path.join(folder, "vivarium")], cwd=cwd, env=env,
+                                            stdin=stdin, stdout=subprocess.PIPE, stderr=subprocess.PIPE,
+                                            start_new_session=True)
+        finally:
+            if console:
+                os.close(stdin)
         self.out = Reader(self.process.stdout)
         self.err = Reader(self.process.stderr)
         try:
@@ -321,8 +398,10 @@ class RunningProgram:
         self.screen.xdotool("key", "--delay", 20, *names)
 
     def answer(self, text):
-        self.process.stdin.write(text.encode())
-        self.process.stdin.flush()
+        """Types `text` on the program's terminal."""
+        data = text.encode()
+        while data:
+            data = data[os.write(self.terminal, data):]
 
     def run_dialogue(self, button, prompt, answer, mouse_button=1):
         """Clicks save or load, waits for its prompt and for the window to hide, types the answer
@@ -354,15 +433,21 @@ class RunningProgram:
                 self.process.wait(timeout=30)
             except subprocess.TimeoutExpired:
                 self.kill()
-        for pipe in (self.process.stdin, self.process.stdout, self.process.stderr):
+        for pipe in (self.process.stdout, self.process.stderr):
             try:
                 pipe.close()
             except OSError:
                 pass
+        if self.terminal is not None:
+            os.close(self.terminal)
+            self.terminal = None
 
 
-class ProgramTest(unittest.TestCase):
-    """One run of the program on its own screen, from its own folder."""
+class ProgramCase(unittest.TestCase):
+    """One run of the program on its own screen, from its own folder; with a terminal on its
+    standard input unless `CONSOLE` is false."""
+
+    CONSOLE = True
 
     def setUp(self):
         self.screen = VirtualScreen()
@@ -374,21 +459,13 @@ class ProgramTest(unittest.TestCase):
         # Started from another folder: what the program reads and writes lies beside it all the same.
         self.elsewhere = tempfile.mkdtemp(prefix="vivarium-e2e-cwd-")
         self.addCleanup(shutil.rmtree, self.elsewhere, True)
-        self.program = RunningProgram(self.folder, self.screen, cwd=self.elsewhere)
+        self.program = RunningProgram(self.folder, self.screen, cwd=self.elsewhere, console=self.CONSOLE)
         self.addCleanup(self.program.stop)
 
     # --- looking at the screen -------------------------------------------------------------
 
-    def button_area(self, button):
-        x, y = BUTTONS[button]
-        return (x, y, x + SIDE, y + SIDE)
-
     def shows_picture(self, button, picture):
-        """Whether the button's square shows the picture, pixel for pixel where the picture is opaque."""
-        expected = opaque_pixels(os.path.join(self.folder, "Images", picture))
-        shown = list(self.screen.shot().pixels(self.button_area(button)))
-        matching = sum(1 for i, colour in expected.items() if close_to(shown[i], colour, 3))
-        return matching >= 0.99 * len(expected)
+        return shows_picture(self.screen, self.folder, button, picture)
 
     def rim_pixels(self, shot=None):
         return (shot or self.screen.shot()).count(FIELD, is_reach_rim)
@@ -415,7 +492,10 @@ class ProgramTest(unittest.TestCase):
 
         return wait_until(complete, "the file " + name)
 
-    # --- the tests -------------------------------------------------------------------------
+
+
+class ProgramTest(ProgramCase):
+    """The program as started from a shell: save and load ask on its terminal."""
 
     def test_the_window_fills_the_screen_with_the_toolbar_and_the_status_text(self):
         geometry = self.screen.xdotool("getwindowgeometry", self.program.window)
@@ -500,6 +580,25 @@ class ProgramTest(unittest.TestCase):
         self.assertEqual(os.listdir(self.elsewhere), [])
         self.assertEqual(self.program.out.text(), SAVE_PROMPT + LOAD_PROMPT)
 
+    def test_only_the_first_word_of_an_answer_is_used_and_the_next_prompt_waits(self):
+        self.program.run_dialogue("save", SAVE_PROMPT, "alpha beta")
+        self.read_population("alpha")
+        wait_until(lambda: self.program.out.text() == SAVE_PROMPT + FIRST_WORD_NOTE % "alpha",
+                   lambda: "the note on the name used (the console reads %r)" % self.program.out.text())
+
+        # The word left over answers nothing: the next save asks and waits for the user.
+        printed = len(self.program.out.text())
+        self.program.click("save")
+        wait_until(lambda: self.program.out.text()[printed:].endswith(SAVE_PROMPT), "the second prompt")
+        wait_until(lambda: not self.screen.find_window(visible_only=True), "the window to hide")
+        time.sleep(3)
+        self.assertIsNone(self.screen.find_window(visible_only=True), "the second prompt should still wait")
+        self.assertEqual(set(os.listdir(self.folder)) - self.initial_files, {"alpha"})
+        self.program.answer("abort\n")
+        wait_until(lambda: self.screen.find_window(visible_only=True), "the window to come back")
+        self.assertEqual(set(os.listdir(self.folder)) - self.initial_files, {"alpha"})
+        self.assertEqual(self.program.out.text(), SAVE_PROMPT + FIRST_WORD_NOTE % "alpha" + SAVE_PROMPT)
+
     def test_keys_change_the_rates_and_never_end_the_run(self):
         self.pause()
         before = self.screen.shot()
@@ -538,12 +637,277 @@ class ProgramTest(unittest.TestCase):
         self.assertEqual(self.screen.find_window(visible_only=True), self.program.window)
 
 
+def fill_pixels(shot, area, colour):
+    return shot.count(area, lambda p: p == colour)
+
+
+class WindowDialogueTest(ProgramCase):
+    """The program as started from a desktop menu, its standard input /dev/null: save and load ask
+    in a box inside the window, which stays shown."""
+
+    CONSOLE = False
+
+    def box_shown(self, shot=None):
+        return fill_pixels(shot or self.screen.shot(), BOX_AREA, BOX_FILL) > 20000
+
+    def notice_shown(self, fill):
+        return fill_pixels(self.screen.shot(), NOTICE_AREA, fill) > 5000
+
+    def open_box(self, button):
+        self.program.click(button)
+        wait_until(self.box_shown, "the box of the %s in the window" % button)
+        self.assertEqual(self.screen.find_window(visible_only=True), self.program.window, "the window stays shown")
+
+    def type_in_box(self, text, *keys):
+        """Types `text` into the open box, then presses `keys` (xdotool names)."""
+        if text:
+            self.screen.xdotool("type", "--delay", 40, text)
+        if keys:
+            self.program.keys(*keys)
+
+    def ask_in_box(self, button, name):
+        """Opens the box, types `name`, confirms with Enter and waits for the box to go."""
+        self.open_box(button)
+        self.type_in_box(name, "Return")
+        wait_until(lambda: not self.box_shown(), "the box to close")
+
+    def test_a_name_typed_into_the_window_box_saves_the_file_and_loads_it_back(self):
+        genes = [[format(((i * 65 + j) * 41 % 197 - 98) / 10, ".6g") for j in range(65)] for i in range(20)]
+        text = "Generations:\n61\nGenome length:\n65\n" + "".join(
+            "Chromosome: %d\n%s\n" % (i, " ".join(g)) for i, g in enumerate(genes))
+        with open(os.path.join(self.folder, "start.txt"), "w") as f:
+            f.write(text)
+        running = self.screen.shot()
+        wait_until(lambda: self.screen.shot().data != running.data, "the world to move")
+
+        self.open_box("save")
+        # The world stands still while the box is open, and keys other than the box's change nothing:
+        # the box takes no space, and the world gets neither it nor the arrows.
+        still = self.screen.shot()
+        time.sleep(1.5)
+        self.assertTrue(self.screen.shot().data == still.data, "the world moved while the box was open")
+        self.type_in_box(None, "space", "Right", "Up")
+        self.type_in_box("x")
+        wait_until(lambda: self.screen.shot().region(BOX_AREA) != still.region(BOX_AREA), "the typed x in the box")
+        self.assertEqual(self.screen.shot().region(TEXT_AREA), still.region(TEXT_AREA), "the status text changed")
+        self.type_in_box(None, "BackSpace")
+        self.type_in_box("boxed.txt", "Return")
+        wait_until(lambda: not self.box_shown(), "the box to close")
+
+        saved = self.read_population("boxed.txt")
+        self.assertTrue(saved.startswith("Generations:\n"), saved[:40])
+        wait_until(lambda: self.notice_shown(NOTICE_FILL), "the notice of the save")
+        self.assertNotIn("xboxed.txt", os.listdir(self.folder))
+
+        self.ask_in_box("load", "start.txt")
+        self.ask_in_box("save", "again.txt")
+        self.assertEqual(self.read_population("again.txt"), text)
+        self.assertEqual(set(os.listdir(self.folder)) - self.initial_files, {"start.txt", "boxed.txt", "again.txt"})
+
+        # The notice goes after a few seconds, and the world runs on; nothing went to the console.
+        wait_until(lambda: not self.notice_shown(NOTICE_FILL), "the notice to go")
+        running = self.screen.shot()
+        wait_until(lambda: self.screen.shot().data != running.data, "the world to move again")
+        self.assertEqual(self.program.out.text(), "")
+        self.assertEqual(os.listdir(self.elsewhere), [])
+        self.assert_still_running()
+
+    def test_escape_and_abort_cancel_the_window_box(self):
+        said = self.program.err.text()
+        self.open_box("save")
+        self.type_in_box("gone.txt", "Escape")
+        wait_until(lambda: not self.box_shown(), "Escape to close the box")
+        self.open_box("load")
+        self.type_in_box("abort", "Return")
+        wait_until(lambda: not self.box_shown(), "abort to close the box")
+
+        # Nothing was written or said, and the Escape that closed the box did not end the run.
+        self.program.click("more_hazard")
+        wait_until(lambda: self.rim_pixels() > 100, "a hazard after the boxes")
+        self.assert_still_running()
+        self.assertFalse(self.notice_shown(NOTICE_FILL) or self.notice_shown(FAILURE_FILL))
+        self.assertEqual(set(os.listdir(self.folder)), self.initial_files)
+        self.assertEqual((self.program.out.text(), self.program.err.text()), ("", said))
+        # Outside the box, Escape ends the program as ever.
+        self.program.keys("Escape")
+        self.assertEqual(self.program.wait_for_exit(), 0, self.program.err.text())
+
+    def test_a_failed_save_or_load_shows_in_the_window(self):
+        for button, name, line in (
+                ("load", "missing.txt", "Could not load a population from '%s': No such file or directory"),
+                ("save", "nowhere/pop.txt", "Could not save the population to '%s': No such file or directory")):
+            with self.subTest(button=button):
+                written = len(self.program.err.text())
+                self.ask_in_box(button, name)
+                wait_until(lambda: self.notice_shown(FAILURE_FILL), "the failure in the window")
+                self.assertEqual(self.program.err.text()[written:], line % self.program.path(name) + "\n")
+                wait_until(lambda: not self.notice_shown(FAILURE_FILL), "the failure notice to go")
+        self.assertEqual(set(os.listdir(self.folder)), self.initial_files)
+        self.assert_still_running()
+
+
+class NoDisplayTest(unittest.TestCase):
+    """The program started where it cannot open a window."""
+
+    def run_program(self, env):
+        done = subprocess.run([PROGRAM], env=without_leak_checks(env), stdin=subprocess.DEVNULL,
+                              capture_output=True, text=True, timeout=PATIENCE)
+        return done.returncode, done.stdout, done.stderr
+
+    def assert_refused(self, env, reason):
+        status, out, err = self.run_program(env)
+        self.assertEqual(status, 1, err)
+        self.assertEqual(out, "")
+        self.assertTrue(err.startswith(NO_DISPLAY) and err.endswith("\n") and err.count("\n") == 1, repr(err))
+        self.assertIn(reason, err)
+
+    def test_without_a_display_the_program_says_so_in_one_line_and_ends_with_status_1(self):
+        unset = {k: v for k, v in os.environ.items() if k != "DISPLAY"}
+        # A display number that no server has taken.
+        number = next(n for n in range(4000, 5000) if not os.path.exists("/tmp/.X11-unix/X%d" % n)
+                      and not os.path.exists("/tmp/.X%d-lock" % n))
+        for name, env, reason in (("DISPLAY unset", unset, "DISPLAY is not set"),
+                                  ("DISPLAY empty", dict(unset, DISPLAY=""), "DISPLAY is not set"),
+                                  ("no server", dict(unset, DISPLAY=":%d" % number),
+                                   "the X display ':%d' cannot be opened" % number)):
+            with self.subTest(name):
+                self.assert_refused(env, reason)
+
+    def test_a_server_that_refuses_the_program_ends_it_with_status_1(self):
+        # A server that wants a key which the program is not given.
+        keys = tempfile.mkdtemp(prefix="vivarium-e2e-auth-")
+        self.addCleanup(shutil.rmtree, keys, True)
+        key_file = os.path.join(keys, "Xauthority")
+        screen = VirtualScreen(key_file=key_file)
+        self.addCleanup(screen.stop)
+        env = dict(screen.env, XAUTHORITY=os.path.join(keys, "none"))
+        self.assert_refused(env, "the X display '%s' cannot be opened: " % screen.display)
+
+
+class InstallTest(unittest.TestCase):
+    """`cmake --install` of the build that made the program, into a fresh prefix with a space in its
+    path, then the installed command started, and the installation removed again."""
+
+    def setUp(self):
+        self.build = os.path.dirname(os.path.abspath(PROGRAM))
+        self.source = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
+        self.prefix = tempfile.mkdtemp(prefix="vivarium e2e prefix-")
+        self.addCleanup(shutil.rmtree, self.prefix, True)
+        # The list of installed files in the build folder is the user's: it is put back as it was.
+        manifest = os.path.join(self.build, "install_manifest.txt")
+        if os.path.exists(manifest):
+            with open(manifest, "rb") as f:
+                users = f.read()
+
+            def put_back():
+                with open(manifest, "wb") as f:
+                    f.write(users)
+            self.addCleanup(put_back)
+        else:
+            self.addCleanup(lambda: os.path.exists(manifest) and os.remove(manifest))
+        done = subprocess.run([CMAKE, "--install", self.build, "--prefix", self.prefix], capture_output=True, text=True,
+                              timeout=PATIENCE)
+        self.assertEqual(done.returncode, 0, done.stdout + done.stderr)
+        self.manifest = os.path.join(self.prefix, "manifest.txt")
+        shutil.copy(manifest, self.manifest)
+
+    def at(self, *parts):
+        return os.path.join(self.prefix, *parts)
+
+    def test_an_install_puts_the_program_its_command_and_menu_entry_in_place_and_it_starts(self):
+        folder = self.at("lib", "vivarium")
+        program = os.path.join(folder, "vivarium")
+        command = self.at("bin", "vivarium")
+        entry = self.at("share", "applications", "vivarium.desktop")
+        icons = [self.at("share", "icons", "hicolor", "scalable", "apps", "vivarium.svg"),
+                 self.at("share", "icons", "hicolor", "128x128", "apps", "vivarium.png")]
+
+        # The program's folder, as the build has it.
+        expected = {program, os.path.join(folder, "help.html"), command, entry} | set(icons)
+        for extra in ("Images", "fonts"):
+            for name in os.listdir(os.path.join(self.build, extra)) if os.path.isdir(os.path.join(self.build, extra)) else []:
+                expected.add(os.path.join(folder, extra, name))
+                with open(os.path.join(self.build, extra, name), "rb") as built, \
+                        open(os.path.join(folder, extra, name), "rb") as installed:
+                    self.assertEqual(built.read(), installed.read(), name)
+        self.assertTrue(os.path.exists(os.path.join(folder, "fonts", "DejaVuSans.ttf")), "the status text's font")
+        self.assertTrue(os.access(program, os.X_OK))
+        with open(self.manifest) as f:
+            self.assertEqual({line for line in f.read().split("\n") if line}, expected)
+
+        # The command is a link to the program; the menu entry starts the command.
+        self.assertTrue(os.path.islink(command))
+        self.assertEqual(os.path.realpath(command), os.path.realpath(program))
+        with open(entry) as f:
+            fields = dict(line.split("=", 1) for line in f.read().split("\n") if "=" in line)
+        self.assertEqual(fields["Exec"], '"%s"' % command)
+        self.assertEqual((fields["Type"], fields["Icon"], fields["Terminal"]), ("Application", "vivarium", "false"))
+        if shutil.which("desktop-file-validate"):
+            checked = subprocess.run(["desktop-file-validate", entry], capture_output=True, text=True, timeout=60)
+            self.assertEqual((checked.returncode, checked.stdout), (0, ""), checked.stderr)
+
+        # Started by the command from elsewhere, it finds its pictures and saves into its folder.
+        screen = VirtualScreen()
+        self.addCleanup(screen.stop)
+        elsewhere = tempfile.mkdtemp(prefix="vivarium-e2e-cwd-")
+        self.addCleanup(shutil.rmtree, elsewhere, True)
+        started = RunningProgram(folder, screen, cwd=elsewhere, command=command)
+        self.addCleanup(started.stop)
+        for button, picture in FIRST_PICTURES.items():
+            self.assertTrue(shows_picture(screen, folder, button, picture), "%s should show %s" % (button, picture))
+        started.run_dialogue("save", SAVE_PROMPT, "mine.txt")
+        wait_until(lambda: os.path.exists(os.path.join(folder, "mine.txt")), "the saved file in the program's folder")
+        started.keys("Escape")
+        self.assertEqual(started.wait_for_exit(), 0, started.err.text())
+
+        # Removing it takes every installed file and keeps the user's own.
+        done = subprocess.run(["bash", os.path.join(self.source, "scripts", "uninstall.sh"), self.manifest],
+                              capture_output=True, text=True, timeout=PATIENCE)
+        self.assertEqual(done.returncode, 0, done.stderr)
+        self.assertEqual(done.stdout, "Kept %s: it holds files of yours (saved populations).\n" % folder)
+        self.assertEqual([path for path in expected if os.path.lexists(path)], [])
+        self.assertEqual(os.listdir(folder), ["mine.txt"])
+
+
+class InstallPrefixTest(unittest.TestCase):
+    """Where `cmake --install` puts the program unless told otherwise."""
+
+    def configure(self, build, *options):
+        """Configures the project (without tests) into `build` for a user whose home is `self.home`;
+        returns the install prefix that the cache then holds."""
+        done = subprocess.run([CMAKE, "-S", self.source, "-B", build, "-DVIVARIUM_BUILD_TESTS=OFF"] + list(options),
+                              env=dict(os.environ, HOME=self.home), capture_output=True, text=True, timeout=PATIENCE)
+        self.assertEqual(done.returncode, 0, done.stdout + done.stderr)
+        with open(os.path.join(build, "CMakeCache.txt")) as f:
+            return next(line.split("=", 1)[1] for line in f.read().split("\n")
+                        if line.startswith("CMAKE_INSTALL_PREFIX:"))
+
+    def test_the_user_s_own_local_folder_unless_another_prefix_is_chosen(self):
+        self.source = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
+        self.home = tempfile.mkdtemp(prefix="vivarium-e2e-home-")
+        self.addCleanup(shutil.rmtree, self.home, True)
+        local = os.path.join(self.home, ".local")
+        for name, options, prefix in (("by default", [], local),
+                                      ("chosen", ["-DCMAKE_INSTALL_PREFIX=/opt/vivarium"], "/opt/vivarium"),
+                                      ("chosen to be the system's", ["-DCMAKE_INSTALL_PREFIX=/usr/local"], "/usr/local")):
+            with self.subTest(name):
+                build = os.path.join(self.home, "build " + name)
+                self.assertEqual(self.configure(build, *options), prefix)
+                # Configuring again keeps it.
+                self.assertEqual(self.configure(build), prefix)
+        with self.subTest("a build folder from before there was an installation"):
+            build = os.path.join(self.home, "build chosen to be the system's")
+            self.assertEqual(self.configure(build, "-UVIVARIUM_INSTALL_PREFIX_CHOSEN"), local)
+
+
 def main():
-    global PROGRAM
+    global PROGRAM, CMAKE
     parser = argparse.ArgumentParser(add_help=False)
     parser.add_argument("--program", required=True)
+    parser.add_argument("--cmake", default="cmake")
     known, rest = parser.parse_known_args()
     PROGRAM = known.program
+    CMAKE = known.cmake
     missing = [tool for tool in TOOLS if not shutil.which(tool)]
     if missing:
         print("skipped: missing " + ", ".join(missing))

@@ -1,5 +1,7 @@
 #include "persistence/PopulationDialogue.hpp"
 
+#include "support/PromptTexts.hpp"
+
 #include <gtest/gtest.h>
 
 #include <optional>
@@ -12,11 +14,6 @@
 namespace {
 
 using Kind = PopulationDialogue::Kind;
-
-const std::string savePrompt =
-    "---SAVING---\nType the file name to save or 'abort' to cancel the operation\n"
-    "WARNNING: files with the same name will be deleted!\n>";
-const std::string loadPrompt = "---LOADING---\nType the file name to load or 'abort' to cancel the operation\n>";
 
 // An output buffer that holds back what it is given until it is flushed, as a console does.
 class ConsoleOut : public std::streambuf {
@@ -94,11 +91,17 @@ TEST_P(PopulationDialoguePrompt, ShowsThePromptBeforeWaitingForTheAnswer)
 INSTANTIATE_TEST_SUITE_P(Kinds, PopulationDialoguePrompt,
                          testing::Values(PromptCase{Kind::Save, savePrompt}, PromptCase{Kind::Load, loadPrompt}));
 
+// One prompt's outcome: the name it gives and what it writes after the prompt.
+struct Answer {
+    std::optional<std::string> name;
+    std::string note;
+};
+
 struct AnswerCase {
     const char* name;
     std::string input;
     // What successive prompts on the same input give.
-    std::vector<std::optional<std::string>> answers;
+    std::vector<Answer> answers;
 };
 
 void PrintTo(const AnswerCase& c, std::ostream* os)
@@ -106,28 +109,37 @@ void PrintTo(const AnswerCase& c, std::ostream* os)
     *os << c.name;
 }
 
+std::string firstWordNote(const std::string& name)
+{
+    return "Only the first word counts: the file name is '" + name + "'.\n";
+}
+
 class PopulationDialogueAnswer : public testing::TestWithParam<AnswerCase> {};
 
-TEST_P(PopulationDialogueAnswer, ReadsOneWordPerPrompt)
+TEST_P(PopulationDialogueAnswer, ReadsOneWordPerPromptAndDropsTheRestOfItsLine)
 {
     std::istringstream in(GetParam().input);
-    for (const std::optional<std::string>& expected : GetParam().answers) {
+    for (const Answer& expected : GetParam().answers) {
         std::ostringstream out;
-        EXPECT_EQ(PopulationDialogue::askFileName(Kind::Save, in, out), expected);
-        EXPECT_EQ(out.str(), savePrompt);
+        EXPECT_EQ(PopulationDialogue::askFileName(Kind::Save, in, out), expected.name);
+        EXPECT_EQ(out.str(), savePrompt + expected.note);
     }
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Answers, PopulationDialogueAnswer,
-    testing::Values(AnswerCase{"Abort", "abort\n", {std::nullopt}},
-                    AnswerCase{"AbortWithACapitalIsAName", "Abort\n", {"Abort"}},
-                    AnswerCase{"AbortMustBeTheWholeWord", "aborted\n", {"aborted"}},
-                    AnswerCase{"WhiteSpaceAroundTheWord", "  \n\t pop.txt  \n", {"pop.txt"}},
-                    AnswerCase{"SecondWordWaitsForTheNextPrompt", "my pop\n", {"my", "pop", ""}},
-                    AnswerCase{"AbortAsSecondWord", "pop abort\n", {"pop", std::nullopt}},
-                    AnswerCase{"EndOfInput", "", {"", ""}},
-                    AnswerCase{"OnlyWhiteSpaceBeforeTheEnd", " \n \n", {""}}),
+    testing::Values(
+        AnswerCase{"Abort", "abort\n", {{std::nullopt, ""}}},
+        AnswerCase{"AbortWithACapitalIsAName", "Abort\n", {{"Abort", ""}}},
+        AnswerCase{"AbortMustBeTheWholeWord", "aborted\n", {{"aborted", ""}}},
+        AnswerCase{"WhiteSpaceAroundTheWord", "  \n\t pop.txt  \t\r\nnext\n", {{"pop.txt", ""}, {"next", ""}}},
+        AnswerCase{"MoreWordsAreDroppedAndTheNameIsSaid", "alpha beta\ngamma\n",
+                   {{"alpha", firstWordNote("alpha")}, {"gamma", ""}}},
+        AnswerCase{"AbortAsSecondWordIsDropped", "pop abort\n", {{"pop", firstWordNote("pop")}, {"", ""}}},
+        AnswerCase{"AbortWithMoreWordsCancels", "abort pop\nnext\n", {{std::nullopt, ""}, {"next", ""}}},
+        AnswerCase{"EndOfInput", "", {{"", ""}, {"", ""}}},
+        AnswerCase{"WordAtTheEndWithoutLineEnd", "pop", {{"pop", ""}, {"", ""}}},
+        AnswerCase{"OnlyWhiteSpaceBeforeTheEnd", " \n \n", {{"", ""}}}),
     [](const testing::TestParamInfo<AnswerCase>& info) { return std::string(info.param.name); });
 
 }

@@ -1,0 +1,97 @@
+#include "app/Commands.hpp"
+#include "app/World.hpp"
+
+#include "support/AppTesting.hpp"
+#include "support/KeyEvents.hpp"
+#include "support/TestWorld.hpp"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cmath>
+#include <iostream>
+#include <memory>
+#include <streambuf>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace {
+
+const sf::Event anyEvent{};
+
+// A console at which the user takes `delay` to answer.
+class SlowConsole : public std::streambuf {
+public:
+    SlowConsole(std::string answer, std::chrono::milliseconds delay) : answer(std::move(answer)), delay(delay) {}
+
+protected:
+    int_type underflow() override
+    {
+        if (given)
+            return traits_type::eof();
+        std::this_thread::sleep_for(delay);
+        given = true;
+        setg(answer.data(), answer.data(), answer.data() + answer.size());
+        return traits_type::to_int_type(answer[0]);
+    }
+
+private:
+    std::string answer;
+    std::chrono::milliseconds delay;
+    bool given = false;
+};
+
+constexpr std::chrono::milliseconds promptTime{5000};
+
+class DialogueTime : public testing::TestWithParam<bool> {};
+
+TEST_P(DialogueTime, NoWorldStepCoversTheTimeSpentAtThePrompt)
+{
+    const bool inWindow = GetParam();
+    TempFolder folder;
+    TestWorld world{5};
+    world.populate(nullptr);
+    world.appDir = folder.dir();
+    world.dialoguesInWindow = inWindow;
+    auto recorder = std::make_unique<RecordingActor>();
+    RecordingActor& steps = *recorder;
+    world.actors.add(std::move(recorder));
+    std::vector<sf::Vector2f> before;
+    for (const ActorId id : world.bugIds)
+        before.push_back(world.actors.find(id)->sprite.getPosition());
+
+    // The main loop's turn: a step, then the click on save, answered after the prompt time.
+    world.clock.restart();
+    StreamRedirect out(std::cout);
+    if (inWindow) {
+        onSave(anyEvent);
+        std::this_thread::sleep_for(promptTime);
+        for (const sf::Event& event : typing(U"pop.txt") + stroke(sf::Keyboard::Return))
+            world.handleEvent(event);
+    } else {
+        SlowConsole console("pop.txt\n", promptTime);
+        std::streambuf* saved = std::cin.rdbuf(&console);
+        onSave(anyEvent);
+        std::cin.rdbuf(saved);
+        std::cin.clear();
+    }
+    ASSERT_FALSE(TempFolder::contentsOf(folder.path / "pop.txt").empty());
+    world.step();
+
+    // The step covers the moment since the answer: far below the prompt's five seconds, however
+    // slow the machine; no ladybug goes farther than that time at top speed lets it.
+    ASSERT_EQ(steps.updates.size(), 1u);
+    const float covered = steps.updates[0];
+    EXPECT_LT(covered, 1.0f);
+    for (std::size_t i = 0; i < world.bugIds.size(); ++i) {
+        const sf::Vector2f at = world.actors.find(world.bugIds[i])->sprite.getPosition();
+        const double moved = std::hypot(at.x - before[i].x, at.y - before[i].y);
+        EXPECT_LE(moved, SmartBug::topSpeed * covered + 1e-3) << "ladybug " << i;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Dialogues, DialogueTime, testing::Values(false, true),
+                         [](const testing::TestParamInfo<bool>& info) { return info.param ? "InTheWindow" : "OnTheConsole"; });
+
+}

@@ -1,0 +1,74 @@
+#include "ui/MessagePanel.hpp"
+
+#include <SFML/Graphics/RectangleShape.hpp>
+#include <SFML/Graphics/Text.hpp>
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+constexpr float padding = 16.0f;
+constexpr float outlineThickness = 3.0f;
+/// Space between a notice and the window's top edge.
+constexpr float topMargin = 12.0f;
+/// Room kept free at the window's sides for the toolbar's columns.
+constexpr float sideMargin = 80.0f;
+/// The smallest panel, so that one without text still shows.
+constexpr float minWidth = 360.0f;
+constexpr float minHeight = 2.0f * MessagePanel::characterSize;
+
+const sf::Color textColour(25, 35, 25);
+
+struct Colours {
+    sf::Color fill;
+    sf::Color outline;
+};
+
+Colours coloursOf(MessagePanel::Look look)
+{
+    switch (look) {
+    case MessagePanel::Look::Question:
+        return {sf::Color(250, 250, 240), sf::Color(70, 110, 70)};
+    case MessagePanel::Look::Notice:
+        return {sf::Color(224, 240, 255), sf::Color(60, 100, 160)};
+    case MessagePanel::Look::Failure:
+        return {sf::Color(255, 226, 222), sf::Color(190, 40, 30)};
+    }
+    return {};
+}
+}
+
+void MessagePanel::draw(sf::RenderTarget& target, const sf::Font* font, const sf::String& text, Look look,
+                        Place place)
+{
+    sf::Text shown;
+    if (font)
+        shown.setFont(*font);
+    shown.setString(text);
+    shown.setCharacterSize(characterSize);
+    shown.setFillColor(textColour);
+    const sf::Vector2f area(target.getSize());
+    // A text too wide for the room between the toolbar's columns (a long path) is made smaller.
+    const float room = area.x - 2.0f * sideMargin - 2.0f * padding;
+    const float natural = shown.getLocalBounds().width;
+    if (natural > room && room > 0.0f)
+        shown.setScale(room / natural, room / natural);
+    const sf::FloatRect bounds = shown.getGlobalBounds();
+
+    const sf::Vector2f size(std::max(minWidth, bounds.width + 2.0f * padding),
+                            std::max(minHeight, bounds.height + 2.0f * padding));
+    // Whole pixels keep the text sharp.
+    const float left = std::round((area.x - size.x) / 2.0f);
+    const float top = std::round(place == Place::Middle ? (area.y - size.y) / 2.0f : topMargin);
+
+    const Colours colours = coloursOf(look);
+    sf::RectangleShape panel(size);
+    panel.setPosition(left, top);
+    panel.setFillColor(colours.fill);
+    panel.setOutlineColor(colours.outline);
+    panel.setOutlineThickness(outlineThickness);
+    target.draw(panel);
+
+    shown.setPosition(std::round(left + padding - bounds.left), std::round(top + padding - bounds.top));
+    target.draw(shown);
+}
