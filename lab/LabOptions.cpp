@@ -2,6 +2,8 @@
 
 #include "app/Settings.hpp"
 
+#include <CLI/CLI.hpp>
+
 #include <charconv>
 #include <cmath>
 #include <filesystem>
@@ -23,6 +25,8 @@ constexpr long long maxHazards = 100000;
 constexpr double maxDt = 1.0;
 /// A shorter step makes a generation take millions of steps, so that a run never ends.
 constexpr double minDt = 0.0001;
+/// Where the descriptions start in --help: as wide as the widest option with its value.
+constexpr std::size_t helpColumn = 20;
 
 bool wholeNumber(std::string_view text, long long low, long long high, long long& value)
 {
@@ -53,16 +57,22 @@ bool seconds(std::string_view text, double& value)
     return std::isfinite(value);
 }
 
-/// The argument as an error line shows it: in quotes, with control bytes as "?", so that the
-/// line stays one line and cannot move the cursor or recolour the terminal.
-std::string quoted(std::string_view text)
+/// Text as an error line shows it: control bytes as "?", so that the line stays one line and
+/// cannot move the cursor or recolour the terminal.
+std::string printable(std::string_view text)
 {
-    std::string shown = "'";
+    std::string shown;
     for (const char c : text) {
         const auto byte = static_cast<unsigned char>(c);
         shown += byte < 0x20 || byte == 0x7f ? '?' : c;
     }
-    return shown + "'";
+    return shown;
+}
+
+/// An argument as an error line shows it: printable, in quotes.
+std::string quoted(std::string_view text)
+{
+    return "'" + printable(text) + "'";
 }
 
 // For a std::string, which would otherwise find std::quoted of <iomanip> by its namespace.
@@ -71,6 +81,7 @@ std::string quoted(const std::string& text)
     return quoted(std::string_view(text));
 }
 
+/// Takes an option's value into the options; returns why it cannot, or nothing.
 using Setter = std::function<std::string(LabOptions&, std::string_view)>;
 
 Setter count(int LabOptions::*field, long long low, long long high, const char* what)
@@ -105,61 +116,177 @@ Setter path(std::string LabOptions::*field)
     };
 }
 
-struct ValueOption {
-    const char* name;
-    Setter set;
+Setter seed()
+{
+    return [](LabOptions& options, std::string_view text) -> std::string {
+        long long value = 0;
+        if (!wholeNumber(text, 0, std::numeric_limits<std::uint32_t>::max(), value))
+            return "takes a whole number from 0 to 4294967295, not " + quoted(text);
+        options.seed = static_cast<std::uint32_t>(value);
+        return {};
+    };
+}
+
+Setter size()
+{
+    return [](LabOptions& options, std::string_view text) -> std::string {
+        const std::size_t x = text.find_first_of("xX");
+        long long width = 0;
+        long long height = 0;
+        if (x == std::string_view::npos || !wholeNumber(text.substr(0, x), 1, maxEdge, width)
+            || !wholeNumber(text.substr(x + 1), 1, maxEdge, height))
+            return "takes WIDTHxHEIGHT in pixels, each from 1 to 100000, not " + quoted(text);
+        options.size = {static_cast<unsigned>(width), static_cast<unsigned>(height)};
+        return {};
+    };
+}
+
+Setter ladybugs()
+{
+    return [](LabOptions& options, std::string_view text) -> std::string {
+        long long value = 0;
+        if (!wholeNumber(text, 2, maxLadybugs, value) || value % 2 != 0)
+            return "takes an even number from 2 to 1000000 (ladybugs breed in pairs), not " + quoted(text);
+        options.ladybugs = static_cast<int>(value);
+        return {};
+    };
+}
+
+Setter timeStep()
+{
+    return [](LabOptions& options, std::string_view text) -> std::string {
+        double value = 0.0;
+        if (!seconds(text, value) || !(value >= minDt) || value > maxDt)
+            return "takes seconds from 0.0001 to 1, such as 0.02 or 1/60, not " + quoted(text);
+        options.dt = static_cast<float>(value);
+        return {};
+    };
+}
+
+/// --help's layout: the usage line first, as command-line programs print it, then what the
+/// program does, the options and the exit statuses.
+class HelpFormatter : public CLI::Formatter {
+public:
+    std::string make_help(const CLI::App* app, std::string name, CLI::AppFormatMode mode) const override
+    {
+        return make_usage(app, name) + make_description(app) + make_groups(app, mode) + "\n" + make_footer(app);
+    }
 };
 
-const std::vector<ValueOption>& valueOptions()
-{
-    static const std::vector<ValueOption> options = {
-        {"--generations", count(&LabOptions::generations, 0, maxGenerations, "a whole number from 0 to 1000000000")},
-        {"--seed",
-         [](LabOptions& options, std::string_view text) -> std::string {
-             long long value = 0;
-             if (!wholeNumber(text, 0, std::numeric_limits<std::uint32_t>::max(), value))
-                 return "takes a whole number from 0 to 4294967295, not " + quoted(text);
-             options.seed = static_cast<std::uint32_t>(value);
-             return {};
-         }},
-        {"--size",
-         [](LabOptions& options, std::string_view text) -> std::string {
-             const std::size_t x = text.find_first_of("xX");
-             long long width = 0;
-             long long height = 0;
-             if (x == std::string_view::npos || !wholeNumber(text.substr(0, x), 1, maxEdge, width)
-                 || !wholeNumber(text.substr(x + 1), 1, maxEdge, height))
-                 return "takes WIDTHxHEIGHT in pixels, each from 1 to 100000, not " + quoted(text);
-             options.size = {static_cast<unsigned>(width), static_cast<unsigned>(height)};
-             return {};
-         }},
-        {"--food", count(&LabOptions::food, 1, maxFood, "a whole number from 1 to 1000000")},
-        {"--ladybugs",
-         [](LabOptions& options, std::string_view text) -> std::string {
-             long long value = 0;
-             if (!wholeNumber(text, 2, maxLadybugs, value) || value % 2 != 0)
-                 return "takes an even number from 2 to 1000000 (ladybugs breed in pairs), not " + quoted(text);
-             options.ladybugs = static_cast<int>(value);
-             return {};
-         }},
-        {"--hazards", count(&LabOptions::hazards, 0, maxHazards, "a whole number from 0 to 100000")},
-        {"--dt",
-         [](LabOptions& options, std::string_view text) -> std::string {
-             double value = 0.0;
-             if (!seconds(text, value) || !(value >= minDt) || value > maxDt)
-                 return "takes seconds from 0.0001 to 1, such as 0.02 or 1/60, not " + quoted(text);
-             options.dt = static_cast<float>(value);
-             return {};
-         }},
-        {"--mutation", rate(&LabOptions::mutation, true)},
-        {"--elitism", rate(&LabOptions::elitism, false)},
-        {"--load", path(&LabOptions::load)},
-        {"--save", path(&LabOptions::save)},
-        {"--csv", path(&LabOptions::csv)},
-        {"--plot", path(&LabOptions::plot)},
-    };
-    return options;
-}
+/// The lab's command line: every option writes into `options` as it is read; a value that does
+/// not fit throws CLI::ValidationError with the whole line to show.
+class CommandLine {
+public:
+    explicit CommandLine(LabOptions& options)
+        : app("Runs Vivarium's world without a window, as fast as the machine allows, for a number of\n"
+              "generations, and records how the ladybugs fare.",
+              "vivarium-lab")
+        , options(options)
+    {
+        auto formatter = std::make_shared<HelpFormatter>();
+        formatter->column_width(helpColumn);
+        formatter->label("OPTIONS", "options");
+        app.formatter(formatter);
+        // Unknown options and stray arguments are told apart and named after the parse.
+        app.allow_extras();
+        app.set_help_flag();
+        app.option_defaults()->group("Options");
+
+        value("--generations", "N", "generations to run (default 100)",
+            count(&LabOptions::generations, 0, maxGenerations, "a whole number from 0 to 1000000000"));
+        value("--seed", "S",
+            "seed of the random source, 0 to 4294967295 (default: the clock);\n"
+            "the same seed and options give the same run",
+            seed());
+        value("--size", "WxH", "the field in pixels (default 1920x1080)", size());
+        value("--food", "N", "food items (default 5)", count(&LabOptions::food, 1, maxFood, "a whole number from 1 to 1000000"));
+        value("--ladybugs", "N", "ladybugs, an even number (default 20)", ladybugs());
+        value("--hazards", "N", "hazards (default 0)",
+            count(&LabOptions::hazards, 0, maxHazards, "a whole number from 0 to 100000"));
+        app.add_flag("--respawn", options.respawn, "eaten food comes back at once elsewhere")->disable_flag_override();
+        value("--dt", "SECONDS",
+            "simulated seconds per step, 0.0001 to 1, such as 0.02 or 1/60\n"
+            "(default 1/60)",
+            timeStep());
+        value("--mutation", "R", "mutation rate, 0 to 1 (default 0.05)", rate(&LabOptions::mutation, true));
+        value("--elitism", "R", "elitism rate, 0 to below 1 (default 0.2)", rate(&LabOptions::elitism, false));
+        value("--load", "FILE", "start from a population file saved by Vivarium or vivarium-lab", path(&LabOptions::load));
+        value("--save", "FILE",
+            "save the population at the end, in Vivarium's population file format;\n"
+            "every 50th generation it is also saved to auto.txt in FILE's folder",
+            path(&LabOptions::save));
+        value("--csv", "FILE", "write statistics of every generation as CSV", path(&LabOptions::csv));
+        value("--plot", "FILE.svg", "draw fitness and pursuit efficiency over the generations as SVG",
+            path(&LabOptions::plot));
+        app.add_flag("-h,--help", options.help, "show this text")->disable_flag_override();
+
+        app.footer("Exit status: 0 when done, 1 when an output could not be written at the end, 2 for a bad\n"
+                   "option or a file that cannot be read or written, 130 when stopped with Ctrl-C (what was\n"
+                   "gathered until then is still written).");
+    }
+
+    /// Reads the arguments into the options; the problem in one line, or nothing.
+    std::string parse(const std::vector<std::string>& arguments)
+    {
+        // CLI11 takes the arguments last first.
+        std::vector<std::string> reversed(arguments.rbegin(), arguments.rend());
+        try {
+            app.parse(reversed);
+        } catch (const CLI::ValidationError& error) {
+            return error.what();
+        } catch (const CLI::ArgumentMismatch& error) {
+            const CLI::Option* option = optionNamedIn(error.what());
+            if (!option)
+                return printable(error.what());
+            // A flag given a value, or an option left without one.
+            return option->get_name() + (option->get_expected_max() == 0 ? " takes no value" : " needs a value");
+        } catch (const CLI::ParseError& error) {
+            return printable(error.what());
+        }
+        const std::vector<std::string> extra = app.remaining();
+        if (!extra.empty()) {
+            const std::string& first = extra.front();
+            return (first.rfind('-', 0) == 0 ? "unknown option " : "unexpected argument ") + quoted(first);
+        }
+        return {};
+    }
+
+    std::string help() const { return app.help(); }
+
+private:
+    /// An option that takes one value; given twice, the last one counts.
+    void value(const char* name, const char* valueName, const char* description, Setter set)
+    {
+        LabOptions& into = options;
+        app.add_option(
+               name,
+               [name, set, &into](const CLI::results_t& values) {
+                   const std::string problem = set(into, values.back());
+                   if (!problem.empty())
+                       throw CLI::ValidationError(std::string(name) + " " + problem);
+                   return true;
+               },
+               description)
+            ->option_text(valueName)
+            ->multi_option_policy(CLI::MultiOptionPolicy::TakeLast);
+    }
+
+    /// The option whose name a CLI11 message begins with, or null.
+    const CLI::Option* optionNamedIn(const std::string& message) const
+    {
+        for (const CLI::Option* option : app.get_options()) {
+            for (const std::string& name : {option->get_name(), option->get_single_name()}) {
+                if (!name.empty() && message.rfind(name, 0) == 0 && message.size() > name.size()
+                    && (message[name.size()] == ':' || message[name.size()] == ' '))
+                    return option;
+            }
+        }
+        return nullptr;
+    }
+
+    CLI::App app;
+    LabOptions& options;
+};
 
 /// The file a name leads to: the real path of as much of it as exists, so that "a", "./a" and
 /// "link/a", with a link to a's folder, come out the same.
@@ -220,51 +347,11 @@ std::string clashingOutputs(const LabOptions& options)
 LabOptions::Parsed LabOptions::parse(const std::vector<std::string>& arguments)
 {
     Parsed parsed;
-    const auto refuse = [&parsed](const std::string& problem) {
+    std::string problem = CommandLine(parsed.options).parse(arguments);
+    if (problem.empty())
+        problem = clashingOutputs(parsed.options);
+    if (!problem.empty())
         parsed.error = problem + " (see --help)";
-        return parsed;
-    };
-
-    for (std::size_t i = 0; i < arguments.size(); ++i) {
-        const std::string& argument = arguments[i];
-        if (argument == "--help" || argument == "-h") {
-            parsed.options.help = true;
-            continue;
-        }
-        if (argument == "--respawn") {
-            parsed.options.respawn = true;
-            continue;
-        }
-        // --name value, or --name=value.
-        const std::size_t equals = argument.find('=');
-        const std::string name = argument.substr(0, equals);
-        const ValueOption* option = nullptr;
-        for (const ValueOption& candidate : valueOptions()) {
-            if (name == candidate.name)
-                option = &candidate;
-        }
-        if (!option) {
-            if (name == "--respawn")
-                return refuse("--respawn takes no value");
-            if (argument.rfind("-", 0) == 0)
-                return refuse("unknown option " + quoted(argument));
-            return refuse("unexpected argument " + quoted(argument));
-        }
-        std::string value;
-        if (equals != std::string::npos) {
-            value = argument.substr(equals + 1);
-        } else {
-            if (i + 1 == arguments.size())
-                return refuse(name + " needs a value");
-            value = arguments[++i];
-        }
-        const std::string problem = option->set(parsed.options, value);
-        if (!problem.empty())
-            return refuse(name + " " + problem);
-    }
-    const std::string clash = clashingOutputs(parsed.options);
-    if (!clash.empty())
-        return refuse(clash);
     return parsed;
 }
 
@@ -276,31 +363,6 @@ std::string LabOptions::saveFolder() const
 
 std::string LabOptions::usage()
 {
-    return R"(Usage: vivarium-lab [options]
-Runs Vivarium's world without a window, as fast as the machine allows, for a number of
-generations, and records how the ladybugs fare.
-
-  --generations N   generations to run (default 100)
-  --seed S          seed of the random source, 0 to 4294967295 (default: the clock);
-                    the same seed and options give the same run
-  --size WxH        the field in pixels (default 1920x1080)
-  --food N          food items (default 5)
-  --ladybugs N      ladybugs, an even number (default 20)
-  --hazards N       hazards (default 0)
-  --respawn         eaten food comes back at once elsewhere
-  --dt SECONDS      simulated seconds per step, 0.0001 to 1, such as 0.02 or 1/60
-                    (default 1/60)
-  --mutation R      mutation rate, 0 to 1 (default 0.05)
-  --elitism R       elitism rate, 0 to below 1 (default 0.2)
-  --load FILE       start from a population file saved by Vivarium or vivarium-lab
-  --save FILE       save the population at the end, in Vivarium's population file format;
-                    every 50th generation it is also saved to auto.txt in FILE's folder
-  --csv FILE        write statistics of every generation as CSV
-  --plot FILE.svg   draw fitness and pursuit efficiency over the generations as SVG
-  --help            show this text
-
-Exit status: 0 when done, 1 when an output could not be written at the end, 2 for a bad
-option or a file that cannot be read or written, 130 when stopped with Ctrl-C (what was
-gathered until then is still written).
-)";
+    LabOptions unused;
+    return CommandLine(unused).help();
 }

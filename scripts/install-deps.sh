@@ -8,6 +8,7 @@ packages=(
   libsfml-dev            # window, graphics, clock
   libgtest-dev libgmock-dev googletest
   libbenchmark-dev
+  libcli11-dev           # vivarium-lab's command line
   fonts-dejavu-core      # the status text's font
   xdg-utils              # opens the help page in the default browser
 )
