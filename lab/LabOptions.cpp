@@ -1,14 +1,18 @@
 #include "lab/LabOptions.hpp"
 
 #include "app/Settings.hpp"
+#include "lab/CommaList.hpp"
 
 #include <CLI/CLI.hpp>
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <filesystem>
 #include <functional>
 #include <limits>
+#include <optional>
+#include <utility>
 #include <string_view>
 
 namespace fs = std::filesystem;
@@ -25,6 +29,12 @@ constexpr long long maxHazards = 100000;
 constexpr double maxDt = 1.0;
 /// A shorter step makes a generation take millions of steps, so that a run never ends.
 constexpr double minDt = 0.0001;
+/// A sweep of more runs would take weeks; the bound also keeps a range of seeds from filling memory.
+constexpr long long maxSweepRuns = 1000000;
+constexpr long long maxJobs = 1024;
+constexpr long long maxShards = 100000;
+/// The seeds of a sweep without --seeds: 1 to this.
+constexpr std::uint32_t defaultSweepSeeds = 10;
 /// Where the descriptions start in --help: as wide as the widest option with its value.
 constexpr std::size_t helpColumn = 20;
 
@@ -40,6 +50,20 @@ bool decimal(std::string_view text, double& value)
     const char* end = text.data() + text.size();
     const auto result = std::from_chars(text.data(), end, value);
     return result.ec == std::errc() && result.ptr == end && std::isfinite(value);
+}
+
+/// Two whole numbers from `low` to `high` on either side of one of the `separators`, as in
+/// 1920x1080; both empty unless the text is that.
+std::pair<std::optional<long long>, std::optional<long long>> twoWholeNumbers(std::string_view text,
+    std::string_view separators, long long low, long long high)
+{
+    const std::size_t at = text.find_first_of(separators);
+    long long first = 0;
+    long long second = 0;
+    if (at == std::string_view::npos || !wholeNumber(text.substr(0, at), low, high, first)
+        || !wholeNumber(text.substr(at + 1), low, high, second))
+        return {};
+    return {first, second};
 }
 
 /// A decimal number or a fraction such as 1/60.
@@ -95,13 +119,98 @@ Setter count(int LabOptions::*field, long long low, long long high, const char* 
     };
 }
 
-Setter rate(double LabOptions::*field, bool oneAllowed)
+template <typename T>
+bool repeats(const std::vector<T>& values)
+{
+    for (std::size_t i = 0; i < values.size(); ++i) {
+        if (std::find(values.begin(), values.begin() + static_cast<std::ptrdiff_t>(i), values[i])
+            != values.begin() + static_cast<std::ptrdiff_t>(i))
+            return true;
+    }
+    return false;
+}
+
+/// A rate, or with --sweep a list of rates: the first is the single run's.
+Setter rates(double LabOptions::*single, std::vector<double> LabOptions::*list, bool oneAllowed)
 {
     return [=](LabOptions& options, std::string_view text) -> std::string {
-        double value = 0.0;
-        if (!decimal(text, value) || value < 0.0 || value > 1.0 || (!oneAllowed && value == 1.0))
-            return std::string("takes a rate from 0 to 1") + (oneAllowed ? "" : " (below 1)") + ", not " + quoted(text);
-        options.*field = value;
+        std::vector<double> values;
+        for (const std::string_view item : CommaList::items(text)) {
+            double value = 0.0;
+            if (!decimal(item, value) || value < 0.0 || value > 1.0 || (!oneAllowed && value == 1.0))
+                return std::string("takes a rate from 0 to 1") + (oneAllowed ? "" : " (below 1)") + ", not " + quoted(item);
+            values.push_back(value);
+        }
+        if (repeats(values))
+            return "takes each rate once, not " + quoted(text);
+        options.*single = values.front();
+        options.*list = values;
+        return {};
+    };
+}
+
+/// Whole numbers from `low` to `high` and ranges of them such as 1-10, separated by commas, in
+/// `values`; why not, or nothing.
+std::string wholeNumbers(std::string_view text, long long low, long long high, const char* what,
+    std::vector<long long>& values)
+{
+    for (const std::string_view item : CommaList::items(text)) {
+        const std::size_t dash = item.find('-', 1);
+        long long first = 0;
+        long long last = 0;
+        if (dash == std::string_view::npos) {
+            if (!wholeNumber(item, low, high, first))
+                return std::string("takes ") + what + ", not " + quoted(item);
+            last = first;
+        } else if (!wholeNumber(item.substr(0, dash), low, high, first)
+            || !wholeNumber(item.substr(dash + 1), low, high, last) || last < first) {
+            return std::string("takes ") + what + ", not " + quoted(item);
+        }
+        if (last - first >= maxSweepRuns - static_cast<long long>(values.size()))
+            return "takes at most " + std::to_string(maxSweepRuns) + " values, not " + quoted(text);
+        for (long long value = first; value <= last; ++value)
+            values.push_back(value);
+    }
+    if (repeats(values))
+        return "takes each value once, not " + quoted(text);
+    return {};
+}
+
+/// A count, or with --sweep a list of counts and ranges: the first is the single run's.
+Setter counts(int LabOptions::*single, std::vector<int> LabOptions::*list, long long low, long long high, const char* what)
+{
+    return [=](LabOptions& options, std::string_view text) -> std::string {
+        std::vector<long long> values;
+        const std::string problem = wholeNumbers(text, low, high, what, values);
+        if (!problem.empty())
+            return problem;
+        options.*single = static_cast<int>(values.front());
+        (options.*list).assign(values.begin(), values.end());
+        return {};
+    };
+}
+
+Setter seedList()
+{
+    return [](LabOptions& options, std::string_view text) -> std::string {
+        std::vector<long long> values;
+        const std::string problem = wholeNumbers(text, 0, std::numeric_limits<std::uint32_t>::max(),
+            "seeds from 0 to 4294967295 such as 1-10 or 1,4,9", values);
+        if (!problem.empty())
+            return problem;
+        options.seeds.assign(values.begin(), values.end());
+        return {};
+    };
+}
+
+Setter shard()
+{
+    return [](LabOptions& options, std::string_view text) -> std::string {
+        const auto [part, parts] = twoWholeNumbers(text, "/", 1, maxShards);
+        if (!parts || *part > *parts)
+            return "takes I/N, the I-th of N parts, 1 <= I <= N <= 100000, not " + quoted(text);
+        options.shard = static_cast<int>(*part);
+        options.shards = static_cast<int>(*parts);
         return {};
     };
 }
@@ -130,13 +239,10 @@ Setter seed()
 Setter size()
 {
     return [](LabOptions& options, std::string_view text) -> std::string {
-        const std::size_t x = text.find_first_of("xX");
-        long long width = 0;
-        long long height = 0;
-        if (x == std::string_view::npos || !wholeNumber(text.substr(0, x), 1, maxEdge, width)
-            || !wholeNumber(text.substr(x + 1), 1, maxEdge, height))
+        const auto [width, height] = twoWholeNumbers(text, "xX", 1, maxEdge);
+        if (!height)
             return "takes WIDTHxHEIGHT in pixels, each from 1 to 100000, not " + quoted(text);
-        options.size = {static_cast<unsigned>(width), static_cast<unsigned>(height)};
+        options.size = {static_cast<unsigned>(*width), static_cast<unsigned>(*height)};
         return {};
     };
 }
@@ -169,7 +275,11 @@ class HelpFormatter : public CLI::Formatter {
 public:
     std::string make_help(const CLI::App* app, std::string name, CLI::AppFormatMode mode) const override
     {
-        return make_usage(app, name) + make_description(app) + make_groups(app, mode) + "\n" + make_footer(app);
+        std::string groups = make_groups(app, mode);
+        // CLI11 puts two blank lines between groups; one reads better.
+        for (std::size_t gap = groups.find("\n\n\n"); gap != std::string::npos; gap = groups.find("\n\n\n", gap))
+            groups.erase(gap, 1);
+        return make_usage(app, name) + make_description(app) + groups + "\n" + make_footer(app);
     }
 };
 
@@ -201,24 +311,56 @@ public:
         value("--size", "WxH", "the field in pixels (default 1920x1080)", size());
         value("--food", "N", "food items (default 5)", count(&LabOptions::food, 1, maxFood, "a whole number from 1 to 1000000"));
         value("--ladybugs", "N", "ladybugs, an even number (default 20)", ladybugs());
-        value("--hazards", "N", "hazards (default 0)",
-            count(&LabOptions::hazards, 0, maxHazards, "a whole number from 0 to 100000"));
+        value("--hazards", "N", "hazards (default 0); with --sweep a list such as 0,5",
+            counts(&LabOptions::hazards, &LabOptions::hazardCounts, 0, maxHazards, "a whole number from 0 to 100000"));
         app.add_flag("--respawn", options.respawn, "eaten food comes back at once elsewhere")->disable_flag_override();
         value("--dt", "SECONDS",
             "simulated seconds per step, 0.0001 to 1, such as 0.02 or 1/60\n"
             "(default 1/60)",
             timeStep());
-        value("--mutation", "R", "mutation rate, 0 to 1 (default 0.05)", rate(&LabOptions::mutation, true));
-        value("--elitism", "R", "elitism rate, 0 to below 1 (default 0.2)", rate(&LabOptions::elitism, false));
+        value("--mutation", "R", "mutation rate, 0 to 1 (default 0.05); with --sweep a list",
+            rates(&LabOptions::mutation, &LabOptions::mutations, true));
+        value("--elitism", "R", "elitism rate, 0 to below 1 (default 0.2); with --sweep a list",
+            rates(&LabOptions::elitism, &LabOptions::elitisms, false));
         value("--load", "FILE", "start from a population file saved by Vivarium or vivarium-lab", path(&LabOptions::load));
         value("--save", "FILE",
             "save the population at the end, in Vivarium's population file format;\n"
             "every 50th generation it is also saved to auto.txt in FILE's folder",
             path(&LabOptions::save));
-        value("--csv", "FILE", "write statistics of every generation as CSV", path(&LabOptions::csv));
-        value("--plot", "FILE.svg", "draw fitness and pursuit efficiency over the generations as SVG",
+        value("--csv", "FILE",
+            "write statistics of every generation as CSV;\n"
+            "with --sweep, the summary (default: standard output)",
+            path(&LabOptions::csv));
+        value("--plot", "FILE.svg",
+            "draw fitness and pursuit efficiency over the generations as SVG;\n"
+            "with --sweep, a heatmap of late pursuit efficiency",
             path(&LabOptions::plot));
         app.add_flag("-h,--help", options.help, "show this text")->disable_flag_override();
+
+        app.option_defaults()->group("Sweeps");
+        app.add_flag("--sweep", options.sweep,
+               "run every combination of the --hazards, --mutation and --elitism lists on\n"
+               "every seed, and sum up each combination over its seeds")
+            ->disable_flag_override();
+        value("--seeds", "LIST", "a sweep's seeds, such as 1-10 or 1,4,9 (default 1-10)", seedList());
+        value("--jobs", "N", "runs at once (default: one per processor core)",
+            count(&LabOptions::jobs, 1, maxJobs, "a whole number from 1 to 1024"));
+        value("--shard", "I/N", "run only the I-th of N equal parts of the combinations", shard());
+        app.add_option(
+               "--merge",
+               [this](const CLI::results_t& files) {
+                   for (const std::string& file : files) {
+                       if (file.empty())
+                           throw CLI::ValidationError("--merge takes file names, not an empty one");
+                   }
+                   this->options.merge = files;
+                   return true;
+               },
+               "join the summaries of a sweep's parts, given the sweep's options,\n"
+               "instead of running it")
+            ->option_text("FILE...")
+            ->expected(1, -1)
+            ->allow_extra_args();
 
         app.footer("Exit status: 0 when done, 1 when an output could not be written at the end, 2 for a bad\n"
                    "option or a file that cannot be read or written, 130 when stopped with Ctrl-C (what was\n"
@@ -248,7 +390,7 @@ public:
             const std::string& first = extra.front();
             return (first.rfind('-', 0) == 0 ? "unknown option " : "unexpected argument ") + quoted(first);
         }
-        return {};
+        return sweepProblem();
     }
 
     std::string help() const { return app.help(); }
@@ -269,6 +411,45 @@ private:
                description)
             ->option_text(valueName)
             ->multi_option_policy(CLI::MultiOptionPolicy::TakeLast);
+    }
+
+    /// Why the options given do not make one run or one sweep, or nothing.
+    std::string sweepProblem()
+    {
+        if (!options.merge.empty())
+            options.sweep = true;
+        if (!options.sweep) {
+            for (const char* name : {"--seeds", "--jobs", "--shard"}) {
+                if (app.count(name) > 0)
+                    return std::string(name) + " is for a sweep: add --sweep";
+            }
+            for (const auto& [name, values] : {std::pair{"--hazards", options.hazardCounts.size()},
+                     std::pair{"--mutation", options.mutations.size()}, std::pair{"--elitism", options.elitisms.size()}}) {
+                if (values > 1)
+                    return std::string(name) + " takes a list only with --sweep";
+            }
+            return {};
+        }
+        if (app.count("--seed") > 0)
+            return "--seed is for one run: a sweep takes --seeds";
+        if (app.count("--save") > 0)
+            return "--save is for one run: a sweep saves no population";
+        if (!options.merge.empty() && app.count("--shard") > 0)
+            return "--merge joins every part of a sweep: it takes no --shard";
+        if (options.seeds.empty()) {
+            for (std::uint32_t seed = 1; seed <= defaultSweepSeeds; ++seed)
+                options.seeds.push_back(seed);
+        }
+        const auto length = [](std::size_t values) { return static_cast<long long>(std::max<std::size_t>(values, 1)); };
+        const long long combinations =
+            length(options.hazardCounts.size()) * length(options.mutations.size()) * length(options.elitisms.size());
+        if (options.shards > combinations)
+            return "--shard " + std::to_string(options.shard) + "/" + std::to_string(options.shards) + ": the sweep has only "
+                + std::to_string(combinations) + (combinations == 1 ? " combination" : " combinations") + " to share out";
+        const long long runs = combinations * static_cast<long long>(options.seeds.size());
+        if (runs > maxSweepRuns)
+            return "--sweep: " + std::to_string(runs) + " runs are more than " + std::to_string(maxSweepRuns);
+        return {};
     }
 
     /// The option whose name a CLI11 message begins with, or null.
@@ -332,6 +513,11 @@ std::string clashingOutputs(const LabOptions& options)
         // A statistics file or chart written over the population the run starts from would lose it.
         if (!options.load.empty() && output.option != "--save" && sameFile(options.load, output.file))
             return "--load " + quoted(options.load) + " and " + output.label + " are the same file";
+        // Or over a summary that is being joined.
+        for (const std::string& part : options.merge) {
+            if (sameFile(part, output.file))
+                return "--merge " + quoted(part) + " and " + output.label + " are the same file";
+        }
     }
     for (std::size_t i = 0; i < outputs.size(); ++i) {
         for (std::size_t j = i + 1; j < outputs.size(); ++j) {

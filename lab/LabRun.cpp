@@ -206,6 +206,8 @@ int LabRun::run(std::ostream& out, std::ostream& err, bool showProgress)
             CsvWriter::writeRow(csv, finished.back());
             csv.flush();
         }
+        if (generationListener)
+            generationListener(finished.back());
     };
 
     const int last = world.generation + options.generations;
