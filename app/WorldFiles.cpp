@@ -26,7 +26,7 @@ bool World::savePopulation(const std::string& path)
         return false;
     }
     std::ostringstream text;
-    PopulationFile::write(text, generation, population);
+    PopulationFile::write(text, generation, population, populationNote);
     const std::string error = AtomicFile::write(path, text.str());
     if (!error.empty()) {
         reportFailure("save the population to", path, error);

@@ -1,5 +1,6 @@
 #include "lab/Heatmap.hpp"
 
+#include "lab/Receptors.hpp"
 #include "lab/SvgText.hpp"
 
 #include <algorithm>
@@ -58,9 +59,21 @@ std::string fixed(double value)
     return shown.find_first_not_of("-0.") == std::string::npos ? shown.substr(shown[0] == '-' ? 1 : 0) : shown;
 }
 
-std::string hazardsTitle(int hazards)
+/// A grid's: the receptor coding and hazard count its combinations share.
+struct Panel {
+    SmartBug::ReceptorCoding receptors;
+    int hazards;
+
+    bool operator==(const Panel& other) const { return receptors == other.receptors && hazards == other.hazards; }
+};
+
+/// The grid's title; the coding is named only in a heatmap where one is not the design's.
+std::string titleOf(const Panel& panel, bool namingCodings)
 {
-    return hazards == 0 ? "no hazards" : hazards == 1 ? "1 hazard" : std::to_string(hazards) + " hazards";
+    const std::string hazards = panel.hazards == 0 ? "no hazards"
+        : panel.hazards == 1                       ? "1 hazard"
+                                                   : std::to_string(panel.hazards) + " hazards";
+    return namingCodings ? std::string(Receptors::name(panel.receptors)) + " receptors, " + hazards : hazards;
 }
 
 /// The distinct values of a field of the rows, in the order they first come.
@@ -85,7 +98,10 @@ void text(std::ostream& svg, double x, double y, const std::string& content, con
 
 void Heatmap::write(std::ostream& out, const std::vector<SweepRow>& rows, const std::string& subtitle)
 {
-    const std::vector<int> hazards = distinct<int>(rows, [](const SweepRow& r) { return r.combination.hazards; });
+    const std::vector<Panel> panels =
+        distinct<Panel>(rows, [](const SweepRow& r) { return Panel{r.combination.receptors, r.combination.hazards}; });
+    const bool namingCodings = std::any_of(rows.begin(), rows.end(),
+        [](const SweepRow& r) { return r.combination.receptors != SmartBug::ReceptorCoding::design; });
     const std::vector<double> mutations = distinct<double>(rows, [](const SweepRow& r) { return r.combination.mutation; });
     const std::vector<double> elitisms = distinct<double>(rows, [](const SweepRow& r) { return r.combination.elitism; });
 
@@ -104,7 +120,7 @@ void Heatmap::write(std::ostream& out, const std::vector<SweepRow>& rows, const 
     const double gridHeight = cellHeight * static_cast<double>(elitisms.size());
     const double legendLeft = gridLeft + gridWidth + legendGap;
     const double pageWidth = std::max(minPageWidth, legendLeft + legendRoom);
-    const double gridsBottom = firstGridTop + static_cast<double>(hazards.size()) * (gridHeight + gridGap) - gridGap;
+    const double gridsBottom = firstGridTop + static_cast<double>(panels.size()) * (gridHeight + gridGap) - gridGap;
     const double pageHeight = std::max(gridsBottom, firstGridTop + 2.0 * cellHeight) + bottomMargin;
 
     std::ostringstream svg;
@@ -118,9 +134,11 @@ void Heatmap::write(std::ostream& out, const std::vector<SweepRow>& rows, const 
         " font-size=\"17\"");
     text(svg, 20.0, 52.0, subtitle, " fill=\"#555555\"");
 
-    for (std::size_t h = 0; h < hazards.size(); ++h) {
-        const double top = firstGridTop + static_cast<double>(h) * (gridHeight + gridGap);
-        text(svg, 20.0, top - 40.0, hazardsTitle(hazards[h]), " font-size=\"15\" font-weight=\"bold\"");
+    for (std::size_t p = 0; p < panels.size(); ++p) {
+        const Panel& panel = panels[p];
+        const std::string panelTitle = titleOf(panel, namingCodings);
+        const double top = firstGridTop + static_cast<double>(p) * (gridHeight + gridGap);
+        text(svg, 20.0, top - 40.0, panelTitle, " font-size=\"15\" font-weight=\"bold\"");
         text(svg, gridLeft + gridWidth / 2.0, top - 40.0, "mutation rate", " text-anchor=\"middle\" fill=\"#555555\"");
         text(svg, 20.0, top - 8.0, "elitism rate", " fill=\"#555555\"");
         for (std::size_t m = 0; m < mutations.size(); ++m) {
@@ -133,12 +151,12 @@ void Heatmap::write(std::ostream& out, const std::vector<SweepRow>& rows, const 
             for (std::size_t m = 0; m < mutations.size(); ++m) {
                 const double x = gridLeft + static_cast<double>(m) * cellWidth;
                 const auto row = std::find_if(rows.begin(), rows.end(), [&](const SweepRow& r) {
-                    return r.combination.hazards == hazards[h] && r.combination.mutation == mutations[m]
+                    return Panel{r.combination.receptors, r.combination.hazards} == panel && r.combination.mutation == mutations[m]
                         && r.combination.elitism == elitisms[e];
                 });
                 const bool known = row != rows.end() && !std::isnan(row->pursuitLast.mean);
                 const double cellShare = known ? share(row->pursuitLast.mean) : 0.0;
-                std::string title = hazardsTitle(hazards[h]) + ", mutation " + SvgText::number(mutations[m]) + ", elitism "
+                std::string title = panelTitle + ", mutation " + SvgText::number(mutations[m]) + ", elitism "
                     + SvgText::number(elitisms[e]) + ": ";
                 if (known) {
                     title += fixed(row->pursuitLast.mean);

@@ -2,6 +2,7 @@
 
 #include "app/Settings.hpp"
 #include "lab/CommaList.hpp"
+#include "lab/Receptors.hpp"
 
 #include <CLI/CLI.hpp>
 
@@ -190,6 +191,25 @@ Setter counts(int LabOptions::*single, std::vector<int> LabOptions::*list, long 
     };
 }
 
+/// A receptor coding, or with --sweep a list of them: the first is the single run's.
+Setter codings()
+{
+    return [](LabOptions& options, std::string_view text) -> std::string {
+        std::vector<SmartBug::ReceptorCoding> values;
+        for (const std::string_view item : CommaList::items(text)) {
+            const std::optional<SmartBug::ReceptorCoding> coding = Receptors::named(item);
+            if (!coding)
+                return "takes design or linear, not " + quoted(item);
+            values.push_back(*coding);
+        }
+        if (repeats(values))
+            return "takes each coding once, not " + quoted(text);
+        options.receptors = values.front();
+        options.receptorCodings = values;
+        return {};
+    };
+}
+
 Setter seedList()
 {
     return [](LabOptions& options, std::string_view text) -> std::string {
@@ -314,6 +334,11 @@ public:
         value("--hazards", "N", "hazards (default 0); with --sweep a list such as 0,5",
             counts(&LabOptions::hazards, &LabOptions::hazardCounts, 0, maxHazards, "a whole number from 0 to 100000"));
         app.add_flag("--respawn", options.respawn, "eaten food comes back at once elsewhere")->disable_flag_override();
+        value("--receptors", "CODING",
+            "how the ladybugs sense directions: design (default), as in Vivarium, or\n"
+            "linear, where each receptor peaks on its own axis; with --sweep a list.\n"
+            "Populations bred with linear are marked so, and go on only with it",
+            codings());
         value("--dt", "SECONDS",
             "simulated seconds per step, 0.0001 to 1, such as 0.02 or 1/60\n"
             "(default 1/60)",
@@ -339,8 +364,8 @@ public:
 
         app.option_defaults()->group("Sweeps");
         app.add_flag("--sweep", options.sweep,
-               "run every combination of the --hazards, --mutation and --elitism lists on\n"
-               "every seed, and sum up each combination over its seeds")
+               "run every combination of the --receptors, --hazards, --mutation and\n"
+               "--elitism lists on every seed, and sum up each combination over its seeds")
             ->disable_flag_override();
         value("--seeds", "LIST", "a sweep's seeds, such as 1-10 or 1,4,9 (default 1-10)", seedList());
         value("--jobs", "N", "runs at once (default: one per processor core)",
@@ -423,7 +448,8 @@ private:
                 if (app.count(name) > 0)
                     return std::string(name) + " is for a sweep: add --sweep";
             }
-            for (const auto& [name, values] : {std::pair{"--hazards", options.hazardCounts.size()},
+            for (const auto& [name, values] : {std::pair{"--receptors", options.receptorCodings.size()},
+                     std::pair{"--hazards", options.hazardCounts.size()},
                      std::pair{"--mutation", options.mutations.size()}, std::pair{"--elitism", options.elitisms.size()}}) {
                 if (values > 1)
                     return std::string(name) + " takes a list only with --sweep";
@@ -441,8 +467,8 @@ private:
                 options.seeds.push_back(seed);
         }
         const auto length = [](std::size_t values) { return static_cast<long long>(std::max<std::size_t>(values, 1)); };
-        const long long combinations =
-            length(options.hazardCounts.size()) * length(options.mutations.size()) * length(options.elitisms.size());
+        const long long combinations = length(options.receptorCodings.size()) * length(options.hazardCounts.size())
+            * length(options.mutations.size()) * length(options.elitisms.size());
         if (options.shards > combinations)
             return "--shard " + std::to_string(options.shard) + "/" + std::to_string(options.shards) + ": the sweep has only "
                 + std::to_string(combinations) + (combinations == 1 ? " combination" : " combinations") + " to share out";

@@ -3,6 +3,7 @@
 #include "app/World.hpp"
 #include "lab/CsvWriter.hpp"
 #include "lab/ProgressBar.hpp"
+#include "lab/Receptors.hpp"
 #include "lab/SvgPlot.hpp"
 #include "platform/Random.hpp"
 
@@ -120,6 +121,8 @@ std::string describe(const LabOptions& options, std::uint32_t seed)
     text << "seed " << seed << ", " << options.size.x << "x" << options.size.y << " px, " << options.food << " food"
          << (options.respawn ? " (respawning)" : "") << ", " << options.ladybugs << " ladybugs, " << options.hazards
          << " hazards, dt " << options.dt << " s, mutation " << options.mutation << ", elitism " << options.elitism;
+    if (options.receptors != SmartBug::ReceptorCoding::design)
+        text << ", " << Receptors::name(options.receptors) << " receptors";
     return text.str();
 }
 }
@@ -159,6 +162,16 @@ int LabRun::run(std::ostream& out, std::ostream& err, bool showProgress)
         }
     }
 
+    // A population bred with one receptor coding means other things to the other.
+    if (!options.load.empty()) {
+        const std::string problem = Receptors::mismatch(options.load, options.receptors);
+        if (!problem.empty()) {
+            err << programName << ": " << problem << std::endl;
+            return refused;
+        }
+    }
+    const Receptors::InUse coding(options.receptors);
+
     World world;
     GenerationStats stats;
     Attachment attachment(world, stats);
@@ -169,6 +182,8 @@ int LabRun::run(std::ostream& out, std::ostream& err, bool showProgress)
         world.appDir = options.saveFolder();
     else if (!scratch.path.empty())
         world.appDir = scratch.path + "/";
+
+    world.populationNote = Receptors::noteFor(options.receptors);
 
     const std::uint32_t seed = options.seed ? *options.seed : static_cast<std::uint32_t>(std::time(nullptr));
     Random::seed(seed);

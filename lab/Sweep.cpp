@@ -4,6 +4,7 @@
 #include "lab/Heatmap.hpp"
 #include "lab/LabRun.hpp"
 #include "lab/ProgressBar.hpp"
+#include "lab/Receptors.hpp"
 #include "lab/SweepPlan.hpp"
 #include "persistence/AtomicFile.hpp"
 
@@ -52,7 +53,7 @@ std::string named(const SweepPlan::Combination& combination)
     std::ostringstream text;
     text.imbue(std::locale::classic());
     text.precision(10);
-    text << "hazards " << combination.hazards << ", mutation " << combination.mutation << ", elitism "
+    text << Receptors::name(combination.receptors) << " receptors, hazards " << combination.hazards << ", mutation " << combination.mutation << ", elitism "
          << combination.elitism;
     return text.str();
 }

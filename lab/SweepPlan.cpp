@@ -14,10 +14,12 @@ SweepPlan::SweepPlan(const LabOptions& options)
     : options(options)
 {
     assert(!options.seeds.empty() && options.shard >= 1 && options.shard <= options.shards);
-    for (const int hazards : valuesOf(options.hazardCounts, options.hazards)) {
-        for (const double mutation : valuesOf(options.mutations, options.mutation)) {
-            for (const double elitism : valuesOf(options.elitisms, options.elitism))
-                all.push_back({hazards, mutation, elitism});
+    for (const SmartBug::ReceptorCoding receptors : valuesOf(options.receptorCodings, options.receptors)) {
+        for (const int hazards : valuesOf(options.hazardCounts, options.hazards)) {
+            for (const double mutation : valuesOf(options.mutations, options.mutation)) {
+                for (const double elitism : valuesOf(options.elitisms, options.elitism))
+                    all.push_back({receptors, hazards, mutation, elitism});
+            }
         }
     }
     // As equal as whole combinations allow: the sizes of the parts differ by one at most.
@@ -33,6 +35,7 @@ LabOptions SweepPlan::runOptions(const Combination& combination, std::uint32_t s
     // A copy, so that every option of the world reaches the run; what is the sweep's goes.
     LabOptions run = options;
     run.seed = seed;
+    run.receptors = combination.receptors;
     run.hazards = combination.hazards;
     run.mutation = combination.mutation;
     run.elitism = combination.elitism;
@@ -42,6 +45,7 @@ LabOptions SweepPlan::runOptions(const Combination& combination, std::uint32_t s
     run.mutations.clear();
     run.elitisms.clear();
     run.hazardCounts.clear();
+    run.receptorCodings.clear();
     run.seeds.clear();
     run.jobs = 0;
     run.shard = run.shards = 1;

@@ -6,12 +6,13 @@
 #include <cstdint>
 #include <vector>
 
-/// The runs of a sweep: every combination of its lists, hazards first and elitism changing
-/// fastest, each on every seed; and the part of the combinations that one shard runs.
+/// The runs of a sweep: every combination of its lists, receptor codings first and elitism
+/// changing fastest, each on every seed; and the part of the combinations that one shard runs.
 class SweepPlan {
 public:
     /// One setting of the swept options.
     struct Combination {
+        SmartBug::ReceptorCoding receptors = SmartBug::ReceptorCoding::design;
         int hazards = 0;
         double mutation = 0.0;
         double elitism = 0.0;

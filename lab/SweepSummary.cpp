@@ -1,6 +1,7 @@
 #include "lab/SweepSummary.hpp"
 
 #include "lab/CommaList.hpp"
+#include "lab/Receptors.hpp"
 
 #include <algorithm>
 #include <charconv>
@@ -16,10 +17,10 @@ namespace {
 /// read; a value read back from ten digits writes the same ten digits.
 constexpr int significantDigits = 10;
 
-constexpr const char* header = "hazards,mutation,elitism,seeds,generations,pursuit_first10,pursuit_first10_se,"
+constexpr const char* header = "receptors,hazards,mutation,elitism,seeds,generations,pursuit_first10,pursuit_first10_se,"
                                "pursuit_last10,pursuit_last10_se,exposure_first10,exposure_first10_se,"
                                "exposure_last10,exposure_last10_se,best_fitness,best_seed";
-constexpr std::size_t fieldCount = 15;
+constexpr std::size_t fieldCount = 16;
 
 std::ostringstream numberStream()
 {
@@ -138,7 +139,8 @@ void SweepSummary::writeHeader(std::ostream& out)
 std::string SweepSummary::keyOf(const SweepPlan::Combination& combination)
 {
     std::ostringstream text = numberStream();
-    text << combination.hazards << ',' << combination.mutation << ',' << combination.elitism;
+    text << Receptors::name(combination.receptors) << ',' << combination.hazards << ',' << combination.mutation << ','
+         << combination.elitism;
     return text.str();
 }
 
@@ -180,13 +182,17 @@ SweepSummary::Read SweepSummary::read(std::istream& in)
         if (fields.size() != fieldCount)
             return refuse(number, std::to_string(fields.size()) + " fields, not " + std::to_string(fieldCount));
         SweepRow row;
+        const std::optional<SmartBug::ReceptorCoding> receptors = Receptors::named(fields[0]);
+        if (!receptors)
+            return refuse(number, "the receptors are neither design nor linear");
+        row.combination.receptors = *receptors;
         unsigned long long seeds = 0;
-        if (!parsed(fields[0], row.combination.hazards) || !parsed(fields[1], row.combination.mutation)
-            || !parsed(fields[2], row.combination.elitism) || !parsed(fields[3], seeds)
-            || !parsed(fields[4], row.generations))
+        if (!parsed(fields[1], row.combination.hazards) || !parsed(fields[2], row.combination.mutation)
+            || !parsed(fields[3], row.combination.elitism) || !parsed(fields[4], seeds)
+            || !parsed(fields[5], row.generations))
             return refuse(number, "the combination, seeds or generations are not numbers");
         row.seeds = static_cast<std::size_t>(seeds);
-        std::size_t next = 5;
+        std::size_t next = 6;
         for (Estimate* e : {&row.pursuitFirst, &row.pursuitLast, &row.exposureFirst, &row.exposureLast}) {
             if (!figure(fields[next], e->mean) || !figure(fields[next + 1], e->standardError))
                 return refuse(number, "a figure is not a number");

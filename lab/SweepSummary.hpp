@@ -49,7 +49,7 @@ public:
     static void writeHeader(std::ostream& out);
     static void writeRow(std::ostream& out, const SweepRow& row);
 
-    /// The text of a combination's fields in a row: hazards, mutation and elitism.
+    /// The text of a combination's fields in a row: receptors, hazards, mutation and elitism.
     static std::string keyOf(const SweepPlan::Combination& combination);
 
     struct Read {

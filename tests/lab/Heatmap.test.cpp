@@ -13,10 +13,11 @@
 
 namespace {
 
-SweepRow rowOf(int hazards, double mutation, double elitism, double latePursuit)
+SweepRow rowOf(int hazards, double mutation, double elitism, double latePursuit,
+    SmartBug::ReceptorCoding receptors = SmartBug::ReceptorCoding::design)
 {
     SweepRow row;
-    row.combination = {hazards, mutation, elitism};
+    row.combination = {receptors, hazards, mutation, elitism};
     row.seeds = 10;
     row.generations = 200;
     row.pursuitLast.mean = latePursuit;
@@ -79,6 +80,21 @@ TEST(Heatmap, ACombinationWithoutARowOrAFigureIsGrey)
     EXPECT_TRUE(wellFormed(empty));
     EXPECT_NE(empty.find(">no figures<"), std::string::npos);
     EXPECT_EQ(empty.find("inf"), std::string::npos);
+}
+
+TEST(Heatmap, GridsAreNamedByTheirCodingWhereOneIsLinear)
+{
+    const SmartBug::ReceptorCoding linear = SmartBug::ReceptorCoding::linear;
+    const std::string svg = heatmap({rowOf(0, 0.05, 0.2, 0.1), rowOf(5, 0.05, 0.2, -0.1),
+        rowOf(0, 0.05, 0.2, 0.3, linear), rowOf(5, 0.05, 0.2, 0.2, linear)});
+    EXPECT_TRUE(wellFormed(svg));
+    for (const char* title : {">design receptors, no hazards<", ">design receptors, 5 hazards<",
+             ">linear receptors, no hazards<", ">linear receptors, 5 hazards<"})
+        EXPECT_NE(svg.find(title), std::string::npos) << title;
+    EXPECT_EQ(fillOf(svg, "linear receptors, no hazards, mutation 0.05, elitism 0.2: 0.300"), "#00441b");
+
+    EXPECT_EQ(heatmap({rowOf(0, 0.05, 0.2, 0.1)}).find("receptors"), std::string::npos)
+        << "the design's coding alone goes without saying";
 }
 
 TEST(Heatmap, EscapesTheSubtitle)

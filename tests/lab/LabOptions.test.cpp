@@ -31,6 +31,7 @@ TEST(LabOptions, WithoutArgumentsEveryOptionHasItsDefault)
     EXPECT_EQ(o.dt, 1.0f / 60.0f);
     EXPECT_EQ(o.mutation, 0.05);
     EXPECT_EQ(o.elitism, 0.2);
+    EXPECT_EQ(o.receptors, SmartBug::ReceptorCoding::design);
     EXPECT_TRUE(o.load.empty());
     EXPECT_TRUE(o.save.empty());
     EXPECT_TRUE(o.csv.empty());
@@ -93,7 +94,7 @@ TEST(LabOptions, ErrorsShowControlBytesOfAnArgumentAsQuestionMarks)
 
 TEST(LabOptions, ASweepTakesListsRangesJobsAPartAndSummariesToJoin)
 {
-    const LabOptions::Parsed parsed = parse({"--sweep", "--mutation", "0.001,0.005,0.02", "--elitism=0.1,0.4",
+    const LabOptions::Parsed parsed = parse({"--sweep", "--receptors", "linear,design", "--mutation", "0.001,0.005,0.02", "--elitism=0.1,0.4",
         "--hazards", "0,5", "--seeds", "3-5,9,1", "--jobs", "3", "--shard", "2/4", "--generations", "7"});
     ASSERT_TRUE(parsed.ok()) << parsed.error;
     const LabOptions& o = parsed.options;
@@ -101,6 +102,8 @@ TEST(LabOptions, ASweepTakesListsRangesJobsAPartAndSummariesToJoin)
     EXPECT_EQ(o.mutations, (std::vector<double>{0.001, 0.005, 0.02}));
     EXPECT_EQ(o.elitisms, (std::vector<double>{0.1, 0.4}));
     EXPECT_EQ(o.hazardCounts, (std::vector<int>{0, 5}));
+    EXPECT_EQ(o.receptorCodings,
+        (std::vector<SmartBug::ReceptorCoding>{SmartBug::ReceptorCoding::linear, SmartBug::ReceptorCoding::design}));
     EXPECT_EQ(o.seeds, (std::vector<std::uint32_t>{3, 4, 5, 9, 1}));
     EXPECT_EQ(o.jobs, 3);
     EXPECT_EQ(o.shard, 2);
@@ -117,9 +120,10 @@ TEST(LabOptions, ASweepTakesListsRangesJobsAPartAndSummariesToJoin)
     EXPECT_EQ(joined.options.csv, "all.csv");
 
     // A single run takes one value of a list option, as before.
-    const LabOptions::Parsed single = parse({"--mutation", "0.02", "--hazards", "4"});
+    const LabOptions::Parsed single = parse({"--mutation", "0.02", "--hazards", "4", "--receptors", "linear"});
     ASSERT_TRUE(single.ok()) << single.error;
     EXPECT_FALSE(single.options.sweep);
+    EXPECT_EQ(single.options.receptors, SmartBug::ReceptorCoding::linear);
     EXPECT_EQ(single.options.mutation, 0.02);
     EXPECT_EQ(single.options.hazards, 4);
 }
@@ -129,7 +133,7 @@ TEST(LabOptions, HelpIsAskedForWithEitherSpelling)
     EXPECT_TRUE(parse({"--help"}).options.help);
     EXPECT_TRUE(parse({"--seed", "3", "-h"}).options.help);
     const std::string usage = LabOptions::usage();
-    for (const char* entry : {"--generations N", "--sweep", "--seeds LIST", "--jobs N", "--shard I/N", "--merge FILE..."})
+    for (const char* entry : {"--generations N", "--receptors CODING", "--sweep", "--seeds LIST", "--jobs N", "--shard I/N", "--merge FILE..."})
         EXPECT_NE(usage.find(entry), std::string::npos) << entry;
     EXPECT_EQ(usage.find("\n\n\n"), std::string::npos) << usage;
 }
@@ -185,6 +189,9 @@ INSTANTIATE_TEST_SUITE_P(LabOptions, LabOptionsRefused,
         // Sweeps.
         BadArguments{{"--mutation", "0.01,0.05"}, "--mutation takes a list only with --sweep"},
         BadArguments{{"--hazards", "0-5"}, "--hazards takes a list only with --sweep"},
+        BadArguments{{"--receptors", "design,linear"}, "--receptors takes a list only with --sweep"},
+        BadArguments{{"--receptors", "Linear"}, "--receptors takes design or linear, not 'Linear'"},
+        BadArguments{{"--sweep", "--receptors", "linear,linear"}, "--receptors takes each coding once"},
         BadArguments{{"--jobs", "2"}, "--jobs is for a sweep"}, BadArguments{{"--seeds", "1-3"}, "--seeds is for a sweep"},
         BadArguments{{"--sweep", "--seed", "3"}, "--seed is for one run"},
         BadArguments{{"--sweep", "--save", "pop.txt"}, "--save is for one run"},

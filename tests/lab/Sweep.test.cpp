@@ -2,6 +2,7 @@
 
 #include "lab/CsvWriter.hpp"
 #include "lab/LabRun.hpp"
+#include "lab/Receptors.hpp"
 #include "lab/SweepPlan.hpp"
 #include "support/AppTesting.hpp"
 
@@ -94,6 +95,7 @@ protected:
 TEST_F(SweepTest, EveryRunGivesExactlyTheNumbersOfASingleRun)
 {
     LabOptions o = smallSweep();
+    o.receptorCodings = {SmartBug::ReceptorCoding::design, SmartBug::ReceptorCoding::linear};
     o.jobs = 2;
     ASSERT_EQ(run(o), LabRun::done) << err;
     const std::vector<std::vector<GenerationRecord>> records = sweep->runRecords();
@@ -104,7 +106,8 @@ TEST_F(SweepTest, EveryRunGivesExactlyTheNumbersOfASingleRun)
     for (const SweepPlan::Combination& combination : plan.combinations()) {
         for (const std::uint32_t seed : o.seeds) {
             std::ostringstream arguments;
-            arguments << "--seed " << seed << " --generations 3 --respawn --hazards " << combination.hazards
+            arguments << "--seed " << seed << " --generations 3 --respawn --receptors "
+                      << Receptors::name(combination.receptors) << " --hazards " << combination.hazards
                       << " --mutation " << combination.mutation << " --elitism " << combination.elitism;
             SCOPED_TRACE(arguments.str());
             ASSERT_EQ(records[r].size(), 3u);
@@ -208,15 +211,15 @@ TEST_P(SweepJoinRefused, WithOneLineAndStatusTwoAndNoOutput)
 INSTANTIATE_TEST_SUITE_P(Sweep, SweepJoinRefused,
     testing::Values(
         BadJoin{"APartMissing", [](std::vector<std::string>& parts, LabOptions&, const std::string&) { parts.pop_back(); },
-            "no part holds hazards 2, mutation 0.01, elitism 0.2"},
+            "no part holds design receptors, hazards 2, mutation 0.01, elitism 0.2"},
         BadJoin{"APartTwice",
             [](std::vector<std::string>& parts, LabOptions&, const std::string&) { parts.push_back(parts.front()); },
-            "part1.csv' line 2: hazards 0, mutation 0.01, elitism 0.2 is in"},
+            "part1.csv' line 2: design receptors, hazards 0, mutation 0.01, elitism 0.2 is in"},
         BadJoin{"OtherSeeds", [](std::vector<std::string>&, LabOptions& join, const std::string&) { join.seeds = {5, 6, 7}; },
             "2 seeds of 1 generations, where the sweep runs 3 of 1"},
         BadJoin{"AnotherCombination",
             [](std::vector<std::string>&, LabOptions& join, const std::string&) { join.mutations = {0.01, 0.3}; },
-            "hazards 0, mutation 0.2, elitism 0.2 is no combination of the sweep"},
+            "design receptors, hazards 0, mutation 0.2, elitism 0.2 is no combination of the sweep"},
         BadJoin{"NoSummary",
             [](std::vector<std::string>& parts, LabOptions&, const std::string& dir) {
                 std::ofstream(dir + "stats.csv") << "generation,population\n";
@@ -244,9 +247,9 @@ TEST_F(SweepTest, TheProgramWritesTheSummaryOnStandardOutput)
     ASSERT_EQ(launch("--sweep --mutation 0.01,0.05 --seeds 1-2 --generations 2 --jobs 2"), 0) << err;
     EXPECT_EQ(err, "") << "no progress bar when standard error is no terminal";
     ASSERT_EQ(lineCount(out), 3) << out;
-    EXPECT_EQ(out.rfind("hazards,mutation,elitism,seeds,generations,", 0), 0u) << out;
-    EXPECT_NE(out.find("\n0,0.01,0.2,2,2,"), std::string::npos) << out;
-    EXPECT_NE(out.find("\n0,0.05,0.2,2,2,"), std::string::npos) << out;
+    EXPECT_EQ(out.rfind("receptors,hazards,mutation,elitism,seeds,generations,", 0), 0u) << out;
+    EXPECT_NE(out.find("\ndesign,0,0.01,0.2,2,2,"), std::string::npos) << out;
+    EXPECT_NE(out.find("\ndesign,0,0.05,0.2,2,2,"), std::string::npos) << out;
 }
 
 TEST_F(SweepTest, OutputsThatCannotBeWrittenAreRefusedBeforeAnyRun)

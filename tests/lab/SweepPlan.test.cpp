@@ -23,7 +23,7 @@ std::string keys(const std::vector<SweepPlan::Combination>& combinations, std::s
     std::string text;
     for (std::size_t i = from; i < to; ++i) {
         const SweepPlan::Combination& c = combinations[i];
-        text += std::to_string(c.hazards) + "/" + std::to_string(c.mutation) + "/" + std::to_string(c.elitism) + " ";
+        text += std::string(c.receptors == SmartBug::ReceptorCoding::linear ? "L" : "D") + std::to_string(c.hazards) + "/" + std::to_string(c.mutation) + "/" + std::to_string(c.elitism) + " ";
     }
     return text;
 }
@@ -35,8 +35,8 @@ TEST(SweepPlan, CombinesTheListsHazardsFirstAndElitismFastest)
     const SweepPlan plan(sweepOptions());
     const std::vector<SweepPlan::Combination>& all = plan.combinations();
     ASSERT_EQ(all.size(), 12u);
-    EXPECT_EQ(keys(all, 0, 3), "0/0.001000/0.100000 0/0.001000/0.400000 0/0.020000/0.100000 ");
-    EXPECT_EQ(keys(all, 11, 12), "5/0.050000/0.400000 ");
+    EXPECT_EQ(keys(all, 0, 3), "D0/0.001000/0.100000 D0/0.001000/0.400000 D0/0.020000/0.100000 ");
+    EXPECT_EQ(keys(all, 11, 12), "D5/0.050000/0.400000 ");
     EXPECT_EQ(plan.first(), 0u);
     EXPECT_EQ(plan.end(), 12u);
 
@@ -44,11 +44,12 @@ TEST(SweepPlan, CombinesTheListsHazardsFirstAndElitismFastest)
     LabOptions o;
     o.sweep = true;
     o.seeds = {1};
+    o.receptors = SmartBug::ReceptorCoding::linear;
     o.hazards = 3;
     o.mutation = 0.3;
     o.elitisms = {0.1, 0.2};
     const SweepPlan single(o);
-    EXPECT_EQ(keys(single.combinations(), 0, 2), "3/0.300000/0.100000 3/0.300000/0.200000 ");
+    EXPECT_EQ(keys(single.combinations(), 0, 2), "L3/0.300000/0.100000 L3/0.300000/0.200000 ");
 }
 
 TEST(SweepPlan, ShardsTakeEveryCombinationOnceInPartsThatDifferByOneAtMost)
@@ -90,8 +91,11 @@ TEST(SweepPlan, ARunKeepsTheWorldsOptionsAndWritesNothing)
     o.jobs = 2;
     o.shard = 2;
     o.shards = 3;
+    o.receptorCodings = {SmartBug::ReceptorCoding::design, SmartBug::ReceptorCoding::linear};
     const SweepPlan plan(o);
-    const LabOptions run = plan.runOptions(plan.combinations()[7], 7);
+    ASSERT_EQ(plan.combinations().size(), 24u);
+    const LabOptions run = plan.runOptions(plan.combinations()[19], 7);
+    EXPECT_EQ(run.receptors, SmartBug::ReceptorCoding::linear);
     EXPECT_EQ(run.seed, 7u);
     EXPECT_EQ(run.hazards, 5);
     EXPECT_EQ(run.mutation, 0.001);
@@ -107,6 +111,7 @@ TEST(SweepPlan, ARunKeepsTheWorldsOptionsAndWritesNothing)
     EXPECT_TRUE(run.plot.empty());
     EXPECT_TRUE(run.save.empty());
     EXPECT_FALSE(run.sweep);
-    EXPECT_TRUE(run.mutations.empty() && run.elitisms.empty() && run.hazardCounts.empty() && run.seeds.empty());
+    EXPECT_TRUE(run.mutations.empty() && run.elitisms.empty() && run.hazardCounts.empty() && run.seeds.empty()
+        && run.receptorCodings.empty());
     EXPECT_EQ(run.shards, 1);
 }

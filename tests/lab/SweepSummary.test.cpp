@@ -11,6 +11,7 @@
 namespace {
 
 constexpr double noFigure = std::numeric_limits<double>::quiet_NaN();
+constexpr SmartBug::ReceptorCoding design = SmartBug::ReceptorCoding::design;
 
 std::vector<GenerationRecord> run(int generations, double (*pursuit)(int), double exposure, double (*best)(int))
 {
@@ -44,8 +45,9 @@ TEST(SweepSummary, AveragesEachSeedsFirstAndLastTenGenerationsThenTheSeeds)
     steady[3].pursuitEfficiency = noFigure;
     const auto idle = run(25, [](int) { return noFigure; }, noFigure, [](int g) { return g == 20 ? 40.0 : 0.0; });
 
-    const SweepPlan::Combination combination{5, 0.02, 0.4};
+    const SweepPlan::Combination combination{SmartBug::ReceptorCoding::linear, 5, 0.02, 0.4};
     const SweepRow row = SweepSummary::summarise(combination, {11, 12, 13}, 25, {&climbing, &steady, &idle});
+    EXPECT_EQ(row.combination.receptors, SmartBug::ReceptorCoding::linear);
     EXPECT_EQ(row.combination.hazards, 5);
     EXPECT_EQ(row.seeds, 3u);
     EXPECT_EQ(row.generations, 25);
@@ -63,7 +65,7 @@ TEST(SweepSummary, AveragesEachSeedsFirstAndLastTenGenerationsThenTheSeeds)
 TEST(SweepSummary, AShortRunIsItsOwnFirstAndLastWindowAndOneSeedHasNoError)
 {
     const auto shortRun = run(4, [](int g) { return 0.1 * g; }, 0.0, [](int g) { return 1.0 + g; });
-    const SweepRow row = SweepSummary::summarise({0, 0.05, 0.2}, {3}, 4, {&shortRun});
+    const SweepRow row = SweepSummary::summarise({design, 0, 0.05, 0.2}, {3}, 4, {&shortRun});
     EXPECT_NEAR(row.pursuitFirst.mean, 0.15, 1e-12);
     EXPECT_NEAR(row.pursuitLast.mean, 0.15, 1e-12);
     EXPECT_TRUE(std::isnan(row.pursuitFirst.standardError));
@@ -71,10 +73,10 @@ TEST(SweepSummary, AShortRunIsItsOwnFirstAndLastWindowAndOneSeedHasNoError)
     EXPECT_EQ(row.bestFitness, 4.0);
     EXPECT_EQ(row.bestSeed, 3u);
     // No figure is an empty field.
-    EXPECT_EQ(written(row), "0,0.05,0.2,1,4,0.15,,0.15,,0,,0,,4,3\n");
+    EXPECT_EQ(written(row), "design,0,0.05,0.2,1,4,0.15,,0.15,,0,,0,,4,3\n");
 
-    const SweepRow none = SweepSummary::summarise({0, 0.05, 0.2}, {3}, 0, {});
-    EXPECT_EQ(written(none), "0,0.05,0.2,1,0,,,,,,,,,,\n");
+    const SweepRow none = SweepSummary::summarise({design, 0, 0.05, 0.2}, {3}, 0, {});
+    EXPECT_EQ(written(none), "design,0,0.05,0.2,1,0,,,,,,,,,,\n");
 }
 
 TEST(SweepSummary, ARowReadBackWritesTheSameBytes)
@@ -83,8 +85,8 @@ TEST(SweepSummary, ARowReadBackWritesTheSameBytes)
     const auto b = run(30, [](int g) { return std::cos(g) / 3.0; }, 0.0198765432198, [](int g) { return g / 9.0; });
     std::ostringstream out;
     SweepSummary::writeHeader(out);
-    SweepSummary::writeRow(out, SweepSummary::summarise({5, 0.001, 0.1}, {1, 2}, 30, {&a, &b}));
-    SweepSummary::writeRow(out, SweepSummary::summarise({0, 0.123456789, 0.4}, {1}, 30, {&a}));
+    SweepSummary::writeRow(out, SweepSummary::summarise({SmartBug::ReceptorCoding::linear, 5, 0.001, 0.1}, {1, 2}, 30, {&a, &b}));
+    SweepSummary::writeRow(out, SweepSummary::summarise({design, 0, 0.123456789, 0.4}, {1}, 30, {&a}));
 
     std::istringstream in(out.str());
     const SweepSummary::Read read = SweepSummary::read(in);
@@ -96,7 +98,7 @@ TEST(SweepSummary, ARowReadBackWritesTheSameBytes)
     for (const SweepRow& row : read.rows)
         SweepSummary::writeRow(again, row);
     EXPECT_EQ(again.str(), out.str());
-    EXPECT_EQ(SweepSummary::keyOf(read.rows[1].combination), "0,0.123456789,0.4");
+    EXPECT_EQ(SweepSummary::keyOf(read.rows[1].combination), "design,0,0.123456789,0.4");
 }
 
 struct BadSummary {
@@ -127,17 +129,19 @@ std::string summaryWith(const std::string& row)
 {
     std::ostringstream out;
     SweepSummary::writeHeader(out);
-    return out.str() + "0,0.05,0.2,2,10,0.1,0.01,0.2,0.02,0,0,0,0,30,1\n" + row;
+    return out.str() + "design,0,0.05,0.2,2,10,0.1,0.01,0.2,0.02,0,0,0,0,30,1\n" + row;
 }
 } // namespace
 
 INSTANTIATE_TEST_SUITE_P(SweepSummary, SweepSummaryRefused,
     testing::Values(BadSummary{"Empty", "", "line 1: no header"},
         BadSummary{"PerGenerationCsv", "generation,population,best_fitness\n0,20,3\n", "line 1: not the header"},
-        BadSummary{"FieldMissing", summaryWith("0,0.05,0.4,2,10,0.1,0.01,0.2,0.02,0,0,0,0,30\n"), "line 3: 14 fields"},
-        BadSummary{"FigureNotANumber", summaryWith("0,0.05,0.4,2,10,0.1,x,0.2,0.02,0,0,0,0,30,1\n"), "line 3: a figure"},
-        BadSummary{"InfiniteFigure", summaryWith("0,0.05,0.4,2,10,inf,0,0.2,0.02,0,0,0,0,30,1\n"), "line 3"},
-        BadSummary{"CombinationMissing", summaryWith(",0.05,0.4,2,10,0.1,0,0.2,0.02,0,0,0,0,30,1\n"), "line 3: the combination"},
-        BadSummary{"SeedTooLarge", summaryWith("0,0.05,0.4,2,10,0.1,0,0.2,0.02,0,0,0,0,30,4294967296\n"),
+        BadSummary{"FieldMissing", summaryWith("design,0,0.05,0.4,2,10,0.1,0.01,0.2,0.02,0,0,0,0,30\n"), "line 3: 15 fields"},
+        BadSummary{"FigureNotANumber", summaryWith("design,0,0.05,0.4,2,10,0.1,x,0.2,0.02,0,0,0,0,30,1\n"), "line 3: a figure"},
+        BadSummary{"InfiniteFigure", summaryWith("linear,0,0.05,0.4,2,10,inf,0,0.2,0.02,0,0,0,0,30,1\n"), "line 3"},
+        BadSummary{"CombinationMissing", summaryWith("design,,0.05,0.4,2,10,0.1,0,0.2,0.02,0,0,0,0,30,1\n"), "line 3: the combination"},
+        BadSummary{"UnknownCoding", summaryWith("Design,0,0.05,0.4,2,10,0.1,0,0.2,0.02,0,0,0,0,30,1\n"),
+            "line 3: the receptors are neither design nor linear"},
+        BadSummary{"SeedTooLarge", summaryWith("design,0,0.05,0.4,2,10,0.1,0,0.2,0.02,0,0,0,0,30,4294967296\n"),
             "line 3: the best seed"}),
     [](const testing::TestParamInfo<BadSummary>& info) { return info.param.name; });
