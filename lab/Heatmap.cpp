@@ -13,12 +13,20 @@
 
 namespace {
 // The page, px: a title, then one grid under another, a legend on the right.
+constexpr double pageMargin = 20.0;
 constexpr double gridLeft = 120.0;
-constexpr double firstGridTop = 120.0;
+constexpr double firstGridTop = 136.0;
 constexpr double cellWidth = 110.0;
 constexpr double cellHeight = 48.0;
 /// From the bottom of one grid to the top of the next: room for the next grid's titles.
 constexpr double gridGap = 90.0;
+/// How far above its grid a grid's title, its axis label and its column values stand.
+constexpr double titleRise = 54.0;
+constexpr double axisLabelRise = 30.0;
+constexpr double valueRise = 10.0;
+/// Baselines of a cell's mean and standard error below its top.
+constexpr double meanBaseline = 21.0;
+constexpr double errorBaseline = 37.0;
 constexpr double legendGap = 40.0;
 constexpr double legendWidth = 18.0;
 constexpr double legendRoom = 120.0;
@@ -130,19 +138,20 @@ void Heatmap::write(std::ostream& out, const std::vector<SweepRow>& rows, const 
         << "\" viewBox=\"0 0 " << pageWidth << " " << pageHeight << "\" font-family=\"sans-serif\" font-size=\"13\""
         << " fill=\"#222222\">\n"
         << "<rect width=\"100%\" height=\"100%\" fill=\"#ffffff\"/>\n";
-    text(svg, 20.0, 30.0, "Vivarium: pursuit efficiency over the last ten generations, mean \u00b1 standard error",
+    text(svg, pageMargin, 30.0, "Vivarium: pursuit efficiency over the last ten generations, mean \u00b1 standard error",
         " font-size=\"17\"");
-    text(svg, 20.0, 52.0, subtitle, " fill=\"#555555\"");
+    text(svg, pageMargin, 52.0, subtitle, " fill=\"#555555\"");
 
     for (std::size_t p = 0; p < panels.size(); ++p) {
         const Panel& panel = panels[p];
         const std::string panelTitle = titleOf(panel, namingCodings);
         const double top = firstGridTop + static_cast<double>(p) * (gridHeight + gridGap);
-        text(svg, 20.0, top - 40.0, panelTitle, " font-size=\"15\" font-weight=\"bold\"");
-        text(svg, gridLeft + gridWidth / 2.0, top - 40.0, "mutation rate", " text-anchor=\"middle\" fill=\"#555555\"");
-        text(svg, 20.0, top - 8.0, "elitism rate", " fill=\"#555555\"");
+        text(svg, pageMargin, top - titleRise, panelTitle, " font-size=\"15\" font-weight=\"bold\"");
+        text(svg, gridLeft + gridWidth / 2.0, top - axisLabelRise, "mutation rate",
+            " text-anchor=\"middle\" fill=\"#555555\"");
+        text(svg, pageMargin, top - valueRise, "elitism rate", " fill=\"#555555\"");
         for (std::size_t m = 0; m < mutations.size(); ++m) {
-            text(svg, gridLeft + (static_cast<double>(m) + 0.5) * cellWidth, top - 10.0, SvgText::number(mutations[m]),
+            text(svg, gridLeft + (static_cast<double>(m) + 0.5) * cellWidth, top - valueRise, SvgText::number(mutations[m]),
                 " text-anchor=\"middle\"");
         }
         for (std::size_t e = 0; e < elitisms.size(); ++e) {
@@ -173,12 +182,12 @@ void Heatmap::write(std::ostream& out, const std::vector<SweepRow>& rows, const 
                 const std::string ink = known && cellShare > whiteLabelsFrom ? " fill=\"#ffffff\"" : "";
                 const double middle = x + cellWidth / 2.0;
                 if (known) {
-                    text(svg, middle, y + 21.0, fixed(row->pursuitLast.mean), " text-anchor=\"middle\" font-weight=\"bold\"" + ink);
+                    text(svg, middle, y + meanBaseline, fixed(row->pursuitLast.mean), " text-anchor=\"middle\" font-weight=\"bold\"" + ink);
                     if (!std::isnan(row->pursuitLast.standardError))
-                        text(svg, middle, y + 37.0, "\u00b1 " + fixed(row->pursuitLast.standardError),
+                        text(svg, middle, y + errorBaseline, "\u00b1 " + fixed(row->pursuitLast.standardError),
                             " text-anchor=\"middle\" font-size=\"11\"" + ink);
                 } else {
-                    text(svg, middle, y + 29.0, "\u2013", " text-anchor=\"middle\"");
+                    text(svg, middle, y + (meanBaseline + errorBaseline) / 2.0, "\u2013", " text-anchor=\"middle\"");
                 }
                 svg << "</g>\n";
             }
