@@ -120,15 +120,12 @@ Setter count(int LabOptions::*field, long long low, long long high, const char* 
     };
 }
 
+/// Whether a value comes twice; sorted, since a range of seeds may hold a million.
 template <typename T>
-bool repeats(const std::vector<T>& values)
+bool repeats(std::vector<T> values)
 {
-    for (std::size_t i = 0; i < values.size(); ++i) {
-        if (std::find(values.begin(), values.begin() + static_cast<std::ptrdiff_t>(i), values[i])
-            != values.begin() + static_cast<std::ptrdiff_t>(i))
-            return true;
-    }
-    return false;
+    std::sort(values.begin(), values.end());
+    return std::adjacent_find(values.begin(), values.end()) != values.end();
 }
 
 /// A rate, or with --sweep a list of rates: the first is the single run's.

@@ -25,6 +25,8 @@ namespace fs = std::filesystem;
 
 namespace {
 constexpr const char* programName = "vivarium-lab";
+/// Rates in error lines as the summary writes them.
+constexpr int rateDigits = 10;
 
 std::string errorLine(const std::string& what, const std::string& path, const std::string& reason)
 {
@@ -52,9 +54,9 @@ std::string named(const SweepPlan::Combination& combination)
 {
     std::ostringstream text;
     text.imbue(std::locale::classic());
-    text.precision(10);
-    text << Receptors::name(combination.receptors) << " receptors, hazards " << combination.hazards << ", mutation " << combination.mutation << ", elitism "
-         << combination.elitism;
+    text.precision(rateDigits);
+    text << Receptors::name(combination.receptors) << " receptors, hazards " << combination.hazards << ", mutation "
+         << combination.mutation << ", elitism " << combination.elitism;
     return text.str();
 }
 
