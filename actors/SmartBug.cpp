@@ -19,9 +19,9 @@ constexpr int firstHazardInput = 3;
 using LadybugNet = FixedNet<inputCount, hiddenCount, outputCount>;
 
 /// Spreads a direction relative to the heading (degrees, 0..420) over three sector receptors
-/// starting at `first`: the two sectors around it share 1 by nearness. A direction exactly on a
-/// sector's axis leaves all three at 0.
-inline void codeDirection(double relative, double* first)
+/// starting at `first`: the two sectors around it share 1 by nearness, as `coding` says. In the
+/// design's coding a direction exactly on a sector's axis leaves all three at 0.
+inline void codeDirection(double relative, double* first, SmartBug::ReceptorCoding coding)
 {
     assert(relative >= 0.0 && relative <= 420.0);
     const double f = relative / sectorWidth;
@@ -32,8 +32,11 @@ inline void codeDirection(double relative, double* first)
     const double whole = static_cast<double>(k);
     const int c = f > whole ? k + 1 : k;
     const double fraction = f - whole;
-    first[c >= 3 ? c - 3 : c] = 1.0 - fraction;
-    first[k >= 3 ? k - 3 : k] = fraction;
+    // The linear coding swaps the two writes: the floor's sector, written last, gets the larger
+    // share, and all of it on the axis itself.
+    const bool linear = coding == SmartBug::ReceptorCoding::linear;
+    first[c >= 3 ? c - 3 : c] = linear ? fraction : 1.0 - fraction;
+    first[k >= 3 ? k - 3 : k] = linear ? 1.0 - fraction : fraction;
 }
 
 // The update reads each position once and measures from the copies: reading positions through
@@ -54,6 +57,7 @@ double relativeBearing(sf::Vector2f to, sf::Vector2f at, double d, float facing)
 const sf::Texture* SmartBug::bugTexture = nullptr;
 std::unique_ptr<NeuralNet> SmartBug::brain;
 std::vector<double> SmartBug::brainInputs;
+SmartBug::ReceptorCoding SmartBug::receptorCoding = SmartBug::ReceptorCoding::design;
 
 void SmartBug::initShared(const sf::Texture* texture)
 {
@@ -94,7 +98,7 @@ void SmartBug::update(float seconds)
     for (int i = 0; i < inputCount; ++i)
         inputs[i] = 0.0;
     const float facing = currentHeading(*this);
-    codeDirection(relativeBearing(food, start, targetBefore, facing), inputs);
+    codeDirection(relativeBearing(food, start, targetBefore, facing), inputs, receptorCoding);
 
     sf::Vector2f danger;
     double hazardDistance = 0.0;
@@ -105,7 +109,7 @@ void SmartBug::update(float seconds)
         hazardCloseness = Hazard::reach - hazardDistance;
         if (hazardCloseness > 0.0) {
             codeDirection(relativeBearing(danger, start, hazardDistance, facing) + hazardSectorShift,
-                inputs + firstHazardInput);
+                inputs + firstHazardInput, receptorCoding);
         }
     }
 

@@ -33,6 +33,14 @@ public:
     /// The shared input vector: food receptors 0..2, hazard receptors 3..5.
     static std::vector<double> brainInputs;
 
+    /// How a direction is spread over three receptors. `design` gives the larger share to the
+    /// sector after it and all three 0 on a sector's axis; `linear` gives the larger share to the
+    /// nearer sector, so that each receptor peaks at 1 on its own axis.
+    enum class ReceptorCoding { design, linear };
+    /// What every ladybug senses with: the design's, which saved populations are bred for,
+    /// unless a lab run asks for the other.
+    static ReceptorCoding receptorCoding;
+
     /// Builds the shared network and input vector and keeps the picture; before any ladybug.
     static void initShared(const sf::Texture* texture);
 

@@ -76,6 +76,9 @@ public:
 
     /// The field's size when there is no window (tests, runs without a screen).
     sf::Vector2u headlessSize{1920, 1080};
+    /// A line that every population file saved starts with, which loading skips; empty in the
+    /// program.
+    std::string populationNote;
     /// The step's spatial indexes of food, hazards and ladybugs.
     FieldIndex fieldIndex;
     /// The status text's font; `hasFont` says whether one was loaded.

@@ -35,7 +35,7 @@ std::string World::trySavePopulation(const std::string& path)
     if (population.empty())
         return failure(what, path, "there are no ladybugs");
     std::ostringstream text;
-    PopulationFile::write(text, generation, population);
+    PopulationFile::write(text, generation, population, populationNote);
     const std::string error = AtomicFile::write(path, text.str());
     if (!error.empty())
         return failure(what, path, error);

@@ -1,12 +1,19 @@
 #include "lab/LabOptions.hpp"
 
 #include "app/Settings.hpp"
+#include "lab/CommaList.hpp"
+#include "lab/Receptors.hpp"
 
+#include <CLI/CLI.hpp>
+
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <filesystem>
 #include <functional>
 #include <limits>
+#include <optional>
+#include <utility>
 #include <string_view>
 
 namespace fs = std::filesystem;
@@ -23,6 +30,14 @@ constexpr long long maxHazards = 100000;
 constexpr double maxDt = 1.0;
 /// A shorter step makes a generation take millions of steps, so that a run never ends.
 constexpr double minDt = 0.0001;
+/// A sweep of more runs would take weeks; the bound also keeps a range of seeds from filling memory.
+constexpr long long maxSweepRuns = 1000000;
+constexpr long long maxJobs = 1024;
+constexpr long long maxShards = 100000;
+/// The seeds of a sweep without --seeds: 1 to this.
+constexpr std::uint32_t defaultSweepSeeds = 10;
+/// Where the descriptions start in --help: as wide as the widest option with its value.
+constexpr std::size_t helpColumn = 20;
 
 bool wholeNumber(std::string_view text, long long low, long long high, long long& value)
 {
@@ -36,6 +51,20 @@ bool decimal(std::string_view text, double& value)
     const char* end = text.data() + text.size();
     const auto result = std::from_chars(text.data(), end, value);
     return result.ec == std::errc() && result.ptr == end && std::isfinite(value);
+}
+
+/// Two whole numbers from `low` to `high` on either side of one of the `separators`, as in
+/// 1920x1080; both empty unless the text is that.
+std::pair<std::optional<long long>, std::optional<long long>> twoWholeNumbers(std::string_view text,
+    std::string_view separators, long long low, long long high)
+{
+    const std::size_t at = text.find_first_of(separators);
+    long long first = 0;
+    long long second = 0;
+    if (at == std::string_view::npos || !wholeNumber(text.substr(0, at), low, high, first)
+        || !wholeNumber(text.substr(at + 1), low, high, second))
+        return {};
+    return {first, second};
 }
 
 /// A decimal number or a fraction such as 1/60.
@@ -53,16 +82,22 @@ bool seconds(std::string_view text, double& value)
     return std::isfinite(value);
 }
 
-/// The argument as an error line shows it: in quotes, with control bytes as "?", so that the
-/// line stays one line and cannot move the cursor or recolour the terminal.
-std::string quoted(std::string_view text)
+/// Text as an error line shows it: control bytes as "?", so that the line stays one line and
+/// cannot move the cursor or recolour the terminal.
+std::string printable(std::string_view text)
 {
-    std::string shown = "'";
+    std::string shown;
     for (const char c : text) {
         const auto byte = static_cast<unsigned char>(c);
         shown += byte < 0x20 || byte == 0x7f ? '?' : c;
     }
-    return shown + "'";
+    return shown;
+}
+
+/// An argument as an error line shows it: printable, in quotes.
+std::string quoted(std::string_view text)
+{
+    return "'" + printable(text) + "'";
 }
 
 // For a std::string, which would otherwise find std::quoted of <iomanip> by its namespace.
@@ -71,6 +106,7 @@ std::string quoted(const std::string& text)
     return quoted(std::string_view(text));
 }
 
+/// Takes an option's value into the options; returns why it cannot, or nothing.
 using Setter = std::function<std::string(LabOptions&, std::string_view)>;
 
 Setter count(int LabOptions::*field, long long low, long long high, const char* what)
@@ -84,13 +120,114 @@ Setter count(int LabOptions::*field, long long low, long long high, const char* 
     };
 }
 
-Setter rate(double LabOptions::*field, bool oneAllowed)
+/// Whether a value comes twice; sorted, since a range of seeds may hold a million.
+template <typename T>
+bool repeats(std::vector<T> values)
+{
+    std::sort(values.begin(), values.end());
+    return std::adjacent_find(values.begin(), values.end()) != values.end();
+}
+
+/// A rate, or with --sweep a list of rates: the first is the single run's.
+Setter rates(double LabOptions::*single, std::vector<double> LabOptions::*list, bool oneAllowed)
 {
     return [=](LabOptions& options, std::string_view text) -> std::string {
-        double value = 0.0;
-        if (!decimal(text, value) || value < 0.0 || value > 1.0 || (!oneAllowed && value == 1.0))
-            return std::string("takes a rate from 0 to 1") + (oneAllowed ? "" : " (below 1)") + ", not " + quoted(text);
-        options.*field = value;
+        std::vector<double> values;
+        for (const std::string_view item : CommaList::items(text)) {
+            double value = 0.0;
+            if (!decimal(item, value) || value < 0.0 || value > 1.0 || (!oneAllowed && value == 1.0))
+                return std::string("takes a rate from 0 to 1") + (oneAllowed ? "" : " (below 1)") + ", not " + quoted(item);
+            values.push_back(value);
+        }
+        if (repeats(values))
+            return "takes each rate once, not " + quoted(text);
+        options.*single = values.front();
+        options.*list = values;
+        return {};
+    };
+}
+
+/// Whole numbers from `low` to `high` and ranges of them such as 1-10, separated by commas, in
+/// `values`; why not, or nothing.
+std::string wholeNumbers(std::string_view text, long long low, long long high, const char* what,
+    std::vector<long long>& values)
+{
+    for (const std::string_view item : CommaList::items(text)) {
+        const std::size_t dash = item.find('-', 1);
+        long long first = 0;
+        long long last = 0;
+        if (dash == std::string_view::npos) {
+            if (!wholeNumber(item, low, high, first))
+                return std::string("takes ") + what + ", not " + quoted(item);
+            last = first;
+        } else if (!wholeNumber(item.substr(0, dash), low, high, first)
+            || !wholeNumber(item.substr(dash + 1), low, high, last) || last < first) {
+            return std::string("takes ") + what + ", not " + quoted(item);
+        }
+        if (last - first >= maxSweepRuns - static_cast<long long>(values.size()))
+            return "takes at most " + std::to_string(maxSweepRuns) + " values, not " + quoted(text);
+        for (long long value = first; value <= last; ++value)
+            values.push_back(value);
+    }
+    if (repeats(values))
+        return "takes each value once, not " + quoted(text);
+    return {};
+}
+
+/// A count, or with --sweep a list of counts and ranges: the first is the single run's.
+Setter counts(int LabOptions::*single, std::vector<int> LabOptions::*list, long long low, long long high, const char* what)
+{
+    return [=](LabOptions& options, std::string_view text) -> std::string {
+        std::vector<long long> values;
+        const std::string problem = wholeNumbers(text, low, high, what, values);
+        if (!problem.empty())
+            return problem;
+        options.*single = static_cast<int>(values.front());
+        (options.*list).assign(values.begin(), values.end());
+        return {};
+    };
+}
+
+/// A receptor coding, or with --sweep a list of them: the first is the single run's.
+Setter codings()
+{
+    return [](LabOptions& options, std::string_view text) -> std::string {
+        std::vector<SmartBug::ReceptorCoding> values;
+        for (const std::string_view item : CommaList::items(text)) {
+            const std::optional<SmartBug::ReceptorCoding> coding = Receptors::named(item);
+            if (!coding)
+                return "takes design or linear, not " + quoted(item);
+            values.push_back(*coding);
+        }
+        if (repeats(values))
+            return "takes each coding once, not " + quoted(text);
+        options.receptors = values.front();
+        options.receptorCodings = values;
+        return {};
+    };
+}
+
+Setter seedList()
+{
+    return [](LabOptions& options, std::string_view text) -> std::string {
+        std::vector<long long> values;
+        const std::string problem = wholeNumbers(text, 0, std::numeric_limits<std::uint32_t>::max(),
+            "seeds from 0 to 4294967295 such as 1-10 or 1,4,9", values);
+        if (!problem.empty())
+            return problem;
+        options.seeds.assign(values.begin(), values.end());
+        return {};
+    };
+}
+
+Setter shard()
+{
+    return [](LabOptions& options, std::string_view text) -> std::string {
+        const auto [part, parts] = twoWholeNumbers(text, "/", 1, maxShards);
+        if (!parts || *part > *parts)
+            return "takes I/N, the I-th of N parts, 1 <= I <= N <= 100000, not " + quoted(text);
+        options.shard = static_cast<int>(*part);
+        options.shards = static_cast<int>(*parts);
         return {};
     };
 }
@@ -105,61 +242,255 @@ Setter path(std::string LabOptions::*field)
     };
 }
 
-struct ValueOption {
-    const char* name;
-    Setter set;
+Setter seed()
+{
+    return [](LabOptions& options, std::string_view text) -> std::string {
+        long long value = 0;
+        if (!wholeNumber(text, 0, std::numeric_limits<std::uint32_t>::max(), value))
+            return "takes a whole number from 0 to 4294967295, not " + quoted(text);
+        options.seed = static_cast<std::uint32_t>(value);
+        return {};
+    };
+}
+
+Setter size()
+{
+    return [](LabOptions& options, std::string_view text) -> std::string {
+        const auto [width, height] = twoWholeNumbers(text, "xX", 1, maxEdge);
+        if (!height)
+            return "takes WIDTHxHEIGHT in pixels, each from 1 to 100000, not " + quoted(text);
+        options.size = {static_cast<unsigned>(*width), static_cast<unsigned>(*height)};
+        return {};
+    };
+}
+
+Setter ladybugs()
+{
+    return [](LabOptions& options, std::string_view text) -> std::string {
+        long long value = 0;
+        if (!wholeNumber(text, 2, maxLadybugs, value) || value % 2 != 0)
+            return "takes an even number from 2 to 1000000 (ladybugs breed in pairs), not " + quoted(text);
+        options.ladybugs = static_cast<int>(value);
+        return {};
+    };
+}
+
+Setter timeStep()
+{
+    return [](LabOptions& options, std::string_view text) -> std::string {
+        double value = 0.0;
+        if (!seconds(text, value) || !(value >= minDt) || value > maxDt)
+            return "takes seconds from 0.0001 to 1, such as 0.02 or 1/60, not " + quoted(text);
+        options.dt = static_cast<float>(value);
+        return {};
+    };
+}
+
+/// --help's layout: the usage line first, as command-line programs print it, then what the
+/// program does, the options and the exit statuses.
+class HelpFormatter : public CLI::Formatter {
+public:
+    std::string make_help(const CLI::App* app, std::string name, CLI::AppFormatMode mode) const override
+    {
+        std::string groups = make_groups(app, mode);
+        // CLI11 puts two blank lines between groups; one reads better.
+        for (std::size_t gap = groups.find("\n\n\n"); gap != std::string::npos; gap = groups.find("\n\n\n", gap))
+            groups.erase(gap, 1);
+        return make_usage(app, name) + make_description(app) + groups + "\n" + make_footer(app);
+    }
 };
 
-const std::vector<ValueOption>& valueOptions()
-{
-    static const std::vector<ValueOption> options = {
-        {"--generations", count(&LabOptions::generations, 0, maxGenerations, "a whole number from 0 to 1000000000")},
-        {"--seed",
-         [](LabOptions& options, std::string_view text) -> std::string {
-             long long value = 0;
-             if (!wholeNumber(text, 0, std::numeric_limits<std::uint32_t>::max(), value))
-                 return "takes a whole number from 0 to 4294967295, not " + quoted(text);
-             options.seed = static_cast<std::uint32_t>(value);
-             return {};
-         }},
-        {"--size",
-         [](LabOptions& options, std::string_view text) -> std::string {
-             const std::size_t x = text.find_first_of("xX");
-             long long width = 0;
-             long long height = 0;
-             if (x == std::string_view::npos || !wholeNumber(text.substr(0, x), 1, maxEdge, width)
-                 || !wholeNumber(text.substr(x + 1), 1, maxEdge, height))
-                 return "takes WIDTHxHEIGHT in pixels, each from 1 to 100000, not " + quoted(text);
-             options.size = {static_cast<unsigned>(width), static_cast<unsigned>(height)};
-             return {};
-         }},
-        {"--food", count(&LabOptions::food, 1, maxFood, "a whole number from 1 to 1000000")},
-        {"--ladybugs",
-         [](LabOptions& options, std::string_view text) -> std::string {
-             long long value = 0;
-             if (!wholeNumber(text, 2, maxLadybugs, value) || value % 2 != 0)
-                 return "takes an even number from 2 to 1000000 (ladybugs breed in pairs), not " + quoted(text);
-             options.ladybugs = static_cast<int>(value);
-             return {};
-         }},
-        {"--hazards", count(&LabOptions::hazards, 0, maxHazards, "a whole number from 0 to 100000")},
-        {"--dt",
-         [](LabOptions& options, std::string_view text) -> std::string {
-             double value = 0.0;
-             if (!seconds(text, value) || !(value >= minDt) || value > maxDt)
-                 return "takes seconds from 0.0001 to 1, such as 0.02 or 1/60, not " + quoted(text);
-             options.dt = static_cast<float>(value);
-             return {};
-         }},
-        {"--mutation", rate(&LabOptions::mutation, true)},
-        {"--elitism", rate(&LabOptions::elitism, false)},
-        {"--load", path(&LabOptions::load)},
-        {"--save", path(&LabOptions::save)},
-        {"--csv", path(&LabOptions::csv)},
-        {"--plot", path(&LabOptions::plot)},
-    };
-    return options;
-}
+/// The lab's command line: every option writes into `options` as it is read; a value that does
+/// not fit throws CLI::ValidationError with the whole line to show.
+class CommandLine {
+public:
+    explicit CommandLine(LabOptions& options)
+        : app("Runs Vivarium's world without a window, as fast as the machine allows, for a number of\n"
+              "generations, and records how the ladybugs fare.",
+              "vivarium-lab")
+        , options(options)
+    {
+        auto formatter = std::make_shared<HelpFormatter>();
+        formatter->column_width(helpColumn);
+        formatter->label("OPTIONS", "options");
+        app.formatter(formatter);
+        // Unknown options and stray arguments are told apart and named after the parse.
+        app.allow_extras();
+        app.set_help_flag();
+        app.option_defaults()->group("Options");
+
+        value("--generations", "N", "generations to run (default 100)",
+            count(&LabOptions::generations, 0, maxGenerations, "a whole number from 0 to 1000000000"));
+        value("--seed", "S",
+            "seed of the random source, 0 to 4294967295 (default: the clock);\n"
+            "the same seed and options give the same run",
+            seed());
+        value("--size", "WxH", "the field in pixels (default 1920x1080)", size());
+        value("--food", "N", "food items (default 5)", count(&LabOptions::food, 1, maxFood, "a whole number from 1 to 1000000"));
+        value("--ladybugs", "N", "ladybugs, an even number (default 20)", ladybugs());
+        value("--hazards", "N", "hazards (default 0); with --sweep a list such as 0,5",
+            counts(&LabOptions::hazards, &LabOptions::hazardCounts, 0, maxHazards, "a whole number from 0 to 100000"));
+        app.add_flag("--respawn", options.respawn, "eaten food comes back at once elsewhere")->disable_flag_override();
+        value("--receptors", "CODING",
+            "how the ladybugs sense directions: design (default), as in Vivarium, or\n"
+            "linear, where each receptor peaks on its own axis; with --sweep a list.\n"
+            "Populations bred with linear are marked so, and go on only with it",
+            codings());
+        value("--dt", "SECONDS",
+            "simulated seconds per step, 0.0001 to 1, such as 0.02 or 1/60\n"
+            "(default 1/60)",
+            timeStep());
+        value("--mutation", "R", "mutation rate, 0 to 1 (default 0.05); with --sweep a list",
+            rates(&LabOptions::mutation, &LabOptions::mutations, true));
+        value("--elitism", "R", "elitism rate, 0 to below 1 (default 0.2); with --sweep a list",
+            rates(&LabOptions::elitism, &LabOptions::elitisms, false));
+        value("--load", "FILE", "start from a population file saved by Vivarium or vivarium-lab", path(&LabOptions::load));
+        value("--save", "FILE",
+            "save the population at the end, in Vivarium's population file format;\n"
+            "every 50th generation it is also saved to auto.txt in FILE's folder",
+            path(&LabOptions::save));
+        value("--csv", "FILE",
+            "write statistics of every generation as CSV;\n"
+            "with --sweep, the summary (default: standard output)",
+            path(&LabOptions::csv));
+        value("--plot", "FILE.svg",
+            "draw fitness and pursuit efficiency over the generations as SVG;\n"
+            "with --sweep, a heatmap of late pursuit efficiency",
+            path(&LabOptions::plot));
+        app.add_flag("-h,--help", options.help, "show this text")->disable_flag_override();
+
+        app.option_defaults()->group("Sweeps");
+        app.add_flag("--sweep", options.sweep,
+               "run every combination of the --receptors, --hazards, --mutation and\n"
+               "--elitism lists on every seed, and sum up each combination over its seeds")
+            ->disable_flag_override();
+        value("--seeds", "LIST", "a sweep's seeds, such as 1-10 or 1,4,9 (default 1-10)", seedList());
+        value("--jobs", "N", "runs at once (default: one per processor core)",
+            count(&LabOptions::jobs, 1, maxJobs, "a whole number from 1 to 1024"));
+        value("--shard", "I/N", "run only the I-th of N equal parts of the combinations", shard());
+        app.add_option(
+               "--merge",
+               [this](const CLI::results_t& files) {
+                   for (const std::string& file : files) {
+                       if (file.empty())
+                           throw CLI::ValidationError("--merge takes file names, not an empty one");
+                   }
+                   this->options.merge = files;
+                   return true;
+               },
+               "join the summaries of a sweep's parts, given the sweep's options,\n"
+               "instead of running it")
+            ->option_text("FILE...")
+            ->expected(1, -1)
+            ->allow_extra_args();
+
+        app.footer("Exit status: 0 when done, 1 when an output could not be written at the end, 2 for a bad\n"
+                   "option or a file that cannot be read or written, 130 when stopped with Ctrl-C (what was\n"
+                   "gathered until then is still written).");
+    }
+
+    /// Reads the arguments into the options; the problem in one line, or nothing.
+    std::string parse(const std::vector<std::string>& arguments)
+    {
+        // CLI11 takes the arguments last first.
+        std::vector<std::string> reversed(arguments.rbegin(), arguments.rend());
+        try {
+            app.parse(reversed);
+        } catch (const CLI::ValidationError& error) {
+            return error.what();
+        } catch (const CLI::ArgumentMismatch& error) {
+            const CLI::Option* option = optionNamedIn(error.what());
+            if (!option)
+                return printable(error.what());
+            // A flag given a value, or an option left without one.
+            return option->get_name() + (option->get_expected_max() == 0 ? " takes no value" : " needs a value");
+        } catch (const CLI::ParseError& error) {
+            return printable(error.what());
+        }
+        const std::vector<std::string> extra = app.remaining();
+        if (!extra.empty()) {
+            const std::string& first = extra.front();
+            return (first.rfind('-', 0) == 0 ? "unknown option " : "unexpected argument ") + quoted(first);
+        }
+        return sweepProblem();
+    }
+
+    std::string help() const { return app.help(); }
+
+private:
+    /// An option that takes one value; given twice, the last one counts.
+    void value(const char* name, const char* valueName, const char* description, Setter set)
+    {
+        LabOptions& into = options;
+        app.add_option(
+               name,
+               [name, set, &into](const CLI::results_t& values) {
+                   const std::string problem = set(into, values.back());
+                   if (!problem.empty())
+                       throw CLI::ValidationError(std::string(name) + " " + problem);
+                   return true;
+               },
+               description)
+            ->option_text(valueName)
+            ->multi_option_policy(CLI::MultiOptionPolicy::TakeLast);
+    }
+
+    /// Why the options given do not make one run or one sweep, or nothing.
+    std::string sweepProblem()
+    {
+        if (!options.merge.empty())
+            options.sweep = true;
+        if (!options.sweep) {
+            for (const char* name : {"--seeds", "--jobs", "--shard"}) {
+                if (app.count(name) > 0)
+                    return std::string(name) + " is for a sweep: add --sweep";
+            }
+            for (const auto& [name, values] : {std::pair{"--receptors", options.receptorCodings.size()},
+                     std::pair{"--hazards", options.hazardCounts.size()},
+                     std::pair{"--mutation", options.mutations.size()}, std::pair{"--elitism", options.elitisms.size()}}) {
+                if (values > 1)
+                    return std::string(name) + " takes a list only with --sweep";
+            }
+            return {};
+        }
+        if (app.count("--seed") > 0)
+            return "--seed is for one run: a sweep takes --seeds";
+        if (app.count("--save") > 0)
+            return "--save is for one run: a sweep saves no population";
+        if (!options.merge.empty() && app.count("--shard") > 0)
+            return "--merge joins every part of a sweep: it takes no --shard";
+        if (options.seeds.empty()) {
+            for (std::uint32_t seed = 1; seed <= defaultSweepSeeds; ++seed)
+                options.seeds.push_back(seed);
+        }
+        const auto length = [](std::size_t values) { return static_cast<long long>(std::max<std::size_t>(values, 1)); };
+        const long long combinations = length(options.receptorCodings.size()) * length(options.hazardCounts.size())
+            * length(options.mutations.size()) * length(options.elitisms.size());
+        if (options.shards > combinations)
+            return "--shard " + std::to_string(options.shard) + "/" + std::to_string(options.shards) + ": the sweep has only "
+                + std::to_string(combinations) + (combinations == 1 ? " combination" : " combinations") + " to share out";
+        const long long runs = combinations * static_cast<long long>(options.seeds.size());
+        if (runs > maxSweepRuns)
+            return "--sweep: " + std::to_string(runs) + " runs are more than " + std::to_string(maxSweepRuns);
+        return {};
+    }
+
+    /// The option whose name a CLI11 message begins with, or null.
+    const CLI::Option* optionNamedIn(const std::string& message) const
+    {
+        for (const CLI::Option* option : app.get_options()) {
+            for (const std::string& name : {option->get_name(), option->get_single_name()}) {
+                if (!name.empty() && message.rfind(name, 0) == 0 && message.size() > name.size()
+                    && (message[name.size()] == ':' || message[name.size()] == ' '))
+                    return option;
+            }
+        }
+        return nullptr;
+    }
+
+    CLI::App app;
+    LabOptions& options;
+};
 
 /// The file a name leads to: the real path of as much of it as exists, so that "a", "./a" and
 /// "link/a", with a link to a's folder, come out the same.
@@ -205,6 +536,11 @@ std::string clashingOutputs(const LabOptions& options)
         // A statistics file or chart written over the population the run starts from would lose it.
         if (!options.load.empty() && output.option != "--save" && sameFile(options.load, output.file))
             return "--load " + quoted(options.load) + " and " + output.label + " are the same file";
+        // Or over a summary that is being joined.
+        for (const std::string& part : options.merge) {
+            if (sameFile(part, output.file))
+                return "--merge " + quoted(part) + " and " + output.label + " are the same file";
+        }
     }
     for (std::size_t i = 0; i < outputs.size(); ++i) {
         for (std::size_t j = i + 1; j < outputs.size(); ++j) {
@@ -220,51 +556,11 @@ std::string clashingOutputs(const LabOptions& options)
 LabOptions::Parsed LabOptions::parse(const std::vector<std::string>& arguments)
 {
     Parsed parsed;
-    const auto refuse = [&parsed](const std::string& problem) {
+    std::string problem = CommandLine(parsed.options).parse(arguments);
+    if (problem.empty())
+        problem = clashingOutputs(parsed.options);
+    if (!problem.empty())
         parsed.error = problem + " (see --help)";
-        return parsed;
-    };
-
-    for (std::size_t i = 0; i < arguments.size(); ++i) {
-        const std::string& argument = arguments[i];
-        if (argument == "--help" || argument == "-h") {
-            parsed.options.help = true;
-            continue;
-        }
-        if (argument == "--respawn") {
-            parsed.options.respawn = true;
-            continue;
-        }
-        // --name value, or --name=value.
-        const std::size_t equals = argument.find('=');
-        const std::string name = argument.substr(0, equals);
-        const ValueOption* option = nullptr;
-        for (const ValueOption& candidate : valueOptions()) {
-            if (name == candidate.name)
-                option = &candidate;
-        }
-        if (!option) {
-            if (name == "--respawn")
-                return refuse("--respawn takes no value");
-            if (argument.rfind("-", 0) == 0)
-                return refuse("unknown option " + quoted(argument));
-            return refuse("unexpected argument " + quoted(argument));
-        }
-        std::string value;
-        if (equals != std::string::npos) {
-            value = argument.substr(equals + 1);
-        } else {
-            if (i + 1 == arguments.size())
-                return refuse(name + " needs a value");
-            value = arguments[++i];
-        }
-        const std::string problem = option->set(parsed.options, value);
-        if (!problem.empty())
-            return refuse(name + " " + problem);
-    }
-    const std::string clash = clashingOutputs(parsed.options);
-    if (!clash.empty())
-        return refuse(clash);
     return parsed;
 }
 
@@ -276,31 +572,6 @@ std::string LabOptions::saveFolder() const
 
 std::string LabOptions::usage()
 {
-    return R"(Usage: vivarium-lab [options]
-Runs Vivarium's world without a window, as fast as the machine allows, for a number of
-generations, and records how the ladybugs fare.
-
-  --generations N   generations to run (default 100)
-  --seed S          seed of the random source, 0 to 4294967295 (default: the clock);
-                    the same seed and options give the same run
-  --size WxH        the field in pixels (default 1920x1080)
-  --food N          food items (default 5)
-  --ladybugs N      ladybugs, an even number (default 20)
-  --hazards N       hazards (default 0)
-  --respawn         eaten food comes back at once elsewhere
-  --dt SECONDS      simulated seconds per step, 0.0001 to 1, such as 0.02 or 1/60
-                    (default 1/60)
-  --mutation R      mutation rate, 0 to 1 (default 0.05)
-  --elitism R       elitism rate, 0 to below 1 (default 0.2)
-  --load FILE       start from a population file saved by Vivarium or vivarium-lab
-  --save FILE       save the population at the end, in Vivarium's population file format;
-                    every 50th generation it is also saved to auto.txt in FILE's folder
-  --csv FILE        write statistics of every generation as CSV
-  --plot FILE.svg   draw fitness and pursuit efficiency over the generations as SVG
-  --help            show this text
-
-Exit status: 0 when done, 1 when an output could not be written at the end, 2 for a bad
-option or a file that cannot be read or written, 130 when stopped with Ctrl-C (what was
-gathered until then is still written).
-)";
+    LabOptions unused;
+    return CommandLine(unused).help();
 }

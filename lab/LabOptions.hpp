@@ -1,5 +1,7 @@
 #pragma once
 
+#include "actors/SmartBug.hpp"
+
 #include <SFML/System/Vector2.hpp>
 
 #include <cstdint>
@@ -25,6 +27,8 @@ struct LabOptions {
     float dt = 1.0f / 60.0f;
     double mutation = 0.05;
     double elitism = 0.2;
+    /// How the ladybugs sense directions: the design's coding, or the linear one for experiments.
+    SmartBug::ReceptorCoding receptors = SmartBug::ReceptorCoding::design;
     /// Population files to start from and to end with; empty for none.
     std::string load;
     std::string save;
@@ -32,6 +36,26 @@ struct LabOptions {
     std::string csv;
     std::string plot;
     bool help = false;
+
+    /// A sweep: a run for every combination of `receptorCodings`, `hazardCounts`, `mutations` and
+    /// `elitisms` on every seed of `seeds`, summed up per combination in `csv` (standard output
+    /// without) and drawn as a heatmap in `plot`.
+    bool sweep = false;
+    /// The values the list options were given, in order; empty when one was not given, for its
+    /// single value above. Only a sweep takes more than one.
+    std::vector<double> mutations;
+    std::vector<double> elitisms;
+    std::vector<int> hazardCounts;
+    std::vector<SmartBug::ReceptorCoding> receptorCodings;
+    /// A sweep's seeds; empty for 1 to 10.
+    std::vector<std::uint32_t> seeds;
+    /// Runs at once in a sweep; 0 for one per processor core.
+    int jobs = 0;
+    /// The part of a sweep's combinations to run: the `shard`-th (from 1) of `shards` equal parts.
+    int shard = 1;
+    int shards = 1;
+    /// Summaries of a sweep's parts to join, instead of running it.
+    std::vector<std::string> merge;
 
     /// The options for the arguments after the program's name, or an error: one line naming the
     /// option and what it takes, or the two options that would write one file.

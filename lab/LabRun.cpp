@@ -3,6 +3,7 @@
 #include "app/World.hpp"
 #include "lab/CsvWriter.hpp"
 #include "lab/ProgressBar.hpp"
+#include "lab/Receptors.hpp"
 #include "lab/SvgPlot.hpp"
 #include "platform/Random.hpp"
 
@@ -73,6 +74,8 @@ std::string describe(const LabOptions& options, std::uint32_t seed)
     text << "seed " << seed << ", " << options.size.x << "x" << options.size.y << " px, " << options.food << " food"
          << (options.respawn ? " (respawning)" : "") << ", " << options.ladybugs << " ladybugs, " << options.hazards
          << " hazards, dt " << options.dt << " s, mutation " << options.mutation << ", elitism " << options.elitism;
+    if (options.receptors != SmartBug::ReceptorCoding::design)
+        text << ", " << Receptors::name(options.receptors) << " receptors";
     return text.str();
 }
 }
@@ -112,6 +115,16 @@ int LabRun::run(std::ostream& out, std::ostream& err, bool showProgress)
         }
     }
 
+    // A population bred with one receptor coding means other things to the other.
+    if (!options.load.empty()) {
+        const std::string problem = Receptors::mismatch(options.load, options.receptors);
+        if (!problem.empty()) {
+            err << programName << ": " << problem << std::endl;
+            return refused;
+        }
+    }
+    const Receptors::InUse coding(options.receptors);
+
     World world;
     // The automatic save of every 50th generation goes beside the population file, as a
     // checkpoint; a run that saves nothing keeps it in a folder of its own that goes with it.
@@ -120,6 +133,8 @@ int LabRun::run(std::ostream& out, std::ostream& err, bool showProgress)
         world.appDir = options.saveFolder();
     else if (!scratch.path.empty())
         world.appDir = scratch.path + "/";
+
+    world.populationNote = Receptors::noteFor(options.receptors);
 
     const std::uint32_t seed = options.seed ? *options.seed : static_cast<std::uint32_t>(std::time(nullptr));
     Random::seed(seed);
@@ -163,6 +178,8 @@ int LabRun::run(std::ostream& out, std::ostream& err, bool showProgress)
                 CsvWriter::writeRow(csv, finished.back());
                 csv.flush();
             }
+            if (generationListener)
+                generationListener(finished.back());
         }
         if (step.autoSave) {
             progress.clear();

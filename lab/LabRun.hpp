@@ -3,6 +3,7 @@
 #include "app/GenerationRecord.hpp"
 #include "lab/LabOptions.hpp"
 
+#include <functional>
 #include <iosfwd>
 #include <vector>
 
@@ -36,7 +37,11 @@ public:
     /// The generations that ran, in order.
     const std::vector<GenerationRecord>& records() const { return finished; }
 
+    /// Has `listener` called with each generation's record as the generation ends.
+    void onGeneration(std::function<void(const GenerationRecord&)> listener) { generationListener = std::move(listener); }
+
 private:
     LabOptions options;
     std::vector<GenerationRecord> finished;
+    std::function<void(const GenerationRecord&)> generationListener;
 };

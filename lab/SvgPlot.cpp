@@ -1,5 +1,7 @@
 #include "lab/SvgPlot.hpp"
 
+#include "lab/SvgText.hpp"
+
 #include <algorithm>
 #include <cmath>
 #include <functional>
@@ -24,41 +26,6 @@ constexpr int yTickTarget = 5;
 const char* const bestColour = "#c0392b";
 const char* const averageColour = "#2e6fb7";
 const char* const pursuitColour = "#23895a";
-
-std::string escaped(const std::string& text)
-{
-    std::string out;
-    for (const char c : text) {
-        switch (c) {
-        case '&': out += "&amp;"; break;
-        case '<': out += "&lt;"; break;
-        case '>': out += "&gt;"; break;
-        case '"': out += "&quot;"; break;
-        default: out += c;
-        }
-    }
-    return out;
-}
-
-std::string number(double value)
-{
-    std::ostringstream text;
-    text.imbue(std::locale::classic());
-    text.precision(6);
-    // -0 would print as "-0".
-    text << (value == 0.0 ? 0.0 : value);
-    return text.str();
-}
-
-std::string coordinate(double value)
-{
-    std::ostringstream text;
-    text.imbue(std::locale::classic());
-    text.setf(std::ios::fixed);
-    text.precision(1);
-    text << value;
-    return text.str();
-}
 
 /// A step of 1, 2 or 5 times a power of ten that cuts `span` into about `target` pieces.
 double niceStep(double span, int target)
@@ -94,14 +61,15 @@ public:
 
     void line(double x1, double y1, double x2, double y2, const char* stroke, const char* extra = "")
     {
-        out << "<line x1=\"" << coordinate(x1) << "\" y1=\"" << coordinate(y1) << "\" x2=\"" << coordinate(x2)
-            << "\" y2=\"" << coordinate(y2) << "\" stroke=\"" << stroke << "\"" << extra << "/>\n";
+        out << "<line x1=\"" << SvgText::coordinate(x1) << "\" y1=\"" << SvgText::coordinate(y1) << "\" x2=\""
+            << SvgText::coordinate(x2) << "\" y2=\"" << SvgText::coordinate(y2) << "\" stroke=\"" << stroke << "\""
+            << extra << "/>\n";
     }
 
     void text(double x, double y, const std::string& content, const char* extra = "")
     {
-        out << "<text x=\"" << coordinate(x) << "\" y=\"" << coordinate(y) << "\"" << extra << ">" << escaped(content)
-            << "</text>\n";
+        out << "<text x=\"" << SvgText::coordinate(x) << "\" y=\"" << SvgText::coordinate(y) << "\"" << extra << ">"
+            << SvgText::escaped(content) << "</text>\n";
     }
 
     std::ostream& out;
@@ -132,7 +100,7 @@ void drawPanel(Chart& chart, const Range& xRange, const Range& yRange, double to
         const double y = tick(yRange, i);
         const double py = scale(y, yRange, bottom, top);
         chart.line(plotLeft, py, plotRight, py, "#e4e4e4");
-        chart.text(plotLeft - 8.0, py + 4.0, number(y), " text-anchor=\"end\"");
+        chart.text(plotLeft - 8.0, py + 4.0, SvgText::number(y), " text-anchor=\"end\"");
     }
     for (int i = 0; i <= ticks(xRange); ++i) {
         const double x = tick(xRange, i);
@@ -140,13 +108,13 @@ void drawPanel(Chart& chart, const Range& xRange, const Range& yRange, double to
         chart.line(px, top, px, bottom, "#eeeeee");
         chart.line(px, bottom, px, bottom + 5.0, "#333333");
         if (xLabels)
-            chart.text(px, bottom + 20.0, number(x), " text-anchor=\"middle\"");
+            chart.text(px, bottom + 20.0, SvgText::number(x), " text-anchor=\"middle\"");
     }
     chart.line(plotLeft, top, plotLeft, bottom, "#333333");
     chart.line(plotLeft, bottom, plotRight, bottom, "#333333");
     const double middle = (top + bottom) / 2.0;
     chart.text(24.0, middle, yLabel,
-        (" text-anchor=\"middle\" transform=\"rotate(-90 24 " + coordinate(middle) + ")\"").c_str());
+        (" text-anchor=\"middle\" transform=\"rotate(-90 24 " + SvgText::coordinate(middle) + ")\"").c_str());
 }
 
 void drawSeries(Chart& chart, const std::vector<GenerationRecord>& records, const Range& xRange,
@@ -163,7 +131,7 @@ void drawSeries(Chart& chart, const std::vector<GenerationRecord>& records, cons
         }
         const double px = scale(record.generation, xRange, plotLeft, plotRight);
         const double py = scale(v, yRange, bottom, top);
-        path += (pen ? " L" : path.empty() ? "M" : " M") + coordinate(px) + " " + coordinate(py);
+        path += (pen ? " L" : path.empty() ? "M" : " M") + SvgText::coordinate(px) + " " + SvgText::coordinate(py);
         pen = true;
     }
     chart.out << "<path id=\"" << id << "\" d=\"" << path << "\" fill=\"none\" stroke=\"" << colour

@@ -1,5 +1,7 @@
+#include "lab/ForkedRuns.hpp"
 #include "lab/LabOptions.hpp"
 #include "lab/LabRun.hpp"
+#include "lab/Sweep.hpp"
 
 #include <unistd.h>
 
@@ -12,6 +14,7 @@ namespace {
 void stopOnSignal(int)
 {
     LabRun::requestStop();
+    ForkedRuns::requestStop();
 }
 }
 
@@ -29,6 +32,10 @@ int main(int argc, char** argv)
     }
     // Ctrl-C ends the run after the current step; what was gathered is still written.
     std::signal(SIGINT, stopOnSignal);
+    if (parsed.options.sweep) {
+        Sweep sweep(parsed.options);
+        return sweep.run(std::cout, std::cerr, ::isatty(STDERR_FILENO) == 1);
+    }
     LabRun run(parsed.options);
     return run.run(std::cout, std::cerr, ::isatty(STDERR_FILENO) == 1);
 }

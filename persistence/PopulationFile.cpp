@@ -210,14 +210,20 @@ private:
 
 }
 
-void PopulationFile::write(std::ostream& out, int generation, const std::vector<Chromosome*>& population)
+void PopulationFile::write(std::ostream& out, int generation, const std::vector<Chromosome*>& population,
+    std::string_view note)
 {
     assert(!population.empty());
+    assert(note.find('\n') == std::string_view::npos && note.find(generationsKeyword) == std::string_view::npos
+        && note.find(genomeLengthKeyword) == std::string_view::npos
+        && note.find(chromosomeKeyword) == std::string_view::npos);
 
     // The format is the same whatever the caller did to `out`: default precision and notation,
     // a point as decimal separator and no digit grouping.
     std::ostringstream text;
     text.imbue(std::locale::classic());
+    if (!note.empty())
+        text << note << '\n';
     text << generationsKeyword << '\n' << generation << '\n';
     text << genomeLengthKeyword << '\n' << (population.empty() ? 0 : population.front()->genes.size()) << '\n';
     for (std::size_t i = 0; i < population.size(); ++i) {

@@ -5,6 +5,7 @@
 #include <iosfwd>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 /// What a population file says, read but not yet applied to a world.
@@ -29,8 +30,11 @@ struct PopulationReadResult {
 /// count, then "Chromosome: i" and a line of genes for each chromosome.
 class PopulationFile {
 public:
-    /// Writes the file for a non-empty population, numbers in a stream's default format.
-    static void write(std::ostream& out, int generation, const std::vector<Chromosome*>& population);
+    /// Writes the file for a non-empty population, numbers in a stream's default format. A
+    /// non-empty `note` goes first, as a line of its own that `read` skips: it holds no keyword
+    /// and no line break.
+    static void write(std::ostream& out, int generation, const std::vector<Chromosome*>& population,
+        std::string_view note = {});
 
     /// Reads a file line by line; the keywords count anywhere in a line. A value that does not
     /// convert or is not finite refuses the whole file.

@@ -9,6 +9,7 @@ packages=(
   libx11-dev             # asks the X display whether a window can open
   libgtest-dev libgmock-dev googletest
   libbenchmark-dev
+  libcli11-dev           # vivarium-lab's command line
   fonts-dejavu-core      # the status text's font
   xdg-utils              # opens the help page in the default browser
 )

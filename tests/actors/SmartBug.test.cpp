@@ -95,11 +95,14 @@ namespace {
 
 // A target straight to the right (bearing 0) and a sprite turned by 360 − rel put the target at
 // exactly rel degrees; a hazard on the same line 50 px away sits at the same rel. The receptors
-// measure from the sprite's rotation, so the heading field is left elsewhere.
+// measure from the sprite's rotation, so the heading field is left elsewhere. Each case gives the
+// inputs of both codings: the design's, and the linear one that swaps the two shares.
 struct SectorCase {
     int rel;
     std::array<double, 3> food;
     std::array<double, 3> hazard;
+    std::array<double, 3> linearFood;
+    std::array<double, 3> linearHazard;
 };
 
 void PrintTo(const SectorCase& c, std::ostream* os)
@@ -107,7 +110,10 @@ void PrintTo(const SectorCase& c, std::ostream* os)
     *os << "rel " << c.rel;
 }
 
-class SectorCoding : public SmartBugTest, public ::testing::WithParamInterface<SectorCase> {};
+class SectorCoding : public SmartBugTest, public ::testing::WithParamInterface<SectorCase> {
+protected:
+    void TearDown() override { SmartBug::receptorCoding = SmartBug::ReceptorCoding::design; }
+};
 
 } // namespace
 
@@ -119,21 +125,32 @@ TEST_P(SectorCoding, SpreadsTheDirectionOverThreeReceptors)
     bug.target = &world.addFoodAt(700.0f, 500.0f);
     bug.hazard = &world.addHazardAt(550.0f, 500.0f);
 
+    EXPECT_EQ(SmartBug::receptorCoding, SmartBug::ReceptorCoding::design) << "the design's coding by default";
     bug.update(0.1f);
     EXPECT_EQ(foodInputs(), c.food);
     EXPECT_EQ(hazardInputs(), c.hazard);
+
+    // The same direction again, the ladybug put back where it was.
+    bug.sprite.setPosition(500.0f, 500.0f);
+    bug.sprite.setRotation(c.rel == 0 ? 0.0f : 360.0f - static_cast<float>(c.rel));
+    SmartBug::receptorCoding = SmartBug::ReceptorCoding::linear;
+    bug.update(0.1f);
+    EXPECT_EQ(foodInputs(), c.linearFood) << "linear";
+    EXPECT_EQ(hazardInputs(), c.linearHazard) << "linear";
 }
 
+// On a sector's axis (food at 0 and 120, hazard at 60 and 300 become 120 and 360) the design
+// gives three zeros and the linear coding a single 1.
 INSTANTIATE_TEST_SUITE_P(
     SmartBug, SectorCoding,
-    ::testing::Values(SectorCase{0, {0, 0, 0}, {0.5, 0.5, 0}},
-                      SectorCase{30, {0.25, 0.75, 0}, {0.75, 0.25, 0}},
-                      SectorCase{60, {0.5, 0.5, 0}, {0, 0, 0}},
-                      SectorCase{90, {0.75, 0.25, 0}, {0, 0.25, 0.75}},
-                      SectorCase{120, {0, 0, 0}, {0, 0.5, 0.5}},
-                      SectorCase{180, {0, 0.5, 0.5}, {0, 0, 0}},
-                      SectorCase{300, {0.5, 0, 0.5}, {0, 0, 0}},
-                      SectorCase{330, {0.25, 0, 0.75}, {0.25, 0.75, 0}}),
+    ::testing::Values(SectorCase{0, {0, 0, 0}, {0.5, 0.5, 0}, {1, 0, 0}, {0.5, 0.5, 0}},
+                      SectorCase{30, {0.25, 0.75, 0}, {0.75, 0.25, 0}, {0.75, 0.25, 0}, {0.25, 0.75, 0}},
+                      SectorCase{60, {0.5, 0.5, 0}, {0, 0, 0}, {0.5, 0.5, 0}, {0, 1, 0}},
+                      SectorCase{90, {0.75, 0.25, 0}, {0, 0.25, 0.75}, {0.25, 0.75, 0}, {0, 0.75, 0.25}},
+                      SectorCase{120, {0, 0, 0}, {0, 0.5, 0.5}, {0, 1, 0}, {0, 0.5, 0.5}},
+                      SectorCase{180, {0, 0.5, 0.5}, {0, 0, 0}, {0, 0.5, 0.5}, {0, 0, 1}},
+                      SectorCase{300, {0.5, 0, 0.5}, {0, 0, 0}, {0.5, 0, 0.5}, {1, 0, 0}},
+                      SectorCase{330, {0.25, 0, 0.75}, {0.25, 0.75, 0}, {0.75, 0, 0.25}, {0.75, 0.25, 0}}),
     [](const ::testing::TestParamInfo<SectorCase>& info) { return "Rel" + std::to_string(info.param.rel); });
 
 TEST_F(SmartBugTest, HazardReceptorsStayOffFromAHundredPixels)

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -30,6 +31,7 @@ TEST(LabOptions, WithoutArgumentsEveryOptionHasItsDefault)
     EXPECT_EQ(o.dt, 1.0f / 60.0f);
     EXPECT_EQ(o.mutation, 0.05);
     EXPECT_EQ(o.elitism, 0.2);
+    EXPECT_EQ(o.receptors, SmartBug::ReceptorCoding::design);
     EXPECT_TRUE(o.load.empty());
     EXPECT_TRUE(o.save.empty());
     EXPECT_TRUE(o.csv.empty());
@@ -90,11 +92,50 @@ TEST(LabOptions, ErrorsShowControlBytesOfAnArgumentAsQuestionMarks)
     EXPECT_EQ(parsed.error.find_first_of("\n\x1b\x7f"), std::string::npos) << parsed.error;
 }
 
+TEST(LabOptions, ASweepTakesListsRangesJobsAPartAndSummariesToJoin)
+{
+    const LabOptions::Parsed parsed = parse({"--sweep", "--receptors", "linear,design", "--mutation", "0.001,0.005,0.02", "--elitism=0.1,0.4",
+        "--hazards", "0,5", "--seeds", "3-5,9,1", "--jobs", "3", "--shard", "2/4", "--generations", "7"});
+    ASSERT_TRUE(parsed.ok()) << parsed.error;
+    const LabOptions& o = parsed.options;
+    EXPECT_TRUE(o.sweep);
+    EXPECT_EQ(o.mutations, (std::vector<double>{0.001, 0.005, 0.02}));
+    EXPECT_EQ(o.elitisms, (std::vector<double>{0.1, 0.4}));
+    EXPECT_EQ(o.hazardCounts, (std::vector<int>{0, 5}));
+    EXPECT_EQ(o.receptorCodings,
+        (std::vector<SmartBug::ReceptorCoding>{SmartBug::ReceptorCoding::linear, SmartBug::ReceptorCoding::design}));
+    EXPECT_EQ(o.seeds, (std::vector<std::uint32_t>{3, 4, 5, 9, 1}));
+    EXPECT_EQ(o.jobs, 3);
+    EXPECT_EQ(o.shard, 2);
+    EXPECT_EQ(o.shards, 4);
+    EXPECT_EQ(o.generations, 7);
+
+    // Without --seeds a sweep runs seeds 1 to 10; --merge takes every file up to the next option
+    // and is a sweep by itself.
+    const LabOptions::Parsed joined = parse({"--merge", "a.csv", "b.csv", "c.csv", "--csv", "all.csv"});
+    ASSERT_TRUE(joined.ok()) << joined.error;
+    EXPECT_TRUE(joined.options.sweep);
+    EXPECT_EQ(joined.options.merge, (std::vector<std::string>{"a.csv", "b.csv", "c.csv"}));
+    EXPECT_EQ(joined.options.seeds, (std::vector<std::uint32_t>{1, 2, 3, 4, 5, 6, 7, 8, 9, 10}));
+    EXPECT_EQ(joined.options.csv, "all.csv");
+
+    // A single run takes one value of a list option, as before.
+    const LabOptions::Parsed single = parse({"--mutation", "0.02", "--hazards", "4", "--receptors", "linear"});
+    ASSERT_TRUE(single.ok()) << single.error;
+    EXPECT_FALSE(single.options.sweep);
+    EXPECT_EQ(single.options.receptors, SmartBug::ReceptorCoding::linear);
+    EXPECT_EQ(single.options.mutation, 0.02);
+    EXPECT_EQ(single.options.hazards, 4);
+}
+
 TEST(LabOptions, HelpIsAskedForWithEitherSpelling)
 {
     EXPECT_TRUE(parse({"--help"}).options.help);
     EXPECT_TRUE(parse({"--seed", "3", "-h"}).options.help);
-    EXPECT_NE(LabOptions::usage().find("--generations N"), std::string::npos);
+    const std::string usage = LabOptions::usage();
+    for (const char* entry : {"--generations N", "--receptors CODING", "--sweep", "--seeds LIST", "--jobs N", "--shard I/N", "--merge FILE..."})
+        EXPECT_NE(usage.find(entry), std::string::npos) << entry;
+    EXPECT_EQ(usage.find("\n\n\n"), std::string::npos) << usage;
 }
 
 struct BadArguments {
@@ -144,4 +185,34 @@ INSTANTIATE_TEST_SUITE_P(LabOptions, LabOptionsRefused,
             "--csv 'out/auto.txt' and --save's automatic save 'out/auto.txt'"},
         BadArguments{{"--plot", "auto.txt", "--save", "pop.txt"}, "--plot 'auto.txt' and --save's automatic save"},
         BadArguments{{"--load", "pop.txt", "--csv", "./pop.txt"}, "--load 'pop.txt' and --csv './pop.txt'"},
-        BadArguments{{"--plot", "pop.txt", "--load", "pop.txt"}, "--load 'pop.txt' and --plot 'pop.txt'"}));
+        BadArguments{{"--plot", "pop.txt", "--load", "pop.txt"}, "--load 'pop.txt' and --plot 'pop.txt'"},
+        // Sweeps.
+        BadArguments{{"--mutation", "0.01,0.05"}, "--mutation takes a list only with --sweep"},
+        BadArguments{{"--hazards", "0-5"}, "--hazards takes a list only with --sweep"},
+        BadArguments{{"--receptors", "design,linear"}, "--receptors takes a list only with --sweep"},
+        BadArguments{{"--receptors", "Linear"}, "--receptors takes design or linear, not 'Linear'"},
+        BadArguments{{"--sweep", "--receptors", "linear,linear"}, "--receptors takes each coding once"},
+        BadArguments{{"--jobs", "2"}, "--jobs is for a sweep"}, BadArguments{{"--seeds", "1-3"}, "--seeds is for a sweep"},
+        BadArguments{{"--sweep", "--seed", "3"}, "--seed is for one run"},
+        BadArguments{{"--sweep", "--save", "pop.txt"}, "--save is for one run"},
+        BadArguments{{"--sweep", "--mutation", "0.01,2"}, "--mutation takes a rate from 0 to 1, not '2'"},
+        BadArguments{{"--sweep", "--elitism", "0.1,,0.2"}, "--elitism takes a rate from 0 to 1 (below 1), not ''"},
+        BadArguments{{"--sweep", "--elitism", "0.1,0.2,0.1"}, "--elitism takes each rate once"},
+        BadArguments{{"--sweep", "--seeds", "1-5,3"}, "--seeds takes each value once"},
+        BadArguments{{"--sweep", "--seeds", "5-1"}, "--seeds takes seeds"},
+        BadArguments{{"--sweep", "--seeds", "1-x"}, "'1-x'"},
+        BadArguments{{"--sweep", "--seeds", "0-4294967295"}, "--seeds takes at most 1000000 values"},
+        BadArguments{{"--sweep", "--hazards", "0,-5"}, "--hazards takes a whole number from 0 to 100000, not '-5'"},
+        BadArguments{{"--sweep", "--jobs", "0"}, "--jobs"},
+        BadArguments{{"--sweep", "--shard", "3/2"}, "--shard takes I/N"},
+        BadArguments{{"--sweep", "--shard", "0/2"}, "--shard takes I/N"},
+        BadArguments{{"--sweep", "--shard", "2"}, "--shard takes I/N"},
+        BadArguments{{"--sweep", "--mutation", "0.01,0.05", "--shard", "1/3"},
+            "--shard 1/3: the sweep has only 2 combinations"},
+        BadArguments{{"--sweep", "--mutation", "0,0.1,0.2,0.3,0.4,0.5,0.6,0.7,0.8,0.9,1", "--elitism",
+                         "0,0.1,0.2,0.3,0.4,0.5,0.6,0.7,0.8,0.9", "--seeds", "1-10000"},
+            "--sweep: 1100000 runs are more than 1000000"},
+        BadArguments{{"--merge"}, "--merge needs a value"},
+        BadArguments{{"--merge", "a.csv", "--shard", "1/1"}, "--merge joins every part of a sweep: it takes no --shard"},
+        BadArguments{{"--merge", "a.csv", "b.csv", "--csv", "./b.csv"}, "--merge 'b.csv' and --csv './b.csv' are the same file"},
+        BadArguments{{"--sweep=yes"}, "--sweep takes no value"}));

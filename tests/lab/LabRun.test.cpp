@@ -1,6 +1,7 @@
 #include "lab/LabRun.hpp"
 
 #include "app/World.hpp"
+#include "lab/Receptors.hpp"
 #include "support/AppTesting.hpp"
 #include "support/TestWorld.hpp"
 
@@ -220,6 +221,44 @@ TEST_F(LabRunTest, EveryFiftiethGenerationIsSavedBesideTheSaveFileAndReported)
     EXPECT_EQ(out.back(), '\n');
 }
 
+TEST_F(LabRunTest, ALinearPopulationIsMarkedAndGoesOnOnlyWithItsCoding)
+{
+    const SmartBug::ReceptorCoding linear = SmartBug::ReceptorCoding::linear;
+    LabOptions o = options(50);
+    o.receptors = linear;
+    o.save = file("linear.txt");
+    o.csv = file("linear.csv");
+    ASSERT_EQ(run(o), LabRun::done) << err;
+    EXPECT_EQ(SmartBug::receptorCoding, SmartBug::ReceptorCoding::design) << "the run's coding ends with it";
+    const std::string note = std::string(Receptors::linearNote) + "\n";
+    for (const std::string& saved : {o.save, file("auto.txt")}) {
+        const std::string text = TempFolder::contentsOf(saved);
+        EXPECT_EQ(text.rfind(note + "Generations:\n50\n", 0), 0u) << saved;
+    }
+
+    // The program loads it as any other population, and saves it without the note.
+    TestWorld program;
+    program.populate(nullptr);
+    ASSERT_TRUE(program.loadPopulation(o.save));
+    EXPECT_EQ(program.generation, 50);
+    ASSERT_TRUE(program.savePopulation(file("program.txt")));
+    EXPECT_EQ(note + TempFolder::contentsOf(file("program.txt")), TempFolder::contentsOf(o.save));
+
+    // The design's coding runs another course from the same seed.
+    LabOptions design = options(50);
+    design.csv = file("design.csv");
+    ASSERT_EQ(run(design), LabRun::done) << err;
+    EXPECT_NE(TempFolder::contentsOf(design.csv), TempFolder::contentsOf(o.csv));
+
+    // The lab goes on from it with its own coding, and keeps the mark.
+    LabOptions more = options(2);
+    more.receptors = linear;
+    more.load = o.save;
+    more.save = o.save;
+    ASSERT_EQ(run(more), LabRun::done) << err;
+    EXPECT_EQ(TempFolder::contentsOf(o.save).rfind(note + "Generations:\n52\n", 0), 0u);
+}
+
 TEST_F(LabRunTest, TheChartIsWritten)
 {
     LabOptions o = options(2);
@@ -271,7 +310,20 @@ INSTANTIATE_TEST_SUITE_P(LabRun, LabRunRefused,
         Refusal{"chart into a missing folder",
             [](LabOptions& o, const std::string& dir) { o.plot = dir + "no/chart.svg"; }, "chart.svg"},
         Refusal{"save into a missing folder",
-            [](LabOptions& o, const std::string& dir) { o.save = dir + "no/pop.txt"; }, "does not exist"}));
+            [](LabOptions& o, const std::string& dir) { o.save = dir + "no/pop.txt"; }, "does not exist"},
+        Refusal{"linear population with the design's coding",
+            [](LabOptions& o, const std::string& dir) {
+                std::ofstream(dir + "linear.txt") << Receptors::linearNote << "\n" << fileHeader(4) << fileChromosomes(20);
+                o.load = dir + "linear.txt";
+            },
+            "linear.txt' was bred with --receptors linear, not design"},
+        Refusal{"program's population with the linear coding",
+            [](LabOptions& o, const std::string& dir) {
+                std::ofstream(dir + "program.txt") << fileHeader(4) << fileChromosomes(20);
+                o.load = dir + "program.txt";
+                o.receptors = SmartBug::ReceptorCoding::linear;
+            },
+            "program.txt' was bred with --receptors design, not linear"}));
 
 /// vivarium-lab itself, as a person runs it from a shell.
 class LabProgram : public testing::Test {

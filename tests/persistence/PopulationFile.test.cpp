@@ -61,6 +61,20 @@ TEST(PopulationFileWrite, WritesTheExampleByteForByte)
     EXPECT_EQ(written(50, population.view), twoChromosomeExample);
 }
 
+TEST(PopulationFileWrite, ANoteGoesFirstAndReadingSkipsIt)
+{
+    Population population({{-3.2, 9.9, 0.0}, {1.5, -10.0, 0.7}});
+    std::ostringstream out;
+    PopulationFile::write(out, 50, population.view, "Receptor coding: linear");
+    EXPECT_EQ(out.str(), "Receptor coding: linear\n" + twoChromosomeExample);
+
+    const PopulationReadResult noted = readText(out.str());
+    const PopulationReadResult plain = readText(twoChromosomeExample);
+    ASSERT_TRUE(noted.ok()) << noted.error;
+    EXPECT_EQ(noted.contents.generation, plain.contents.generation);
+    EXPECT_EQ(noted.contents.chromosomes, plain.contents.chromosomes);
+}
+
 TEST(PopulationFileWrite, TwentyChromosomesOfSixtyFiveGenesGiveFortyFourLines)
 {
     Random::seed(7);

@@ -1,0 +1,43 @@
+#include "lab/SvgText.hpp"
+
+#include <locale>
+#include <sstream>
+
+namespace {
+constexpr int labelDigits = 6;
+}
+
+std::string SvgText::escaped(const std::string& text)
+{
+    std::string out;
+    for (const char c : text) {
+        switch (c) {
+        case '&': out += "&amp;"; break;
+        case '<': out += "&lt;"; break;
+        case '>': out += "&gt;"; break;
+        case '"': out += "&quot;"; break;
+        default: out += c;
+        }
+    }
+    return out;
+}
+
+std::string SvgText::number(double value)
+{
+    std::ostringstream text;
+    text.imbue(std::locale::classic());
+    text.precision(labelDigits);
+    // -0 would print as "-0".
+    text << (value == 0.0 ? 0.0 : value);
+    return text.str();
+}
+
+std::string SvgText::coordinate(double value)
+{
+    std::ostringstream text;
+    text.imbue(std::locale::classic());
+    text.setf(std::ios::fixed);
+    text.precision(1);
+    text << value;
+    return text.str();
+}

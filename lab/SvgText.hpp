@@ -1,0 +1,16 @@
+#pragma once
+
+#include <string>
+
+/// The text of an SVG document's content and numbers, the same on every machine and locale.
+class SvgText {
+public:
+    /// Plain text made safe for an element's content or an attribute in double quotes.
+    static std::string escaped(const std::string& text);
+
+    /// A figure for a label: up to six significant digits, never "-0".
+    static std::string number(double value);
+
+    /// A page coordinate in px, to a tenth.
+    static std::string coordinate(double value);
+};

@@ -1,0 +1,239 @@
+#include "lab/Sweep.hpp"
+
+#include "lab/ForkedRuns.hpp"
+#include "lab/Heatmap.hpp"
+#include "lab/LabRun.hpp"
+#include "lab/ProgressBar.hpp"
+#include "lab/Receptors.hpp"
+#include "lab/SweepPlan.hpp"
+#include "persistence/AtomicFile.hpp"
+
+#include <sched.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <locale>
+#include <map>
+#include <ostream>
+#include <sstream>
+
+namespace fs = std::filesystem;
+
+namespace {
+constexpr const char* programName = "vivarium-lab";
+/// Rates in error lines as the summary writes them.
+constexpr int rateDigits = 10;
+
+std::string errorLine(const std::string& what, const std::string& path, const std::string& reason)
+{
+    return std::string(programName) + ": cannot " + what + " '" + path + "': " + reason;
+}
+
+/// Seeds as a person writes them: runs of consecutive seeds as ranges.
+std::string seedText(const std::vector<std::uint32_t>& seeds)
+{
+    std::string text;
+    for (std::size_t i = 0; i < seeds.size();) {
+        std::size_t j = i;
+        while (j + 1 < seeds.size() && seeds[j + 1] == seeds[j] + 1)
+            ++j;
+        text += (text.empty() ? "" : ",") + std::to_string(seeds[i]);
+        if (j > i)
+            text += (j == i + 1 ? "," : "-") + std::to_string(seeds[j]);
+        i = j + 1;
+    }
+    return text;
+}
+
+/// A combination as an error line names it.
+std::string named(const SweepPlan::Combination& combination)
+{
+    std::ostringstream text;
+    text.imbue(std::locale::classic());
+    text.precision(rateDigits);
+    text << Receptors::name(combination.receptors) << " receptors, hazards " << combination.hazards << ", mutation "
+         << combination.mutation << ", elitism " << combination.elitism;
+    return text.str();
+}
+
+/// Why `path` could not be written, or nothing: the folder it goes in must take new files.
+std::string unwritable(const std::string& path)
+{
+    std::error_code error;
+    if (fs::is_directory(path, error))
+        return std::strerror(EISDIR);
+    const fs::path parent = fs::path(path).parent_path();
+    const std::string folder = parent.empty() ? std::string(".") : parent.string();
+    if (!fs::is_directory(folder, error))
+        return "the folder " + folder + " does not exist";
+    if (::access(folder.c_str(), W_OK) != 0)
+        return std::strerror(errno);
+    return {};
+}
+
+std::string describe(const LabOptions& options)
+{
+    std::ostringstream text;
+    text.imbue(std::locale::classic());
+    text << "seeds " << seedText(options.seeds) << ", " << options.generations << " generations, " << options.size.x
+         << "x" << options.size.y << " px, " << options.food << " food" << (options.respawn ? " (respawning)" : "")
+         << ", " << options.ladybugs << " ladybugs, dt " << options.dt << " s";
+    return text.str();
+}
+}
+
+Sweep::Sweep(LabOptions options)
+    : options(std::move(options))
+{
+}
+
+int Sweep::availableCores()
+{
+    cpu_set_t cores;
+    if (::sched_getaffinity(0, sizeof cores, &cores) == 0)
+        return std::max(1, CPU_COUNT(&cores));
+    return static_cast<int>(std::max(1L, ::sysconf(_SC_NPROCESSORS_ONLN)));
+}
+
+int Sweep::run(std::ostream& out, std::ostream& err, bool showProgress)
+{
+    summary.clear();
+    records.clear();
+
+    // The outputs are written whole at the end, each replacing its file at once; whether they
+    // can be is known before the runs, which may take hours, begin.
+    for (const std::string* path : {&options.csv, &options.plot}) {
+        const std::string problem = path->empty() ? std::string() : unwritable(*path);
+        if (!problem.empty()) {
+            err << errorLine("write", *path, problem) << std::endl;
+            return LabRun::refused;
+        }
+    }
+
+    int status = LabRun::done;
+    if (!options.merge.empty()) {
+        const std::string problem = joinParts();
+        if (!problem.empty()) {
+            err << programName << ": " << problem << std::endl;
+            return LabRun::refused;
+        }
+    } else {
+        status = runPlan(err, showProgress);
+        if (status != LabRun::done && status != LabRun::interrupted)
+            return status;
+    }
+
+    std::ostringstream table;
+    SweepSummary::writeHeader(table);
+    for (const SweepRow& row : summary)
+        SweepSummary::writeRow(table, row);
+    std::ostringstream heatmap;
+    if (!options.plot.empty())
+        Heatmap::write(heatmap, summary, describe(options));
+    if (options.csv.empty())
+        out << table.str() << std::flush;
+    for (const auto& [path, text] : {std::pair{&options.csv, table.str()}, std::pair{&options.plot, heatmap.str()}}) {
+        const std::string problem = path->empty() ? std::string() : AtomicFile::write(*path, text);
+        if (!problem.empty()) {
+            err << errorLine("write", *path, problem) << std::endl;
+            status = status == LabRun::done ? LabRun::outputFailed : status;
+        }
+    }
+    return status;
+}
+
+int Sweep::runPlan(std::ostream& err, bool showProgress)
+{
+    const SweepPlan plan(options);
+    const std::vector<std::uint32_t>& seeds = plan.seeds();
+    std::vector<LabOptions> runs;
+    for (std::size_t c = plan.first(); c < plan.end(); ++c) {
+        for (const std::uint32_t seed : seeds)
+            runs.push_back(plan.runOptions(plan.combinations()[c], seed));
+    }
+
+    const int jobs = options.jobs > 0 ? options.jobs : availableCores();
+    ProgressBar progress(err, static_cast<long long>(runs.size()) * plan.generations(), showProgress);
+    progress.show(0, true);
+    ForkedRuns::Outcome outcome = ForkedRuns::run(runs, std::max(1, std::min<int>(jobs, static_cast<int>(runs.size()))),
+        err, [&progress](long long generations) { progress.show(generations); });
+    long long generations = 0;
+    for (const std::vector<GenerationRecord>& run : outcome.records)
+        generations += static_cast<long long>(run.size());
+    progress.finish(generations);
+    if (outcome.status != LabRun::done && outcome.status != LabRun::interrupted)
+        return outcome.status;
+
+    // A combination is summed up only when every one of its seeds ran to the end.
+    std::size_t completeRuns = 0;
+    for (std::size_t c = plan.first(); c < plan.end(); ++c) {
+        const std::size_t first = (c - plan.first()) * seeds.size();
+        std::vector<const std::vector<GenerationRecord>*> runsOf;
+        bool complete = true;
+        for (std::size_t s = 0; s < seeds.size(); ++s) {
+            runsOf.push_back(&outcome.records[first + s]);
+            complete = complete && outcome.complete[first + s];
+            completeRuns += outcome.complete[first + s] ? 1 : 0;
+        }
+        if (complete)
+            summary.push_back(SweepSummary::summarise(plan.combinations()[c], seeds, plan.generations(), runsOf));
+    }
+    records = std::move(outcome.records);
+    if (outcome.status == LabRun::interrupted) {
+        err << programName << ": stopped after " << completeRuns << " of " << runs.size()
+            << " runs; the summary holds the combinations whose runs all ended" << std::endl;
+    }
+    return outcome.status;
+}
+
+std::string Sweep::joinParts()
+{
+    const SweepPlan plan(options);
+    // Where each combination of the plan was found: its row, file and line.
+    struct Found {
+        SweepRow row;
+        std::string file;
+        int line = 0;
+    };
+    std::map<std::string, Found> found;
+    for (const std::string& file : options.merge) {
+        std::ifstream in(file, std::ios::binary);
+        if (!in)
+            return "cannot merge '" + file + "': " + std::strerror(errno);
+        const SweepSummary::Read read = SweepSummary::read(in);
+        if (!read.ok())
+            return "cannot merge '" + file + "': " + read.error;
+        for (std::size_t i = 0; i < read.rows.size(); ++i) {
+            const SweepRow& row = read.rows[i];
+            const std::string at = "'" + file + "' line " + std::to_string(read.lines[i]);
+            const std::string key = SweepSummary::keyOf(row.combination);
+            const auto planned = std::find_if(plan.combinations().begin(), plan.combinations().end(),
+                [&key](const SweepPlan::Combination& c) { return SweepSummary::keyOf(c) == key; });
+            if (planned == plan.combinations().end())
+                return "cannot merge " + at + ": " + named(row.combination) + " is no combination of the sweep";
+            if (row.seeds != plan.seeds().size() || row.generations != plan.generations()) {
+                return "cannot merge " + at + ": " + std::to_string(row.seeds) + " seeds of " + std::to_string(row.generations)
+                    + " generations, where the sweep runs " + std::to_string(plan.seeds().size()) + " of "
+                    + std::to_string(plan.generations());
+            }
+            const auto [previous, added] = found.try_emplace(key, Found{row, file, read.lines[i]});
+            if (!added) {
+                return "cannot merge " + at + ": " + named(row.combination) + " is in '" + previous->second.file + "' line "
+                    + std::to_string(previous->second.line) + " as well";
+            }
+            // The plan's own values, so that the row writes as the sweep itself writes it.
+            previous->second.row.combination = *planned;
+        }
+    }
+    for (const SweepPlan::Combination& combination : plan.combinations()) {
+        const auto entry = found.find(SweepSummary::keyOf(combination));
+        if (entry == found.end())
+            return "cannot merge: no part holds " + named(combination);
+        summary.push_back(entry->second.row);
+    }
+    return {};
+}

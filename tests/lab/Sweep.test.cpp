@@ -1,0 +1,266 @@
+#include "lab/Sweep.hpp"
+
+#include "lab/CsvWriter.hpp"
+#include "lab/LabRun.hpp"
+#include "lab/Receptors.hpp"
+#include "lab/SweepPlan.hpp"
+#include "support/AppTesting.hpp"
+
+#include <gtest/gtest.h>
+
+#include <sys/wait.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+/// A small sweep: four combinations on two seeds, with hazards and respawning food.
+LabOptions smallSweep()
+{
+    LabOptions o;
+    o.sweep = true;
+    o.generations = 3;
+    o.respawn = true;
+    o.hazardCounts = {0, 2};
+    o.hazards = 0;
+    o.mutations = {0.01, 0.2};
+    o.mutation = 0.01;
+    o.seeds = {5, 6};
+    return o;
+}
+
+std::string csvOf(const std::vector<GenerationRecord>& records)
+{
+    std::ostringstream out;
+    CsvWriter::writeHeader(out);
+    for (const GenerationRecord& record : records)
+        CsvWriter::writeRow(out, record);
+    return out.str();
+}
+
+bool sameFigure(double a, double b)
+{
+    return a == b || (std::isnan(a) && std::isnan(b));
+}
+
+bool identical(const GenerationRecord& a, const GenerationRecord& b)
+{
+    return a.generation == b.generation && a.population == b.population && sameFigure(a.bestFitness, b.bestFitness)
+        && sameFigure(a.averageFitness, b.averageFitness) && a.foodEaten == b.foodEaten
+        && sameFigure(a.simulatedSeconds, b.simulatedSeconds) && sameFigure(a.pursuitEfficiency, b.pursuitEfficiency)
+        && sameFigure(a.hazardExposure, b.hazardExposure);
+}
+
+class SweepTest : public testing::Test {
+protected:
+    /// Runs the sweep as the program does; what it says is caught.
+    int run(const LabOptions& o)
+    {
+        StreamRedirect errors(std::cerr);
+        std::ostringstream output;
+        sweep = std::make_unique<Sweep>(o);
+        const int status = sweep->run(output, std::cerr, false);
+        out = output.str();
+        err = errors.text();
+        return status;
+    }
+
+    std::string file(const std::string& name) const { return folder.dir() + name; }
+
+    /// vivarium-lab itself with `arguments`; its standard output and errors are caught.
+    int launch(const std::string& arguments)
+    {
+        const std::string command = std::string(VIVARIUM_BINARY_DIR) + "/vivarium-lab " + arguments + " >"
+            + file("out.txt") + " 2>" + file("err.txt") + " </dev/null";
+        const int status = std::system(command.c_str());
+        out = TempFolder::contentsOf(file("out.txt"));
+        err = TempFolder::contentsOf(file("err.txt"));
+        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    }
+
+    TempFolder folder;
+    std::unique_ptr<Sweep> sweep;
+    std::string out;
+    std::string err;
+};
+
+} // namespace
+
+TEST_F(SweepTest, EveryRunGivesExactlyTheNumbersOfASingleRun)
+{
+    LabOptions o = smallSweep();
+    o.receptorCodings = {SmartBug::ReceptorCoding::design, SmartBug::ReceptorCoding::linear};
+    o.jobs = 2;
+    ASSERT_EQ(run(o), LabRun::done) << err;
+    const std::vector<std::vector<GenerationRecord>> records = sweep->runRecords();
+    const SweepPlan plan(o);
+    ASSERT_EQ(records.size(), plan.combinations().size() * o.seeds.size());
+
+    std::size_t r = 0;
+    for (const SweepPlan::Combination& combination : plan.combinations()) {
+        for (const std::uint32_t seed : o.seeds) {
+            std::ostringstream arguments;
+            arguments << "--seed " << seed << " --generations 3 --respawn --receptors "
+                      << Receptors::name(combination.receptors) << " --hazards " << combination.hazards
+                      << " --mutation " << combination.mutation << " --elitism " << combination.elitism;
+            SCOPED_TRACE(arguments.str());
+            ASSERT_EQ(records[r].size(), 3u);
+
+            // The program run by itself, from a shell, as a person would.
+            ASSERT_EQ(launch(arguments.str() + " --csv " + file("single.csv")), 0) << err;
+            EXPECT_EQ(csvOf(records[r]), TempFolder::contentsOf(file("single.csv")));
+
+            // And to the bit, in this process.
+            StreamRedirect quiet(std::cout);
+            LabRun single(plan.runOptions(combination, seed));
+            ASSERT_EQ(single.run(std::cout, std::cerr, false), LabRun::done);
+            ASSERT_EQ(single.records().size(), records[r].size());
+            for (std::size_t g = 0; g < records[r].size(); ++g)
+                EXPECT_TRUE(identical(single.records()[g], records[r][g])) << "generation " << g;
+            ++r;
+        }
+    }
+}
+
+TEST_F(SweepTest, TheSummaryIsTheSameWhateverTheJobsAndTheShards)
+{
+    LabOptions o = smallSweep();
+    o.jobs = 1;
+    o.csv = file("one.csv");
+    ASSERT_EQ(run(o), LabRun::done) << err;
+    const std::string whole = TempFolder::contentsOf(o.csv);
+    EXPECT_EQ(lineCount(whole), 5);
+    EXPECT_TRUE(out.empty()) << "the summary went to its file";
+
+    o.jobs = 3;
+    o.csv = file("three.csv");
+    ASSERT_EQ(run(o), LabRun::done) << err;
+    EXPECT_EQ(TempFolder::contentsOf(o.csv), whole);
+
+    // Three parts of 1, 1 and 2 combinations, joined in any order.
+    std::vector<std::string> parts;
+    for (int part = 1; part <= 3; ++part) {
+        LabOptions shard = smallSweep();
+        shard.jobs = 2;
+        shard.shard = part;
+        shard.shards = 3;
+        shard.csv = file("part" + std::to_string(part) + ".csv");
+        ASSERT_EQ(run(shard), LabRun::done) << err;
+        EXPECT_EQ(lineCount(TempFolder::contentsOf(shard.csv)), part == 3 ? 3 : 2);
+        parts.insert(parts.begin(), shard.csv);
+    }
+    LabOptions join = smallSweep();
+    join.merge = parts;
+    join.plot = file("joined.svg");
+    ASSERT_EQ(run(join), LabRun::done) << err;
+    EXPECT_EQ(out, whole) << "without --csv the summary goes to standard output";
+    EXPECT_TRUE(sweep->runRecords().empty());
+    EXPECT_NE(TempFolder::contentsOf(join.plot).find("class=\"cell\""), std::string::npos);
+}
+
+namespace {
+
+struct BadJoin {
+    const char* name;
+    /// Changes the parts of a two-part sweep (first and second, in that order) or the join.
+    void (*change)(std::vector<std::string>& parts, LabOptions& join, const std::string& dir);
+    /// A piece of the one line said.
+    const char* says;
+};
+
+void PrintTo(const BadJoin& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+class SweepJoinRefused : public SweepTest, public testing::WithParamInterface<BadJoin> {};
+
+} // namespace
+
+TEST_P(SweepJoinRefused, WithOneLineAndStatusTwoAndNoOutput)
+{
+    std::vector<std::string> parts;
+    for (int part = 1; part <= 2; ++part) {
+        LabOptions shard = smallSweep();
+        shard.generations = 1;
+        shard.jobs = 2;
+        shard.shard = part;
+        shard.shards = 2;
+        shard.csv = file("part" + std::to_string(part) + ".csv");
+        ASSERT_EQ(run(shard), LabRun::done) << err;
+        parts.push_back(shard.csv);
+    }
+    LabOptions join = smallSweep();
+    join.generations = 1;
+    join.csv = file("joined.csv");
+    GetParam().change(parts, join, folder.dir());
+    join.merge = parts;
+    EXPECT_EQ(run(join), LabRun::refused);
+    EXPECT_EQ(lineCount(err), 1) << err;
+    EXPECT_NE(err.find(GetParam().says), std::string::npos) << err;
+    EXPECT_FALSE(std::filesystem::exists(join.csv));
+    EXPECT_TRUE(out.empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Sweep, SweepJoinRefused,
+    testing::Values(
+        BadJoin{"APartMissing", [](std::vector<std::string>& parts, LabOptions&, const std::string&) { parts.pop_back(); },
+            "no part holds design receptors, hazards 2, mutation 0.01, elitism 0.2"},
+        BadJoin{"APartTwice",
+            [](std::vector<std::string>& parts, LabOptions&, const std::string&) { parts.push_back(parts.front()); },
+            "part1.csv' line 2: design receptors, hazards 0, mutation 0.01, elitism 0.2 is in"},
+        BadJoin{"OtherSeeds", [](std::vector<std::string>&, LabOptions& join, const std::string&) { join.seeds = {5, 6, 7}; },
+            "2 seeds of 1 generations, where the sweep runs 3 of 1"},
+        BadJoin{"AnotherCombination",
+            [](std::vector<std::string>&, LabOptions& join, const std::string&) { join.mutations = {0.01, 0.3}; },
+            "design receptors, hazards 0, mutation 0.2, elitism 0.2 is no combination of the sweep"},
+        BadJoin{"NoSummary",
+            [](std::vector<std::string>& parts, LabOptions&, const std::string& dir) {
+                std::ofstream(dir + "stats.csv") << "generation,population\n";
+                parts.push_back(dir + "stats.csv");
+            },
+            "stats.csv': line 1: not the header of a sweep's summary"},
+        BadJoin{"AMissingFile",
+            [](std::vector<std::string>& parts, LabOptions&, const std::string& dir) { parts.push_back(dir + "none.csv"); },
+            "none.csv': No such file"}),
+    [](const testing::TestParamInfo<BadJoin>& info) { return info.param.name; });
+
+TEST_F(SweepTest, ARunThatFailsStopsTheSweepWithItsOneLine)
+{
+    LabOptions o = smallSweep();
+    o.jobs = 2;
+    o.load = file("missing.txt");
+    EXPECT_EQ(run(o), LabRun::refused);
+    EXPECT_EQ(lineCount(err), 1) << err;
+    EXPECT_NE(err.find("Could not load a population from '" + o.load + "'"), std::string::npos) << err;
+    EXPECT_TRUE(out.empty()) << "no summary of runs that did not run";
+}
+
+TEST_F(SweepTest, TheProgramWritesTheSummaryOnStandardOutput)
+{
+    ASSERT_EQ(launch("--sweep --mutation 0.01,0.05 --seeds 1-2 --generations 2 --jobs 2"), 0) << err;
+    EXPECT_EQ(err, "") << "no progress bar when standard error is no terminal";
+    ASSERT_EQ(lineCount(out), 3) << out;
+    EXPECT_EQ(out.rfind("receptors,hazards,mutation,elitism,seeds,generations,", 0), 0u) << out;
+    EXPECT_NE(out.find("\ndesign,0,0.01,0.2,2,2,"), std::string::npos) << out;
+    EXPECT_NE(out.find("\ndesign,0,0.05,0.2,2,2,"), std::string::npos) << out;
+}
+
+TEST_F(SweepTest, OutputsThatCannotBeWrittenAreRefusedBeforeAnyRun)
+{
+    for (const bool chart : {false, true}) {
+        LabOptions o = smallSweep();
+        o.generations = 1000000;
+        (chart ? o.plot : o.csv) = chart ? folder.dir() : file("no/summary.csv");
+        EXPECT_EQ(run(o), LabRun::refused);
+        EXPECT_EQ(lineCount(err), 1) << err;
+        EXPECT_NE(err.find(chart ? "Is a directory" : "does not exist"), std::string::npos) << err;
+        EXPECT_TRUE(sweep->runRecords().empty());
+    }
+}
