@@ -7,6 +7,7 @@
 #include "actors/TextureRegistry.hpp"
 #include "app/FieldIndex.hpp"
 #include "app/Settings.hpp"
+#include "app/StepPlan.hpp"
 #include "evolution/Chromosome.hpp"
 #include "evolution/GeneticAlgorithm.hpp"
 
@@ -88,8 +89,13 @@ public:
     /// The main loop: events, then a world step unless paused, then a frame while focused.
     void run();
 
-    /// Advances the world by the real time since the last step times `speed`.
+    /// Advances the world by the real time since the last step times `speed` (`stepTurn`).
     void step();
+
+    /// One turn's worth of world steps for `seconds` of real time: one `stepBy(seconds)` when
+    /// seconds × `speed` is at most 0.1 s, else the fewest equal steps of at most 0.1 s each
+    /// (`StepPlan`), as many as fit in `budget` real seconds.
+    void stepTurn(float seconds, double budget = StepPlan::turnBudget);
 
     /// Advances the world by `seconds` × `speed`: the step without the clock.
     void stepBy(float seconds);

@@ -1,13 +1,25 @@
 #include "app/World.hpp"
 
 #include "app/Settings.hpp"
+#include "app/StepPlan.hpp"
 
 #include <iostream>
 #include <limits>
 
 void World::step()
 {
-    stepBy(clock.restart().asSeconds());
+    stepTurn(clock.restart().asSeconds());
+}
+
+void World::stepTurn(float seconds, double budget)
+{
+    const StepPlan plan = StepPlan::of(seconds, speed);
+    const sf::Clock spent;
+    for (int done = 0; done < plan.count; ++done) {
+        if (!StepPlan::roomForAnother(done, spent.getElapsedTime().asSeconds(), budget))
+            break;
+        stepBy(plan.seconds);
+    }
 }
 
 void World::stepBy(float seconds)

@@ -12,6 +12,7 @@
 #include <ios>
 #include <iostream>
 #include <iterator>
+#include <memory>
 #include <sstream>
 #include <stdexcept>
 #include <string>
@@ -25,6 +26,15 @@ public:
 
     void update(float seconds) override { updates.push_back(seconds); }
 };
+
+/// Registers a recording actor in the world's field and returns it.
+inline RecordingActor& addRecorder(World& world)
+{
+    auto recorder = std::make_unique<RecordingActor>();
+    RecordingActor& added = *recorder;
+    world.actors.add(std::move(recorder));
+    return added;
+}
 
 /// Sends what a standard stream gets into a string (or takes a standard input stream's text from
 /// one) while it lives.
