@@ -10,6 +10,7 @@
 #include "app/StepPlan.hpp"
 #include "evolution/Chromosome.hpp"
 #include "evolution/GeneticAlgorithm.hpp"
+#include "ui/SpriteBatch.hpp"
 
 #include <SFML/Graphics/Font.hpp>
 #include <SFML/Graphics/RenderWindow.hpp>
@@ -74,6 +75,8 @@ public:
     /// Called at every generation end before the breeding, while the ladybugs still hold the
     /// ending generation's fitness; empty in the program.
     std::function<void()> generationEnding;
+    /// The field's sprites on their way to the window; kept to reuse its memory frame after frame.
+    SpriteBatch fieldBatch;
     /// The status text's font; `hasFont` says whether one was loaded.
     sf::Font font;
     bool hasFont = false;
@@ -102,6 +105,14 @@ public:
 
     /// Draws and shows one frame; changes nothing in the world.
     void drawFrame();
+
+    /// Draws the visible food, ladybugs and hazards in ascending id order, as `actors.drawAll`
+    /// does and to the same pixels, but the sprites of consecutive actors that show one picture
+    /// in one call (`fieldBatch`).
+    void drawField(sf::RenderTarget& target);
+
+    /// The lines shown while paused: from each shown ladybug with energy towards its target.
+    void drawTargetLines(sf::RenderTarget& target) const;
 
     /// Handles one window event by the event table.
     void handleEvent(const sf::Event& event);

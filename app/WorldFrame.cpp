@@ -40,24 +40,43 @@ void World::drawFrame()
     text.setPosition(StatusText::position(window->getSize().y, text.getCharacterSize()));
 
     window->clear(background);
-    actors.drawAll(*window);
+    drawField(*window);
     window->draw(text);
-
-    if (paused) {
-        for (const ActorId id : bugIds) {
-            const auto& bug = static_cast<const SmartBug&>(*actors.find(id));
-            if (!(bug.energy > 0.0) || !bug.visible)
-                continue;
-            // A ladybug without a target gets a speck: width and angle are both −1.
-            sf::RectangleShape line(
-                sf::Vector2f(static_cast<float>(distance(bug.target, bug)), targetLineThickness));
-            line.setPosition(bug.sprite.getPosition());
-            line.setRotation(static_cast<float>(bearing(bug.target, bug)));
-            line.setFillColor(targetLine);
-            window->draw(line);
-        }
-    }
-
+    if (paused)
+        drawTargetLines(*window);
     buttons.drawAll(*window);
     window->display();
+}
+
+void World::drawField(sf::RenderTarget& target)
+{
+    for (const auto& [id, actor] : actors.entries) {
+        if (!actor->visible)
+            continue;
+        if (actor->drawnAlone()) {
+            // What was queued lies under it, what follows over it.
+            fieldBatch.flush(target);
+            actor->draw(target);
+            continue;
+        }
+        fieldBatch.add(actor->sprite, target);
+    }
+    fieldBatch.flush(target);
+}
+
+void World::drawTargetLines(sf::RenderTarget& target) const
+{
+    // One call per line: the library hands a shape's transform to the graphics driver, whose
+    // rounding a batch transformed on the processor would not match to the pixel.
+    for (const ActorId id : bugIds) {
+        const auto& bug = static_cast<const SmartBug&>(*actors.find(id));
+        if (!(bug.energy > 0.0) || !bug.visible)
+            continue;
+        // A ladybug without a target gets a speck: width and angle are both −1.
+        sf::RectangleShape line(sf::Vector2f(static_cast<float>(distance(bug.target, bug)), targetLineThickness));
+        line.setPosition(bug.sprite.getPosition());
+        line.setRotation(static_cast<float>(bearing(bug.target, bug)));
+        line.setFillColor(targetLine);
+        target.draw(line);
+    }
 }
