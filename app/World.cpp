@@ -1,5 +1,6 @@
 #include "app/World.hpp"
 
+#include "app/PausePacer.hpp"
 #include "ui/ImageButton.hpp"
 
 #include <cmath>
@@ -29,7 +30,9 @@ void World::run()
         return;
     running = true;
     clock.restart();
+    PausePacer pacer;
     while (running) {
+        pacer.turnBegins();
         sf::Event event;
         while (window && window->pollEvent(event))
             handleEvent(event);
@@ -37,6 +40,8 @@ void World::run()
             step();
         if (hasFocus)
             drawFrame();
+        if (paused)
+            pacer.sleepOutFrame();
     }
 }
 

@@ -89,7 +89,8 @@ public:
     void populate(const sf::Texture* bugTexture, int foodCount = settings::initialFoodCount,
                   int bugPairs = settings::initialBugPairs);
 
-    /// The main loop: events, then a world step unless paused, then a frame while focused.
+    /// The main loop: events, then a world step unless paused, then a frame while focused; while
+    /// paused, a turn takes at least 1/60 s (`PausePacer`).
     void run();
 
     /// Advances the world by the real time since the last step times `speed` (`stepTurn`).
