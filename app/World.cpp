@@ -1,5 +1,6 @@
 #include "app/World.hpp"
 
+#include "app/FrameStats.hpp"
 #include "app/PausePacer.hpp"
 #include "ui/ImageButton.hpp"
 
@@ -29,6 +30,7 @@ void World::run()
     if (!ready)
         return;
     running = true;
+    frameStats = FrameStats::fromEnvironment();
     clock.restart();
     PausePacer pacer;
     while (running) {
@@ -42,7 +44,10 @@ void World::run()
             drawFrame();
         if (paused)
             pacer.sleepOutFrame();
+        if (frameStats)
+            frameStats->turnEnded(speed, paused, bugIds.size());
     }
+    frameStats.reset();
 }
 
 void World::handleEvent(const sf::Event& event)

@@ -18,9 +18,12 @@
 #include <SFML/Window/Event.hpp>
 
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
+
+class FrameStats;
 
 /// The application: the window, the field's actors, the toolbar, the population and its
 /// breeding, and the loop that runs them. Exactly one exists while the program runs.
@@ -75,6 +78,8 @@ public:
     /// Called at every generation end before the breeding, while the ladybugs still hold the
     /// ending generation's fitness; empty in the program.
     std::function<void()> generationEnding;
+    /// The main loop's figures for measurements, while `run` runs with VIVARIUM_FRAME_STATS set.
+    std::unique_ptr<FrameStats> frameStats;
     /// The field's sprites on their way to the window; kept to reuse its memory frame after frame.
     SpriteBatch fieldBatch;
     /// The status text's font; `hasFont` says whether one was loaded.

@@ -1,6 +1,7 @@
 #include "app/World.hpp"
 
 #include "actors/Geometry.hpp"
+#include "app/FrameStats.hpp"
 #include "ui/StatusText.hpp"
 
 #include <SFML/Graphics/RectangleShape.hpp>
@@ -46,6 +47,8 @@ void World::drawFrame()
         drawTargetLines(*window);
     buttons.drawAll(*window);
     window->display();
+    if (frameStats)
+        frameStats->frameDrawn();
 }
 
 void World::drawField(sf::RenderTarget& target)

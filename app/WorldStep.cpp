@@ -1,5 +1,6 @@
 #include "app/World.hpp"
 
+#include "app/FrameStats.hpp"
 #include "app/Settings.hpp"
 #include "app/StepPlan.hpp"
 
@@ -19,6 +20,8 @@ void World::stepTurn(float seconds, double budget)
         if (!StepPlan::roomForAnother(done, spent.getElapsedTime().asSeconds(), budget))
             break;
         stepBy(plan.seconds);
+        if (frameStats)
+            frameStats->worldStep(plan.seconds * static_cast<float>(speed));
     }
 }
 

@@ -27,6 +27,17 @@ public:
     void update(float seconds) override { updates.push_back(seconds); }
 };
 
+/// A recording actor that ends the run from inside the world step, as Escape does from the
+/// event handling.
+class RunEnder : public RecordingActor {
+public:
+    void update(float seconds) override
+    {
+        RecordingActor::update(seconds);
+        theWorld->running = false;
+    }
+};
+
 /// Registers a recording actor in the world's field and returns it.
 inline RecordingActor& addRecorder(World& world)
 {
