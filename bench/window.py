@@ -145,10 +145,13 @@ class Run:
         time.sleep(SETTLE_SECONDS)
         self.reset_maxima()
         before, figures_before, start = self.counts(), self.figures(), time.monotonic()
+        ticks = cpu_ticks(self.process.pid)
         time.sleep(seconds)
         after, figures_after, elapsed = self.counts(), self.figures(), time.monotonic() - start
+        ticks = cpu_ticks(self.process.pid) - ticks
         frames = after["frames"] - before["frames"]
         result = {
+            "core_share": ticks / CLOCK_TICKS / elapsed * 100,
             "frames_per_second": frames / elapsed,
             "draw_calls": (after["draw_calls"] - before["draw_calls"]) / max(frames, 1),
             "most_draw_calls": after["most_draw_calls"],
@@ -177,11 +180,13 @@ class Run:
         self.click(PAUSE_BUTTON)
         time.sleep(SETTLE_SECONDS)
         program, server, start = cpu_ticks(self.process.pid), cpu_ticks(self.screen.server.pid), time.monotonic()
+        frames = self.counts()["frames"]
         time.sleep(seconds)
         elapsed = time.monotonic() - start
+        frames = (self.counts()["frames"] - frames) / elapsed
         program = (cpu_ticks(self.process.pid) - program) / CLOCK_TICKS / elapsed * 100
         server = (cpu_ticks(self.screen.server.pid) - server) / CLOCK_TICKS / elapsed * 100
-        return program, server
+        return program, server, frames
 
     def stop(self):
         if self.process.poll() is None:
@@ -199,50 +204,44 @@ class Run:
         self.screen.stop()
 
 
-def measure_program(program, counter_library, ladybug_counts, seconds):
-    rows = []
-    for ladybugs in ladybug_counts:
-        folder = tempfile.mkdtemp(prefix="vivarium-window-")
-        run = None
-        try:
-            run = Run(program, counter_library, folder)
-            population_file(os.path.join(folder, "population.txt"), ladybugs, seed=ladybugs)
-            run.load("population.txt")
-            rows.append((ladybugs, 1, run.measure(seconds, 1)))
-            run.screen.xdotool("key", "--delay", 50, "space", "space", "space", "space")
-            rows.append((ladybugs, 16, run.measure(seconds, 16)))
-            for _, _, row in rows[-2:]:
-                if "ladybugs" in row and row["ladybugs"] != ladybugs:
-                    raise AssertionError("%d ladybugs after loading %d" % (row["ladybugs"], ladybugs))
-            print("  %s: %d ladybugs measured" % (os.path.basename(program), ladybugs), file=sys.stderr)
-        finally:
-            if run:
-                run.stop()
-            shutil.rmtree(folder, True)
+def with_program(program, counter_library, action):
+    """What `action` returns for the program started from a fresh copy of its folder."""
     folder = tempfile.mkdtemp(prefix="vivarium-window-")
     run = None
     try:
         run = Run(program, counter_library, folder)
-        paused = run.paused_core_shares(seconds)
+        return action(run)
     finally:
         if run:
             run.stop()
         shutil.rmtree(folder, True)
-    return rows, paused
+
+
+def loop_figures(run, ladybugs, seconds):
+    """The rows of a population of `ladybugs` loaded into the running program, at 1x and 16x."""
+    population_file(os.path.join(run.folder, "population.txt"), ladybugs, seed=ladybugs)
+    run.load("population.txt")
+    rows = [(ladybugs, 1, run.measure(seconds, 1))]
+    run.screen.xdotool("key", "--delay", 50, "space", "space", "space", "space")
+    rows.append((ladybugs, 16, run.measure(seconds, 16)))
+    for _, _, row in rows:
+        if "ladybugs" in row and row["ladybugs"] != ladybugs:
+            raise AssertionError("%d ladybugs after loading %d" % (row["ladybugs"], ladybugs))
+    return rows
 
 
 def table_header():
     return ["| program | ladybugs | speed | turns / s | draw calls / frame (most) | longest world step (s) "
-            "| world s / real s |", "| --- | ---: | ---: | ---: | ---: | ---: | ---: |"]
+            "| world s / real s | its share of a core |", "| --- | ---: | ---: | ---: | ---: | ---: | ---: | ---: |"]
 
 
 def table_rows(label, rows):
     lines = []
     for ladybugs, speed, r in rows:
         mark = " *" if r["inferred"] else ""
-        lines.append("| %s | %d | %dx | %.0f | %.1f (%d) | %.3f%s | %.2f%s |" % (
+        lines.append("| %s | %d | %dx | %.0f | %.1f (%d) | %.3f%s | %.2f%s | %.0f %% |" % (
             label, ladybugs, speed, r["turns_per_second"], r["draw_calls"], r["most_draw_calls"],
-            r["longest_step"], mark, r["world_rate"], mark))
+            r["longest_step"], mark, r["world_rate"], mark, r["core_share"]))
     return lines
 
 
@@ -259,7 +258,9 @@ def main():
     missing = [tool for tool in ("Xvfb", "xdotool", "cc") if not shutil.which(tool)]
     if missing:
         sys.exit("window.py: missing " + ", ".join(missing))
-    ladybug_counts = [int(n) for n in args.ladybugs.split(",")]
+    ladybug_counts = [int(n) for n in args.ladybugs.split(",") if n]
+    # Other work on the machine takes processor time from the program and its X server.
+    load_at_start = os.getloadavg()[0]
     # The baseline's copies take their pictures, font and help page from --program's folder.
     helper_folder = tempfile.mkdtemp(prefix="vivarium-window-tools-")
     try:
@@ -271,25 +272,34 @@ def main():
             run_program.copy_program(args.program, baseline)
             shutil.copy2(args.baseline, os.path.join(baseline, "vivarium"))
             measured.append(("baseline", os.path.join(baseline, "vivarium")))
-        results = [(label, measure_program(program, counter_library, ladybug_counts, args.seconds))
-                   for label, program in measured]
+        # The programs take turns, so that both meet much the same load from other work.
+        rows = {label: [] for label, _ in measured}
+        for ladybugs in ladybug_counts:
+            for label, program in measured:
+                rows[label] += with_program(program, counter_library,
+                                            lambda run: loop_figures(run, ladybugs, args.seconds))
+                print("  %s: %d ladybugs measured" % (label, ladybugs), file=sys.stderr)
+        paused = {label: with_program(program, counter_library, lambda run: run.paused_core_shares(args.seconds))
+                  for label, program in measured}
+        results = [(label, (rows[label], paused[label])) for label, _ in measured]
     finally:
         shutil.rmtree(helper_folder, True)
 
-    lines = table_header()
+    lines = ["Load average of the machine at the start and the end: %.1f, %.1f" % (load_at_start, os.getloadavg()[0]),
+             ""] + table_header()
     for label, (rows, _) in results:
         lines += table_rows(label, rows)
     lines.append("")
-    lines.append("| program | paused: the program's share of a core | its X server's |")
-    lines.append("| --- | ---: | ---: |")
-    for label, (_, (program, server)) in results:
-        lines.append("| %s | %.1f %% | %.1f %% |" % (label, program, server))
+    lines.append("| program | paused: frames / s | the program's share of a core | its X server's |")
+    lines.append("| --- | ---: | ---: | ---: |")
+    for label, (_, (program, server, frames)) in results:
+        lines.append("| %s | %.0f | %.1f %% | %.1f %% |" % (label, frames, program, server))
     if any(r["inferred"] for _, (rows, _) in results for _, _, r in rows):
         lines.append("")
         lines.append("\\* inferred: the program steps the world by a turn's whole real time times the speed.")
     print("\n".join(lines))
 
-    rows, (paused, _) = results[0][1]
+    rows, (paused, _, _) = results[0][1]
     failures = []
     for ladybugs, speed, r in rows:
         if ladybugs == 3000 and speed == 16:
