@@ -25,6 +25,10 @@ public:
     /// Draws the sprite.
     virtual void draw(sf::RenderTarget& target);
 
+    /// Whether `draw` shows more than the sprite: such an actor is drawn by itself, in its turn,
+    /// never among a batch of sprites.
+    virtual bool drawnAlone() const { return false; }
+
     /// Advances the actor by a time step in seconds; nothing by default.
     virtual void update(float seconds);
 };

@@ -25,6 +25,9 @@ public:
     /// Draws the reach as a faint circle, then the sprite over it.
     void draw(sf::RenderTarget& target) override;
 
+    /// True: the reach's circle lies under the sprite.
+    bool drawnAlone() const override { return true; }
+
     /// Drains every ladybug of its field within reach by seconds × `drainRate`.
     void update(float seconds) override;
 };

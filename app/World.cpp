@@ -1,5 +1,7 @@
 #include "app/World.hpp"
 
+#include "app/FrameStats.hpp"
+#include "app/PausePacer.hpp"
 #include "ui/ImageButton.hpp"
 
 #include <cassert>
@@ -49,8 +51,11 @@ void World::run()
     if (!ready)
         return;
     running = true;
+    frameStats = FrameStats::fromEnvironment();
     clock.restart();
+    PausePacer pacer;
     while (running) {
+        pacer.turnBegins();
         sf::Event event;
         while (window && window->pollEvent(event))
             handleEvent(event);
@@ -58,7 +63,12 @@ void World::run()
             step();
         if (hasFocus)
             drawFrame();
+        if (paused)
+            pacer.sleepOutFrame();
+        if (frameStats)
+            frameStats->turnEnded(speed, paused, bugIds.size());
     }
+    frameStats.reset();
 }
 
 void World::handleEvent(const sf::Event& event)

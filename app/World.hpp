@@ -9,11 +9,13 @@
 #include "app/FieldIndex.hpp"
 #include "app/GenerationTally.hpp"
 #include "app/Settings.hpp"
+#include "app/StepPlan.hpp"
 #include "app/StepReport.hpp"
 #include "evolution/Chromosome.hpp"
 #include "evolution/GeneticAlgorithm.hpp"
 #include "persistence/PopulationDialogue.hpp"
 #include "ui/FileNameBox.hpp"
+#include "ui/SpriteBatch.hpp"
 #include "ui/WindowNotice.hpp"
 
 #include <SFML/Graphics/Font.hpp>
@@ -24,9 +26,12 @@
 #include <bitset>
 #include <cassert>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
+
+class FrameStats;
 
 /// The application: the window, the field's actors, the toolbar, the population and its
 /// breeding, and the loop that runs them. Exactly one exists while the program runs.
@@ -81,6 +86,10 @@ public:
     std::string populationNote;
     /// The step's spatial indexes of food, hazards and ladybugs.
     FieldIndex fieldIndex;
+    /// The main loop's figures for measurements, while `run` runs with VIVARIUM_FRAME_STATS set.
+    std::unique_ptr<FrameStats> frameStats;
+    /// The field's sprites on their way to the window; kept to reuse its memory frame after frame.
+    SpriteBatch fieldBatch;
     /// The status text's font; `hasFont` says whether one was loaded.
     sf::Font font;
     bool hasFont = false;
@@ -107,12 +116,18 @@ public:
     void populate(const sf::Texture* bugTexture, int foodCount = settings::initialFoodCount,
                   int bugPairs = settings::initialBugPairs);
 
-    /// The main loop: events, then a world step unless paused, then a frame while focused.
+    /// The main loop: events, then a world step unless paused, then a frame while focused; while
+    /// paused, a turn takes at least 1/60 s (`PausePacer`).
     void run();
 
-    /// Advances the world by the real time since the last step times `speed`, and prints the
-    /// console report of an automatic save.
+    /// Advances the world by the real time since the last step times `speed` (`stepTurn`).
     void step();
+
+    /// One turn's worth of world steps for `seconds` of real time: one `stepBy(seconds)` when
+    /// seconds × `speed` is at most 0.1 s, else the fewest equal steps of at most 0.1 s each
+    /// (`StepPlan`), as many as fit in `budget` real seconds. Prints the console report of every
+    /// automatic save among them.
+    void stepTurn(float seconds, double budget = StepPlan::turnBudget);
 
     /// Advances the world by `seconds` × `speed`: the step without the clock. Returns what the
     /// step did, valid until the next step.
@@ -123,6 +138,14 @@ public:
 
     /// Draws and shows one frame; changes nothing in the world.
     void drawFrame();
+
+    /// Draws the visible food, ladybugs and hazards in ascending id order, as `actors.drawAll`
+    /// does and to the same pixels, but the sprites of consecutive actors that show one picture
+    /// in one call (`fieldBatch`).
+    void drawField(sf::RenderTarget& target);
+
+    /// The lines shown while paused: from each shown ladybug with energy towards its target.
+    void drawTargetLines(sf::RenderTarget& target) const;
 
     /// Handles one window event by the event table; while the file-name box is open, keys and
     /// typed text go to the box and mouse buttons to nothing.

@@ -2,6 +2,7 @@
 
 #include "actors/Geometry.hpp"
 #include "ui/MessagePanel.hpp"
+#include "app/FrameStats.hpp"
 #include "ui/StatusText.hpp"
 
 #include <SFML/Graphics/RectangleShape.hpp>
@@ -41,23 +42,10 @@ void World::drawFrame()
     text.setPosition(StatusText::position(window->getSize().y, text.getCharacterSize()));
 
     window->clear(background);
-    actors.drawAll(*window);
+    drawField(*window);
     window->draw(text);
-
-    if (paused) {
-        forEachBug([this](const SmartBug& bug) {
-            if (!(bug.energy > 0.0) || !bug.visible)
-                return;
-            // A ladybug without a target gets a speck: width and angle are both −1.
-            sf::RectangleShape line(
-                sf::Vector2f(static_cast<float>(distance(bug.target, bug)), targetLineThickness));
-            line.setPosition(bug.sprite.getPosition());
-            line.setRotation(static_cast<float>(bearing(bug.target, bug)));
-            line.setFillColor(targetLine);
-            window->draw(line);
-        });
-    }
-
+    if (paused)
+        drawTargetLines(*window);
     buttons.drawAll(*window);
 
     const sf::Font* panelFont = hasFont ? &font : nullptr;
@@ -69,4 +57,38 @@ void World::drawFrame()
         MessagePanel::draw(*window, panelFont, fileNameBox->text(), MessagePanel::Look::Question,
                            MessagePanel::Place::Middle);
     window->display();
+    if (frameStats)
+        frameStats->frameDrawn();
+}
+
+void World::drawField(sf::RenderTarget& target)
+{
+    for (const auto& [id, actor] : actors.entries) {
+        if (!actor->visible)
+            continue;
+        if (actor->drawnAlone()) {
+            // What was queued lies under it, what follows over it.
+            fieldBatch.flush(target);
+            actor->draw(target);
+            continue;
+        }
+        fieldBatch.add(actor->sprite, target);
+    }
+    fieldBatch.flush(target);
+}
+
+void World::drawTargetLines(sf::RenderTarget& target) const
+{
+    // One call per line: the library hands a shape's transform to the graphics driver, whose
+    // rounding a batch transformed on the processor would not match to the pixel.
+    forEachBug([&target](const SmartBug& bug) {
+        if (!(bug.energy > 0.0) || !bug.visible)
+            return;
+        // A ladybug without a target gets a speck: width and angle are both −1.
+        sf::RectangleShape line(sf::Vector2f(static_cast<float>(distance(bug.target, bug)), targetLineThickness));
+        line.setPosition(bug.sprite.getPosition());
+        line.setRotation(static_cast<float>(bearing(bug.target, bug)));
+        line.setFillColor(targetLine);
+        target.draw(line);
+    });
 }

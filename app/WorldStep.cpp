@@ -1,16 +1,31 @@
 #include "app/World.hpp"
 
+#include "app/FrameStats.hpp"
 #include "app/Settings.hpp"
+#include "app/StepPlan.hpp"
 
 #include <iostream>
 #include <limits>
 
 void World::step()
 {
-    stepBy(clock.restart().asSeconds());
-    if (report.autoSave) {
-        report.writeConsoleReport(std::cout);
-        std::cout << std::flush;
+    stepTurn(clock.restart().asSeconds());
+}
+
+void World::stepTurn(float seconds, double budget)
+{
+    const StepPlan plan = StepPlan::of(seconds, speed);
+    const sf::Clock spent;
+    for (int done = 0; done < plan.count; ++done) {
+        if (!StepPlan::roomForAnother(done, spent.getElapsedTime().asSeconds(), budget))
+            break;
+        const StepReport& stepped = stepBy(plan.seconds);
+        if (stepped.autoSave) {
+            stepped.writeConsoleReport(std::cout);
+            std::cout << std::flush;
+        }
+        if (frameStats)
+            frameStats->worldStep(stepped.seconds);
     }
 }
 

@@ -3,6 +3,7 @@
 #include "app/Commands.hpp"
 #include "lab/LabRun.hpp"
 #include "support/TestWorld.hpp"
+#include "support/WorldSnapshot.hpp"
 
 #include <gtest/gtest.h>
 
@@ -12,38 +13,6 @@
 #include <vector>
 
 namespace {
-
-/// Everything of a world that a step can change, bit for bit, with the ids of the ladybugs'
-/// targets and hazards.
-std::string snapshot(const World& world)
-{
-    std::string bytes;
-    const auto add = [&bytes](const auto& value) {
-        bytes.append(reinterpret_cast<const char*>(&value), sizeof value);
-    };
-    const auto idOf = [&world](const Actor* actor) {
-        return actor ? world.actors.idOf(actor) : ActorId(0xffffffffu);
-    };
-    add(world.generation);
-    for (const ActorId id : world.bugIds) {
-        const auto& bug = static_cast<const SmartBug&>(*world.actors.find(id));
-        add(bug.sprite.getPosition());
-        add(bug.heading);
-        add(bug.energy);
-        add(bug.fitness);
-        add(idOf(bug.target));
-        add(idOf(bug.hazard));
-        bytes.append(reinterpret_cast<const char*>(bug.genes.data()), bug.genes.size() * sizeof(double));
-    }
-    for (const ActorId id : world.foodIds) {
-        const auto& food = static_cast<const Food&>(*world.actors.find(id));
-        add(food.sprite.getPosition());
-        add(food.eaten);
-    }
-    for (const ActorId id : world.hazardIds)
-        add(world.actors.find(id)->sprite.getPosition());
-    return bytes;
-}
 
 struct Crowd {
     const char* what;

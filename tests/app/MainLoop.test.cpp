@@ -9,16 +9,6 @@
 
 namespace {
 
-// Ends the run from inside the world step, as Escape does from the event handling.
-class RunEnder : public RecordingActor {
-public:
-    void update(float seconds) override
-    {
-        RecordingActor::update(seconds);
-        theWorld->running = false;
-    }
-};
-
 TEST(WorldMainLoop, ANewWorldStartsAsDocumented)
 {
     World world;

@@ -20,15 +20,6 @@
 
 namespace {
 
-// Registers a recording actor in the field and returns it.
-RecordingActor& addRecorder(World& world)
-{
-    auto recorder = std::make_unique<RecordingActor>();
-    RecordingActor& added = *recorder;
-    world.actors.add(std::move(recorder));
-    return added;
-}
-
 struct TimeCase {
     int speed;
     float seconds;

@@ -12,6 +12,7 @@
 #include <ios>
 #include <iostream>
 #include <iterator>
+#include <memory>
 #include <sstream>
 #include <stdexcept>
 #include <string>
@@ -25,6 +26,26 @@ public:
 
     void update(float seconds) override { updates.push_back(seconds); }
 };
+
+/// A recording actor that ends the run from inside the world step, as Escape does from the
+/// event handling.
+class RunEnder : public RecordingActor {
+public:
+    void update(float seconds) override
+    {
+        RecordingActor::update(seconds);
+        theWorld->running = false;
+    }
+};
+
+/// Registers a recording actor in the world's field and returns it.
+inline RecordingActor& addRecorder(World& world)
+{
+    auto recorder = std::make_unique<RecordingActor>();
+    RecordingActor& added = *recorder;
+    world.actors.add(std::move(recorder));
+    return added;
+}
 
 /// Sends what a standard stream gets into a string (or takes a standard input stream's text from
 /// one) while it lives.

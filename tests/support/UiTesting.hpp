@@ -61,3 +61,15 @@ inline sf::Color blend(sf::Color colour, sf::Color under)
     };
     return {mix(colour.r, under.r), mix(colour.g, under.g), mix(colour.b, under.b)};
 }
+
+/// The pixels where two pictures differ: 0 when they are the same, -1 when their sizes differ.
+inline long differingPixels(const sf::Image& a, const sf::Image& b)
+{
+    if (a.getSize() != b.getSize())
+        return -1;
+    long count = 0;
+    for (unsigned y = 0; y < a.getSize().y; ++y)
+        for (unsigned x = 0; x < a.getSize().x; ++x)
+            count += a.getPixel(x, y) != b.getPixel(x, y);
+    return count;
+}

@@ -1,3 +1,4 @@
+#include "app/Commands.hpp"
 #include "app/World.hpp"
 
 #include "support/TestWorld.hpp"
@@ -8,10 +9,13 @@
 #include <gtest/gtest.h>
 
 #include <SFML/Graphics/Image.hpp>
+#include <SFML/Graphics/RenderTexture.hpp>
 
 #include <algorithm>
+#include <cstdint>
 #include <memory>
 #include <optional>
+#include <ostream>
 #include <sstream>
 #include <string>
 
@@ -199,6 +203,125 @@ TEST_F(FrameDisplay, TheStatusTextStandsAtTheBottomLeftOpaqueOnlyWhilePaused)
     const sf::Color darkestPaused = textInk(paused).first;
     EXPECT_TRUE(closeTo(darkestRunning, blend(sf::Color(0, 0, 0, 191), background), 4)) << describe(darkestRunning);
     EXPECT_TRUE(closeTo(darkestPaused, sf::Color::Black, 4)) << describe(darkestPaused);
+}
+
+}
+
+namespace {
+
+struct FieldCase {
+    const char* what;
+    std::uint32_t seed;
+    int food;
+    int ladybugPairs;
+    int hazards;
+    int steps;
+    bool elite;
+    bool paused;
+    /// Food, ladybugs and a hazard added by the toolbar after the start, so that the ids of the
+    /// three kinds interleave.
+    bool addedLater;
+};
+
+std::ostream& operator<<(std::ostream& out, const FieldCase& c)
+{
+    return out << c.what;
+}
+
+// A seeded 1920 × 1080 world with the program's pictures, drawn into an off-screen target the
+// way the field was drawn before batching (each actor in turn) and the way it is drawn now.
+class FieldBatchDisplay : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        if (!displayAvailable())
+            GTEST_SKIP() << "needs an X display";
+        ASSERT_TRUE(target.create(1920, 1080));
+        keepGraphicsDriverLoaded();
+    }
+
+    void TearDown() override
+    {
+        Food::foodTexture = nullptr;
+        Hazard::hazardTexture = nullptr;
+        SmartBug::bugTexture = nullptr;
+    }
+
+    const sf::Texture* picture(World& world, const std::string& name)
+    {
+        const sf::Texture* texture = world.textures.get(world.textures.load(VIVARIUM_SOURCE_DIR "/Images/" + name));
+        EXPECT_NE(texture->getSize(), sf::Vector2u()) << name;
+        return texture;
+    }
+
+    void populate(World& world, const FieldCase& c)
+    {
+        Food::foodTexture = picture(world, "food.png");
+        Hazard::hazardTexture = picture(world, "hazard.png");
+        world.populate(picture(world, "ladybug.png"), c.food, c.ladybugPairs);
+        for (int i = 0; i < c.hazards; ++i)
+            world.addHazard();
+    }
+
+    sf::Image render(World& world, bool batched)
+    {
+        target.clear(background);
+        if (batched)
+            world.drawField(target);
+        else
+            world.actors.drawAll(target);
+        if (world.paused)
+            world.drawTargetLines(target);
+        target.display();
+        return target.getTexture().copyToImage();
+    }
+
+    sf::RenderTexture target;
+};
+
+class SeededFieldBatchDisplay : public FieldBatchDisplay, public testing::WithParamInterface<FieldCase> {};
+
+TEST_P(SeededFieldBatchDisplay, DrawsTheSamePixelsAsEachActorDrawnInTurn)
+{
+    const FieldCase& c = GetParam();
+    TestWorld world(c.seed);
+    populate(world, c);
+    const sf::Event none{};
+    for (int s = 0; s < c.steps; ++s) {
+        if (c.addedLater && s % 20 == 0) {
+            onMoreFood(none);
+            onMoreBugs(none);
+            if (s % 40 == 0)
+                onMoreHazards(none);
+        }
+        world.stepBy(1.0f / 30.0f);
+    }
+    if (c.elite)
+        onEliteOnly(none);
+    world.paused = c.paused;
+
+    const sf::Image before = render(world, false);
+    const sf::Image now = render(world, true);
+    EXPECT_EQ(differingPixels(before, now), 0);
+    // The field was drawn at all.
+    EXPECT_NE(now.getPixel(static_cast<unsigned>(world.actors.find(world.bugIds.back())->sprite.getPosition().x),
+                           static_cast<unsigned>(world.actors.find(world.bugIds.back())->sprite.getPosition().y)),
+              background);
+}
+
+INSTANTIATE_TEST_SUITE_P(Worlds, SeededFieldBatchDisplay,
+    testing::Values(FieldCase{"food and ladybugs", 1, 5, 10, 0, 120, false, false, false},
+        FieldCase{"crowded, with hazards", 2, 30, 200, 6, 60, false, false, false},
+        FieldCase{"elite view", 3, 5, 30, 2, 200, true, false, false},
+        FieldCase{"paused with target lines", 4, 8, 20, 3, 90, true, true, false},
+        FieldCase{"ids of the kinds interleaved", 5, 6, 15, 1, 160, true, true, true}));
+
+TEST_F(FieldBatchDisplay, DrawsTheFoodAndTheLadybugsInOneCallEach)
+{
+    TestWorld world(6);
+    populate(world, FieldCase{"", 6, 40, 500, 0, 0, false, false, false});
+    render(world, true);
+    EXPECT_EQ(world.fieldBatch.drawCalls(), 2u);
 }
 
 }
