@@ -44,14 +44,16 @@ TEST_F(FrameStatsFile, WritesTheFiguresSoFarWhenItEnds)
 TEST_F(FrameStatsFile, CountsTheTurnsAndStepsOfTheMainLoop)
 {
     TestWorld world;
+    // A pair: with no food the step ends a generation, which breeds in pairs.
     world.addBugAt(100.0f, 100.0f);
+    world.addBugAt(200.0f, 100.0f);
     world.actors.add(std::make_unique<RunEnder>());
     world.ready = true;
     world.run();
     EXPECT_FALSE(world.frameStats);
     const std::string text = TempFolder::contentsOf(path());
     EXPECT_NE(text.find(" turns=1 frames=0 steps=1 "), std::string::npos) << text;
-    EXPECT_NE(text.find(" speed=1 paused=0 ladybugs=1\n"), std::string::npos) << text;
+    EXPECT_NE(text.find(" speed=1 paused=0 ladybugs=2\n"), std::string::npos) << text;
 }
 
 TEST_F(FrameStatsFile, KeepsNoFiguresWithoutTheVariableOrAFileToWrite)
