@@ -7,9 +7,6 @@
 #include <cmath>
 
 namespace {
-constexpr int inputCount = 6;
-constexpr int hiddenCount = 7;
-constexpr int outputCount = 2;
 /// Width of each of the three receptor sectors, in degrees.
 constexpr double sectorWidth = 120.0;
 /// The hazard receptors' sectors are turned by half a sector against the food receptors'.
@@ -51,14 +48,12 @@ double relativeBearing(sf::Vector2f to, sf::Vector2f at, double d, float facing)
 
 const sf::Texture* SmartBug::bugTexture = nullptr;
 std::unique_ptr<NeuralNet> SmartBug::brain;
-std::vector<double> SmartBug::brainInputs;
 
 void SmartBug::initShared(const sf::Texture* texture)
 {
     bugTexture = texture;
     brain = std::make_unique<NeuralNet>(inputCount, outputCount);
     brain->addLayer(hiddenCount);
-    brainInputs.assign(inputCount, 0.0);
 }
 
 SmartBug::SmartBug()
@@ -87,7 +82,7 @@ void SmartBug::update(float seconds)
         return;
     }
 
-    double* inputs = brainInputs.data();
+    double* inputs = senses.data();
     for (int i = 0; i < inputCount; ++i)
         inputs[i] = 0.0;
     const float facing = currentHeading(*this);

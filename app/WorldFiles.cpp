@@ -41,6 +41,8 @@ std::string World::writePopulation(const std::string& path)
 bool World::loadPopulation(const std::string& path)
 {
     const bool loaded = readPopulation(path);
+    if (loaded)
+        learning.startOver(generation);
     assertInvariants();
     return loaded;
 }

@@ -18,7 +18,13 @@ void World::drawFrame()
 {
     if (!window)
         return;
+    drawTo(*window);
+    window->display();
+}
 
+void World::drawTo(sf::RenderTarget& target)
+{
+    forgetRemovedBug();
     StatusValues values;
     values.foodCount = foodIds.size();
     values.bugCount = bugIds.size();
@@ -37,14 +43,14 @@ void World::drawFrame()
     text.setString(StatusText::compose(values));
     text.setCharacterSize(StatusText::characterSize);
     text.setFillColor(paused ? pausedText : runningText);
-    text.setPosition(StatusText::position(window->getSize().y, text.getCharacterSize()));
+    text.setPosition(StatusText::position(target.getSize().y, text.getCharacterSize()));
 
-    window->clear(background);
-    actors.drawAll(*window);
-    window->draw(text);
+    target.clear(background);
+    actors.drawAll(target);
+    target.draw(text);
 
     if (paused) {
-        forEachBug([this](const SmartBug& bug) {
+        forEachBug([&target](const SmartBug& bug) {
             if (!(bug.energy > 0.0) || !bug.visible)
                 return;
             // A ladybug without a target gets a speck: width and angle are both −1.
@@ -53,10 +59,25 @@ void World::drawFrame()
             line.setPosition(bug.sprite.getPosition());
             line.setRotation(static_cast<float>(bearing(bug.target, bug)));
             line.setFillColor(targetLine);
-            window->draw(line);
+            target.draw(line);
         });
     }
 
-    buttons.drawAll(*window);
-    window->display();
+    const std::optional<InspectedLadybug> inspected = inspection();
+    if (inspected)
+        LadybugInspector::drawRing(target, bug(inspected->id).sprite.getPosition());
+    buttons.drawAll(target);
+
+    // The panels stand clear of the toolbar and the status text, over the field.
+    const sf::Font* panelFont = hasFont ? &font : nullptr;
+    if (showLearning) {
+        const sf::FloatRect area = learningPanelArea();
+        if (learningPanel.stale(learning.version(), area))
+            learningPanel.rebuild(learning.figures(), learning.version(), area, panelFont);
+        learningPanel.draw(target);
+    }
+    if (inspected) {
+        inspector.show(*inspected, inspectorArea(), panelFont);
+        inspector.draw(target);
+    }
 }

@@ -7,11 +7,17 @@
 
 void World::step()
 {
-    stepBy(clock.restart().asSeconds());
+    noteReport(stepBy(clock.restart().asSeconds()));
     if (report.autoSave) {
         report.writeConsoleReport(std::cout);
         std::cout << std::flush;
     }
+}
+
+void World::noteReport(const StepReport& stepReport)
+{
+    if (stepReport.generationEnd)
+        learning.add(*stepReport.generationEnd);
 }
 
 const StepReport& World::stepBy(float seconds)

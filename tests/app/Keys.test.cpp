@@ -1,20 +1,13 @@
 #include "app/World.hpp"
 
 #include "support/TestWorld.hpp"
+#include "support/UiTesting.hpp"
 
 #include <gtest/gtest.h>
 
 #include <vector>
 
 namespace {
-
-sf::Event keyEvent(sf::Event::EventType type, sf::Keyboard::Key code)
-{
-    sf::Event event{};
-    event.type = type;
-    event.key.code = code;
-    return event;
-}
 
 sf::Event plainEvent(sf::Event::EventType type)
 {

@@ -22,6 +22,15 @@ inline sf::Event mouseEvent(sf::Event::EventType type, int x, int y, sf::Mouse::
     return event;
 }
 
+/// A press or release (`type`) of a key.
+inline sf::Event keyEvent(sf::Event::EventType type, sf::Keyboard::Key code)
+{
+    sf::Event event{};
+    event.type = type;
+    event.key.code = code;
+    return event;
+}
+
 /// Keeps the OpenGL driver's modules loaded until the process ends. The software driver is
 /// otherwise unloaded at exit before the leak checker runs, and the blocks that its own globals
 /// still point at then read as leaks of the test. Call once a window or texture exists.
