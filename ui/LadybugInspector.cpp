@@ -33,6 +33,8 @@ constexpr float hiddenColumn = 268.0f;
 constexpr float outputColumn = 362.0f;
 constexpr float networkTop = 72.0f;
 constexpr float networkBottom = 296.0f;
+constexpr float outputTop = 150.0f;
+constexpr float outputBottom = 220.0f;
 constexpr float keyRow = 312.0f;
 
 constexpr float ringRadius = 24.0f;
@@ -63,18 +65,41 @@ void connect(PanelCanvas& canvas, sf::Vector2f from, sf::Vector2f to, double wei
     canvas.line(from, to, thinnest + widening * strength, weight < 0.0 ? negative : positive);
 }
 
-void neuron(PanelCanvas& canvas, sf::Vector2f centre, double activation)
-{
-    canvas.circle(centre, nodeRadius, nodeEdge);
-    canvas.circle(centre, nodeRadius - 1.0f, activationColour(activation));
-    canvas.text(PanelCanvas::fixed(activation, 2), {centre.x, centre.y - 7.0f}, valueSize, PanelCanvas::ink, Align::Centre);
-}
-
 void bias(PanelCanvas& canvas, sf::Vector2f centre)
 {
     canvas.rectangle({centre.x - 9.0f, centre.y - 9.0f, 18.0f, 18.0f}, nodeEdge);
     canvas.rectangle({centre.x - 8.0f, centre.y - 8.0f, 16.0f, 16.0f}, biasFill);
     canvas.text("1", {centre.x, centre.y - 7.0f}, valueSize, PanelCanvas::ink, Align::Centre);
+}
+
+/// Where each neuron of a network stands in the panel at `corner`, column by column: the inputs,
+/// then each layer's neurons. A column that feeds another ends with its constant bias.
+std::vector<std::vector<sf::Vector2f>> placesOf(const NetworkTrace& network, sf::Vector2f corner)
+{
+    std::vector<std::vector<sf::Vector2f>> columns(1);
+    for (const float y : spread(network.inputs.size() + 1, corner.y + networkTop, corner.y + networkBottom))
+        columns[0].emplace_back(corner.x + inputColumn, y);
+    const float columnX[] = {hiddenColumn, outputColumn};
+    for (std::size_t l = 0; l < network.layers.size() && l < 2; ++l) {
+        const std::size_t count = network.layers[l].outputs.size();
+        // The output layer has no bias after it; it stands about the middle of the column.
+        const std::vector<float> rows = l + 1 == network.layers.size()
+            ? spread(count, corner.y + outputTop, corner.y + outputBottom)
+            : spread(count + 1, corner.y + networkTop, corner.y + networkBottom);
+        columns.emplace_back();
+        for (const float y : rows)
+            columns.back().emplace_back(corner.x + columnX[l], y);
+    }
+    return columns;
+}
+
+/// The weights of every layer: what the wiring drawing shows.
+std::vector<std::vector<std::vector<double>>> weightsOf(const NetworkTrace& network)
+{
+    std::vector<std::vector<std::vector<double>>> weights;
+    for (const NetworkTrace::Layer& layer : network.layers)
+        weights.push_back(layer.weights);
+    return weights;
 }
 }
 
@@ -99,82 +124,94 @@ void LadybugInspector::show(const InspectedLadybug& ladybug, const sf::FloatRect
 {
     if (shown && *shown == ladybug && shownArea == area && shownFont == font)
         return;
+    // The wiring changes with the genes, at a generation's end; the activations at every step.
+    if (!shown || shown->id != ladybug.id || weightsOf(shown->network) != weightsOf(ladybug.network) ||
+        shownArea != area || shownFont != font)
+        drawWiring(ladybug, area, font);
     shown = ladybug;
     shownArea = area;
     shownFont = font;
-    canvas.startPanel(area, font);
+    drawActivity(ladybug, area, font);
+}
+
+void LadybugInspector::drawWiring(const InspectedLadybug& ladybug, const sf::FloatRect& area, const sf::Font* font)
+{
+    wiring.startPanel(area, font);
     const float left = area.left;
     const float top = area.top;
-
-    canvas.text("Ladybug " + std::to_string(ladybug.id) + ": rank " + std::to_string(ladybug.rank) + " of " +
-                    std::to_string(ladybug.population) + (ladybug.elite ? ", elite" : ", not elite"),
-                {left + padding, top + 6.0f}, PanelCanvas::titleSize, ring);
-    canvas.text("fitness " + PanelCanvas::fixed(ladybug.fitness, 2) + "    energy " + PanelCanvas::fixed(ladybug.energy, 1),
-                {left + padding, top + 26.0f}, PanelCanvas::labelSize, PanelCanvas::ink);
-    canvas.text("inputs", {left + inputColumn, top + 46.0f}, PanelCanvas::labelSize, PanelCanvas::softInk, Align::Centre);
-    canvas.text("hidden", {left + hiddenColumn, top + 46.0f}, PanelCanvas::labelSize, PanelCanvas::softInk, Align::Centre);
-    canvas.text("outputs", {left + outputColumn, top + 46.0f}, PanelCanvas::labelSize, PanelCanvas::softInk, Align::Centre);
+    const float labelSize = PanelCanvas::labelSize;
+    wiring.text("inputs", {left + inputColumn, top + 46.0f}, labelSize, PanelCanvas::softInk, Align::Centre);
+    wiring.text("hidden", {left + hiddenColumn, top + 46.0f}, labelSize, PanelCanvas::softInk, Align::Centre);
+    wiring.text("outputs", {left + outputColumn, top + 46.0f}, labelSize, PanelCanvas::softInk, Align::Centre);
 
     const NetworkTrace& network = ladybug.network;
-    // Each column's sources, their constant bias last: the network's inputs, then the hidden layer.
-    std::vector<std::vector<sf::Vector2f>> columns;
-    std::vector<sf::Vector2f> inputs;
-    for (const float y : spread(network.inputs.size() + 1, top + networkTop, top + networkBottom))
-        inputs.emplace_back(left + inputColumn, y);
-    columns.push_back(inputs);
-    const float columnX[] = {hiddenColumn, outputColumn};
-    for (std::size_t l = 0; l < network.layers.size() && l < 2; ++l) {
+    const std::vector<std::vector<sf::Vector2f>> columns = placesOf(network, {left, top});
+    for (std::size_t l = 0; l + 1 < columns.size(); ++l) {
+        const std::vector<sf::Vector2f>& sources = columns[l];
+        const std::vector<sf::Vector2f>& places = columns[l + 1];
         const NetworkTrace::Layer& layer = network.layers[l];
-        const bool last = l + 1 == network.layers.size();
-        // The output layer has no bias after it; it stands in the middle of the hidden column's height.
-        const std::vector<float> rows = last
-            ? spread(layer.outputs.size(), top + 150.0f, top + 220.0f)
-            : spread(layer.outputs.size() + 1, top + networkTop, top + networkBottom);
-        std::vector<sf::Vector2f> places;
-        for (const float y : rows)
-            places.emplace_back(left + columnX[l], y);
-        const std::vector<sf::Vector2f>& sources = columns.back();
         for (std::size_t n = 0; n < layer.weights.size(); ++n) {
             const std::vector<double>& block = layer.weights[n];
-            connect(canvas, sources.back(), places[n], block[0]);
-            for (std::size_t k = 1; k < block.size() && k - 1 < sources.size() - 1; ++k)
-                connect(canvas, sources[k - 1], places[n], block[k]);
+            connect(wiring, sources.back(), places[n], block[0]);
+            for (std::size_t k = 1; k < block.size() && k < sources.size(); ++k)
+                connect(wiring, sources[k - 1], places[n], block[k]);
         }
-        columns.push_back(places);
+    }
+    for (std::size_t c = 0; c < columns.size(); ++c) {
+        const std::size_t neurons = c == 0 ? network.inputs.size() : network.layers[c - 1].outputs.size();
+        for (std::size_t n = 0; n < neurons; ++n)
+            wiring.circle(columns[c][n], nodeRadius, nodeEdge);
+        if (columns[c].size() > neurons)
+            bias(wiring, columns[c].back());
+    }
+    for (std::size_t i = 0; i < network.inputs.size() && i < inputLabels.size(); ++i)
+        wiring.text(inputLabels[i].name, {columns[0][i].x - nodeRadius - 6.0f, columns[0][i].y - 7.0f}, labelSize,
+                    PanelCanvas::ink, Align::Right);
+    wiring.text("bias", {columns[0].back().x - nodeRadius - 6.0f, columns[0].back().y - 7.0f}, labelSize,
+                PanelCanvas::softInk, Align::Right);
+    if (columns.size() == 3) {
+        for (std::size_t n = 0; n < columns[2].size() && n < outputLabels.size(); ++n)
+            wiring.text(outputLabels[n], {columns[2][n].x + nodeRadius + 5.0f, columns[2][n].y - 7.0f}, labelSize,
+                        PanelCanvas::ink);
     }
 
-    for (std::size_t i = 0; i < network.inputs.size(); ++i) {
-        const sf::Vector2f at = columns[0][i];
-        neuron(canvas, at, network.inputs[i]);
-        if (i < inputLabels.size())
-            canvas.text(inputLabels[i].name, {at.x - nodeRadius - 6.0f, at.y - 7.0f}, PanelCanvas::labelSize, PanelCanvas::ink, Align::Right);
-    }
-    bias(canvas, columns[0].back());
-    canvas.text("bias", {columns[0].back().x - nodeRadius - 6.0f, columns[0].back().y - 7.0f}, PanelCanvas::labelSize, PanelCanvas::softInk,
-                Align::Right);
-    for (std::size_t l = 0; l < network.layers.size() && l < 2; ++l) {
-        const std::vector<double>& outputs = network.layers[l].outputs;
-        for (std::size_t n = 0; n < outputs.size(); ++n)
-            neuron(canvas, columns[l + 1][n], outputs[n]);
-        if (columns[l + 1].size() > outputs.size())
-            bias(canvas, columns[l + 1].back());
-    }
-    if (network.layers.size() == 2) {
-        const std::vector<sf::Vector2f>& outputs = columns[2];
-        for (std::size_t n = 0; n < outputs.size() && n < outputLabels.size(); ++n)
-            canvas.text(outputLabels[n], {outputs[n].x + nodeRadius + 5.0f, outputs[n].y - 7.0f}, PanelCanvas::labelSize, PanelCanvas::ink);
-    }
+    const float key = top + keyRow;
+    wiring.line({left + padding, key + 7.0f}, {left + padding + 18.0f, key + 7.0f}, 3.0f, positive);
+    wiring.text("positive", {left + padding + 23.0f, key}, labelSize, PanelCanvas::softInk);
+    wiring.line({left + 90.0f, key + 7.0f}, {left + 108.0f, key + 7.0f}, 3.0f, negative);
+    wiring.text("negative weight, thicker when stronger", {left + 113.0f, key}, labelSize, PanelCanvas::softInk);
+    wiring.bake();
+}
 
-    canvas.line({left + padding, top + keyRow + 7.0f}, {left + padding + 18.0f, top + keyRow + 7.0f}, 3.0f,
-                positive);
-    canvas.text("positive", {left + padding + 23.0f, top + keyRow}, PanelCanvas::labelSize, PanelCanvas::softInk);
-    canvas.line({left + 90.0f, top + keyRow + 7.0f}, {left + 108.0f, top + keyRow + 7.0f}, 3.0f, negative);
-    canvas.text("negative weight, thicker when stronger", {left + 113.0f, top + keyRow}, PanelCanvas::labelSize, PanelCanvas::softInk);
+void LadybugInspector::drawActivity(const InspectedLadybug& ladybug, const sf::FloatRect& area, const sf::Font* font)
+{
+    activity.start(area, font);
+    const float left = area.left;
+    const float top = area.top;
+    activity.text("Ladybug " + std::to_string(ladybug.id) + ": rank " + std::to_string(ladybug.rank) + " of " +
+                      std::to_string(ladybug.population) + (ladybug.elite ? ", elite" : ", not elite"),
+                  {left + padding, top + 6.0f}, PanelCanvas::titleSize, ring);
+    activity.text("fitness " + PanelCanvas::fixed(ladybug.fitness, 2) + "    energy " +
+                      PanelCanvas::fixed(ladybug.energy, 1),
+                  {left + padding, top + 26.0f}, PanelCanvas::labelSize, PanelCanvas::ink);
+
+    const NetworkTrace& network = ladybug.network;
+    const std::vector<std::vector<sf::Vector2f>> columns = placesOf(network, {left, top});
+    for (std::size_t c = 0; c < columns.size(); ++c) {
+        const std::vector<double>& values = c == 0 ? network.inputs : network.layers[c - 1].outputs;
+        for (std::size_t n = 0; n < values.size(); ++n) {
+            const sf::Vector2f centre = columns[c][n];
+            activity.circle(centre, nodeRadius - 1.0f, activationColour(values[n]));
+            activity.text(PanelCanvas::fixed(values[n], 2), {centre.x, centre.y - 7.0f}, valueSize, PanelCanvas::ink,
+                          Align::Centre);
+        }
+    }
 }
 
 void LadybugInspector::draw(sf::RenderTarget& target) const
 {
-    canvas.draw(target);
+    wiring.draw(target);
+    activity.draw(target);
 }
 
 void LadybugInspector::drawRing(sf::RenderTarget& target, sf::Vector2f centre)

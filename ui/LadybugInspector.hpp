@@ -59,8 +59,15 @@ public:
     static void drawRing(sf::RenderTarget& target, sf::Vector2f centre);
 
 private:
+    /// The ground, the connections, the neurons' rims and the labels: baked, as they change
+    /// only with the genes.
+    void drawWiring(const InspectedLadybug& ladybug, const sf::FloatRect& area, const sf::Font* font);
+    /// The figures and the neurons' activations, drawn over the wiring at every frame.
+    void drawActivity(const InspectedLadybug& ladybug, const sf::FloatRect& area, const sf::Font* font);
+
     std::optional<InspectedLadybug> shown;
     sf::FloatRect shownArea;
     const sf::Font* shownFont = nullptr;
-    PanelCanvas canvas;
+    PanelCanvas wiring;
+    PanelCanvas activity;
 };

@@ -193,6 +193,7 @@ void LearningPanel::rebuild(const LearningFigures& figures, unsigned long versio
     if (figures.generations == 0) {
         canvas.text("no generation has ended yet", {left + (plotLeft + plotRight) / 2.0f, top + 105.0f}, PanelCanvas::labelSize,
                     PanelCanvas::softInk, Align::Centre);
+        canvas.bake();
         return;
     }
     drawSeries(canvas, fitnessChart, figures.average, averageColour);
@@ -220,6 +221,7 @@ void LearningPanel::rebuild(const LearningFigures& figures, unsigned long versio
                 {left + 140.0f, top + secondLatestRow}, PanelCanvas::labelSize, averageColour);
     canvas.text("pursuit " + PanelCanvas::fixed(figures.pursuit.latest, 3) + " (" + PanelCanvas::fixed(figures.pursuit.latestAverage, 3) + ")",
                 {left + 285.0f, top + secondLatestRow}, PanelCanvas::labelSize, pursuitColour);
+    canvas.bake();
 }
 
 void LearningPanel::draw(sf::RenderTarget& target) const

@@ -1,5 +1,7 @@
 #include "ui/PanelCanvas.hpp"
 
+#include <SFML/Graphics/Sprite.hpp>
+
 #include <cmath>
 #include <iomanip>
 #include <locale>
@@ -29,11 +31,18 @@ std::string PanelCanvas::fixed(double value, int decimals)
     return written.find_first_not_of("-0.") == std::string::npos && written[0] == '-' ? written.substr(1) : written;
 }
 
-void PanelCanvas::startPanel(const sf::FloatRect& area, const sf::Font* textFont)
+void PanelCanvas::start(const sf::FloatRect& area, const sf::Font* textFont)
 {
+    panel = area;
+    baked = false;
     font = textFont;
     shapes.clear();
     texts.clear();
+}
+
+void PanelCanvas::startPanel(const sf::FloatRect& area, const sf::Font* textFont)
+{
+    start(area, textFont);
     rectangle(area, groundFill);
     frame(area, groundEdgeWidth, groundEdge);
 }
@@ -113,8 +122,36 @@ void PanelCanvas::text(const std::string& content, sf::Vector2f at, unsigned siz
     texts.push_back(text);
 }
 
+void PanelCanvas::bake()
+{
+    const sf::Vector2u size(static_cast<unsigned>(std::ceil(panel.width)), static_cast<unsigned>(std::ceil(panel.height)));
+    if (!picture || picture->getSize() != size) {
+        picture = std::make_unique<sf::RenderTexture>();
+        if (!picture->create(size.x, size.y)) {
+            picture.reset();
+            return;
+        }
+    }
+    // Alpha blending onto a transparent picture leaves its colours multiplied by their alpha,
+    // which the frame then lays over the field as they are.
+    picture->clear(sf::Color::Transparent);
+    sf::RenderStates states;
+    states.transform.translate(-panel.left, -panel.top);
+    picture->draw(shapes, states);
+    for (const sf::Text& text : texts)
+        picture->draw(text, states);
+    picture->display();
+    baked = true;
+}
+
 void PanelCanvas::draw(sf::RenderTarget& target) const
 {
+    if (baked) {
+        sf::Sprite sprite(picture->getTexture());
+        sprite.setPosition(panel.left, panel.top);
+        target.draw(sprite, sf::BlendMode(sf::BlendMode::One, sf::BlendMode::OneMinusSrcAlpha));
+        return;
+    }
     target.draw(shapes);
     for (const sf::Text& text : texts)
         target.draw(text);

@@ -4,14 +4,18 @@
 #include <SFML/Graphics/Font.hpp>
 #include <SFML/Graphics/Rect.hpp>
 #include <SFML/Graphics/RenderTarget.hpp>
+#include <SFML/Graphics/RenderTexture.hpp>
 #include <SFML/Graphics/Text.hpp>
 #include <SFML/Graphics/VertexArray.hpp>
 
+#include <memory>
 #include <string>
 #include <vector>
 
 /// A drawing of flat shapes and texts, built piece by piece and then drawn as often as needed:
 /// all shapes go into one vertex array, drawn before the texts. Coordinates are window pixels.
+/// A drawing that stays the same for many frames is baked into a picture of its own, which a
+/// frame then draws as one quad.
 class PanelCanvas {
 public:
     /// How a text stands to the point it is given: its left edge, its middle or its right edge.
@@ -26,8 +30,12 @@ public:
     /// A figure with `decimals` decimals ("-" for NaN), never "-0".
     static std::string fixed(double value, int decimals);
 
-    /// Forgets everything built and starts a panel over `area`: a translucent white ground with
-    /// a thin edge, through which the field shows. Texts will use `font`; none are kept without.
+    /// Forgets everything built and starts a drawing of the panel over `area`. Texts will use
+    /// `font`; none are kept without one.
+    void start(const sf::FloatRect& area, const sf::Font* font);
+
+    /// `start`, then the panel's translucent white ground with a thin edge, through which the
+    /// field shows.
     void startPanel(const sf::FloatRect& area, const sf::Font* font);
 
     void rectangle(const sf::FloatRect& area, sf::Color colour);
@@ -45,9 +53,16 @@ public:
     void text(const std::string& content, sf::Vector2f at, unsigned size, sf::Color colour,
               Align align = Align::Left);
 
+    /// Draws what was built into a picture of the panel's size, which `draw` shows from then on
+    /// until the next `startPanel`. Without a picture (none could be made) `draw` draws the parts.
+    void bake();
+
     void draw(sf::RenderTarget& target) const;
 
 private:
+    sf::FloatRect panel;
+    std::unique_ptr<sf::RenderTexture> picture;
+    bool baked = false;
     const sf::Font* font = nullptr;
     sf::VertexArray shapes{sf::Triangles};
     std::vector<sf::Text> texts;
