@@ -21,9 +21,9 @@ constexpr int hazards = 5;
 constexpr std::uint32_t seed = 1;
 /// Generations in the learning history: enough that the chart merges them into 500 points.
 constexpr int historyLength = 1000;
-/// Turns measured per run: ten simulated seconds at 60 frames a second, the same steps (and the
-/// same generation ends) in every run.
-constexpr int turnsPerRun = 600;
+/// Turns measured per run: two simulated seconds at 60 frames a second, the same steps in every
+/// run. Short runs, many times over, let the least of them miss the other work of a shared machine.
+constexpr int turnsPerRun = 120;
 constexpr float stepSeconds = 1.0f / 60.0f;
 
 enum Shown : int { neither = 0, learningPanel = 1, inspector = 2, both = 3 };

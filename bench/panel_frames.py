@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """Frame rate with 1,000 ladybugs with the learning panel and the ladybug inspector shown or hidden.
 
-  bench/panel_frames.py [--bench build/vivarium_panel_bench] [--repetitions 3]
+  bench/panel_frames.py [--bench build/vivarium_panel_bench] [--repetitions 10]
 
 Runs the panel benchmark (on a virtual 1920 x 1080 screen of its own when no display is set),
 each case several times interleaved with the others, takes each one's least real time per turn,
@@ -48,7 +48,7 @@ def measure(bench, repetitions):
 def main():
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     parser.add_argument("--bench", default=os.path.join(ROOT, "build", "vivarium_panel_bench"))
-    parser.add_argument("--repetitions", type=int, default=3)
+    parser.add_argument("--repetitions", type=int, default=10)
     args = parser.parse_args()
     if not os.access(args.bench, os.X_OK):
         sys.exit(f"panel_frames.py: no benchmark program at {args.bench} (build the project first, or give --bench)")

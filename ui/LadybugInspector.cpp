@@ -93,13 +93,16 @@ std::vector<std::vector<sf::Vector2f>> placesOf(const NetworkTrace& network, sf:
     return columns;
 }
 
-/// The weights of every layer: what the wiring drawing shows.
-std::vector<std::vector<std::vector<double>>> weightsOf(const NetworkTrace& network)
+/// Whether two networks have the same weights: the same wiring drawing.
+bool sameWeights(const NetworkTrace& a, const NetworkTrace& b)
 {
-    std::vector<std::vector<std::vector<double>>> weights;
-    for (const NetworkTrace::Layer& layer : network.layers)
-        weights.push_back(layer.weights);
-    return weights;
+    if (a.layers.size() != b.layers.size())
+        return false;
+    for (std::size_t l = 0; l < a.layers.size(); ++l) {
+        if (a.layers[l].weights != b.layers[l].weights)
+            return false;
+    }
+    return true;
 }
 }
 
@@ -125,7 +128,7 @@ void LadybugInspector::show(const InspectedLadybug& ladybug, const sf::FloatRect
     if (shown && *shown == ladybug && shownArea == area && shownFont == font)
         return;
     // The wiring changes with the genes, at a generation's end; the activations at every step.
-    if (!shown || shown->id != ladybug.id || weightsOf(shown->network) != weightsOf(ladybug.network) ||
+    if (!shown || shown->id != ladybug.id || !sameWeights(shown->network, ladybug.network) ||
         shownArea != area || shownFont != font)
         drawWiring(ladybug, area, font);
     shown = ladybug;

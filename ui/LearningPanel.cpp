@@ -40,11 +40,12 @@ struct Range {
     double high;
 };
 
-/// The least of 1, 2 or 5 times a power of ten that is at least `value` (> 0).
+/// The least round value at least `value` (> 0): 1, 1.2, 1.5, 2, 2.5, 3, 4, 5, 6 or 8 times a
+/// power of ten, so that the chart's highest figure fills most of its height.
 double niceCeiling(double value)
 {
     const double power = std::pow(10.0, std::floor(std::log10(value)));
-    for (const double step : {1.0, 2.0, 5.0, 10.0}) {
+    for (const double step : {1.0, 1.2, 1.5, 2.0, 2.5, 3.0, 4.0, 5.0, 6.0, 8.0}) {
         if (step * power >= value)
             return step * power;
     }
@@ -112,6 +113,8 @@ void drawAxes(PanelCanvas& canvas, const ChartArea& chart)
     std::vector<double> marks{chart.range.low, chart.range.high};
     if (chart.range.low < 0.0)
         marks.push_back(0.0);
+    else
+        marks.push_back(chart.range.high / 2.0);
     for (const double value : marks) {
         const float y = chart.y(value);
         canvas.line({chart.left, y}, {chart.right, y}, 1.0f, value == 0.0 ? sf::Color(0, 0, 0, 70) : grid);
@@ -205,16 +208,16 @@ void LearningPanel::rebuild(const LearningFigures& figures, unsigned long versio
     if (first < last)
         canvas.text(std::to_string(figures.lastGeneration), {left + plotRight, top + generationRow}, PanelCanvas::labelSize,
                     PanelCanvas::softInk, Align::Right);
-    canvas.text("generation", {left + (plotLeft + plotRight) / 2.0f, top + generationRow}, PanelCanvas::labelSize, PanelCanvas::softInk,
-                Align::Centre);
-
-    std::string shown = "Generation " + std::to_string(figures.lastGeneration) + ", " +
-        std::to_string(figures.generations) + " in the history";
+    // How many generations the chart holds, and how many each point merges past 500 of them.
+    std::string held = "generation (" + std::to_string(figures.generations);
     if (figures.best.points.size() < figures.generations)
-        shown += ", about " +
+        held += ", about " +
             std::to_string((figures.generations + figures.best.points.size() - 1) / figures.best.points.size()) +
-            " per point";
-    canvas.text(shown + "; in brackets the mean of the last 10", {left + padding, top + latestRow}, PanelCanvas::labelSize, PanelCanvas::ink);
+            " a point";
+    canvas.text(held + ")", {left + (plotLeft + plotRight) / 2.0f, top + generationRow}, PanelCanvas::labelSize,
+                PanelCanvas::softInk, Align::Centre);
+    canvas.text("Generation " + std::to_string(figures.lastGeneration) + ", in brackets the mean of the last 10:",
+                {left + padding, top + latestRow}, PanelCanvas::labelSize, PanelCanvas::ink);
     canvas.text("best " + PanelCanvas::fixed(figures.best.latest, 1) + " (" + PanelCanvas::fixed(figures.best.latestAverage, 1) + ")",
                 {left + padding, top + secondLatestRow}, PanelCanvas::labelSize, bestColour);
     canvas.text("average " + PanelCanvas::fixed(figures.average.latest, 1) + " (" + PanelCanvas::fixed(figures.average.latestAverage, 1) + ")",

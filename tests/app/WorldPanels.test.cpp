@@ -112,6 +112,8 @@ TEST_F(WorldInspectorClicks, AClickOnAShownPanelLeavesTheInspectorAsItIs)
     world.showLearning = true;
     const sf::FloatRect learning = world.learningPanelArea();
     SmartBug& beneath = world.addBugAt(learning.left + 100.0f, learning.top + 100.0f);
+    // Ladybugs come in pairs.
+    world.addBugAt(600.0f, 700.0f);
     click(world, beneath.sprite.getPosition());
     EXPECT_FALSE(world.inspectedBug) << "the ladybug under the learning panel";
 
@@ -132,12 +134,14 @@ TEST_F(WorldInspectorClicks, RemovingTheInspectedLadybugClosesTheInspector)
     EXPECT_FALSE(world.inspectedBug);
     EXPECT_FALSE(world.inspection());
 
-    // Removed other than by an event: nothing of it is shown, and the next event forgets it.
+    // Removed other than by an event (two at a time, as ladybugs come in pairs): nothing of it is
+    // shown, and the next event forgets it.
     click(world, b->sprite.getPosition());
-    const ActorId removed = b->id;
-    world.actors.remove(removed);
-    world.bugIds.erase(std::find(world.bugIds.begin(), world.bugIds.end(), removed));
-    world.population.erase(std::find(world.population.begin(), world.population.end(), b));
+    for (SmartBug* removed : {a, b}) {
+        world.bugIds.erase(std::find(world.bugIds.begin(), world.bugIds.end(), removed->id));
+        world.population.erase(std::find(world.population.begin(), world.population.end(), removed));
+        world.actors.remove(removed->id);
+    }
     EXPECT_FALSE(world.inspection());
     world.handleEvent(keyEvent(sf::Event::KeyReleased, sf::Keyboard::F));
     EXPECT_FALSE(world.inspectedBug);
