@@ -4,19 +4,17 @@
 #include "actors/Origin.hpp"
 #include "brain/FixedNet.hpp"
 
+#include <algorithm>
 #include <cassert>
 #include <cmath>
 
 namespace {
-constexpr int inputCount = 6;
-constexpr int hiddenCount = 7;
-constexpr int outputCount = 2;
 /// Width of each of the three receptor sectors, in degrees.
 constexpr double sectorWidth = 120.0;
 /// The hazard receptors' sectors are turned by half a sector against the food receptors'.
 constexpr double hazardSectorShift = 60.0;
 constexpr int firstHazardInput = 3;
-using LadybugNet = FixedNet<inputCount, hiddenCount, outputCount>;
+using LadybugNet = FixedNet<SmartBug::inputCount, SmartBug::hiddenCount, SmartBug::outputCount>;
 
 /// Spreads a direction relative to the heading (degrees, 0..420) over three sector receptors
 /// starting at `first`: the two sectors around it share 1 by nearness, as `coding` says. In the
@@ -117,6 +115,8 @@ void SmartBug::update(float seconds)
     brain->weights = genes.data();
     double* outputs = brain->layers.front().outputs.get();
     LadybugNet::evaluate(genes.data(), inputs, brain->layers.back().outputs.get(), outputs);
+    // Kept with the ladybug, so that what it sensed can be shown after the shared vector moves on.
+    std::copy_n(inputs, inputCount, senses.begin());
     const double o = outputs[0] - outputs[1];
 
     const double turned = o * topTurnRate * seconds;

@@ -8,9 +8,10 @@
 
 #include <SFML/Graphics/Texture.hpp>
 
+#include <array>
+#include <vector>
 #include <cstdint>
 #include <memory>
-#include <vector>
 
 /// A ladybug: an actor steered by a 6-7-2 network whose weights are its own genes. It senses the
 /// direction of its target food and of the nearest hazard, turns and moves by the network's two
@@ -25,11 +26,17 @@ public:
     static constexpr double topSpeed = 200.0;
     /// Degrees per second at the sharpest turn.
     static constexpr double topTurnRate = 180.0;
+    /// The network's shape: food receptors 0..2 and hazard receptors 3..5, a hidden layer, and
+    /// two outputs whose difference turns the ladybug (output 0 clockwise) and slows it.
+    static constexpr int inputCount = 6;
+    static constexpr int hiddenCount = 7;
+    static constexpr int outputCount = 2;
 
     /// The picture every ladybug shows; none before the images are loaded.
     static const sf::Texture* bugTexture;
     /// The network all ladybugs share, pointed at each one's genes in turn.
     static std::unique_ptr<NeuralNet> brain;
+
     /// The shared input vector: food receptors 0..2, hazard receptors 3..5.
     static std::vector<double> brainInputs;
 
@@ -53,6 +60,9 @@ public:
     Food* target = nullptr;
     /// What is left to spend on turning (degrees) and moving (pixels); still at 0 or below.
     double energy = 0.0;
+    /// What the ladybug sensed when it last steered, the network's input array: food receptors
+    /// 0..2, hazard receptors 3..5. An update that eats or idles leaves it as it was.
+    std::array<double, inputCount> senses{};
 
     /// What an update did: nothing (no energy or no target), a meal, or a move.
     enum class Outcome : std::uint8_t { Idle, Ate, Moved };

@@ -18,6 +18,11 @@ constexpr double initialElitismRate = 0.2;
 constexpr int initialFoodCount = 5;
 constexpr int initialBugPairs = 10;
 
+/// Width of each toolbar column: its pictures are 70 px square.
+constexpr float toolbarWidth = 70.0f;
+/// Room between a panel and the toolbar column or the window edge beside it.
+constexpr float panelMargin = 10.0f;
+
 /// Lower limits of the remove commands.
 constexpr std::size_t minFoodCount = 5;
 constexpr std::size_t minBugCount = 20;

@@ -2,8 +2,10 @@
 
 #include "app/FrameStats.hpp"
 #include "app/PausePacer.hpp"
+#include "actors/Geometry.hpp"
 #include "ui/ImageButton.hpp"
 
+#include <algorithm>
 #include <cassert>
 #include <cmath>
 #include <iostream>
@@ -23,6 +25,8 @@ constexpr double elitismHigh = 0.99;
 constexpr double mutationStep = 0.001;
 constexpr double mutationLow = 0.001;
 constexpr double mutationHigh = 0.999;
+/// A click this near a ladybug's centre picks it: about its picture's half diagonal.
+constexpr float pickRadius = 20.0f;
 
 /// The first id of `ids` that names no actor of the kind, said in a line; empty when all do.
 template <typename Item>
@@ -106,13 +110,16 @@ void World::handleEvent(const sf::Event& event)
     case sf::Event::MouseButtonPressed:
     case sf::Event::MouseButtonReleased:
         // The box holds the window as the console dialogue does: the toolbar waits for the answer.
-        if (!fileNameBox)
-            dispatchMouse(event);
+        // Otherwise buttons keep their clicks, and the field answers a left press none of them took.
+        if (!fileNameBox && !dispatchMouse(event) && event.type == sf::Event::MouseButtonPressed &&
+            event.mouseButton.button == sf::Mouse::Left)
+            clickField(static_cast<float>(event.mouseButton.x), static_cast<float>(event.mouseButton.y));
         break;
     default:
         // The window's close request among them: only Escape and the exit button end the run.
         break;
     }
+    forgetRemovedBug();
     assertInvariants();
 }
 
@@ -145,6 +152,9 @@ void World::keyReleased(sf::Keyboard::Key key)
         if (ga.mutationRate > mutationLow)
             ga.mutationRate = ga.mutationRate - mutationStep;
         break;
+    case sf::Keyboard::G:
+        showLearning = !showLearning;
+        break;
     default:
         break;
     }
@@ -165,6 +175,86 @@ bool World::dispatchMouse(const sf::Event& event)
         return true;
     }
     return false;
+}
+
+void World::clickField(float x, float y)
+{
+    const sf::Vector2f point(x, y);
+    if ((showLearning && learningPanelArea().contains(point)) || (inspectedBug && inspectorArea().contains(point)))
+        return;
+    const SmartBug* picked = bugAt(point);
+    if (!picked || (inspectedBug && *inspectedBug == picked->id))
+        inspectedBug.reset();
+    else
+        inspectedBug = picked->id;
+}
+
+SmartBug* World::bugAt(sf::Vector2f point) const
+{
+    SmartBug* picked = nullptr;
+    float nearest = 0.0f;
+    forEachBug([&](SmartBug& bug) {
+        const float d = floatDistance(bug.sprite.getPosition(), point);
+        if (d > pickRadius)
+            return;
+        // Ladybugs are drawn in id order: of two at one distance, the later stands on top.
+        if (!picked || d < nearest || (d == nearest && bug.id > picked->id)) {
+            picked = &bug;
+            nearest = d;
+        }
+    });
+    return picked;
+}
+
+sf::FloatRect World::learningPanelArea() const
+{
+    const float right = static_cast<float>(fieldSize().x) - settings::toolbarWidth - settings::panelMargin;
+    return {right - LearningPanel::width, settings::panelMargin, LearningPanel::width, LearningPanel::height};
+}
+
+sf::FloatRect World::inspectorArea() const
+{
+    const sf::Vector2u size = fieldSize();
+    const float right = static_cast<float>(size.x) - settings::toolbarWidth - settings::panelMargin;
+    const float bottom = static_cast<float>(size.y) - settings::panelMargin;
+    return {right - LadybugInspector::width, bottom - LadybugInspector::height, LadybugInspector::width,
+            LadybugInspector::height};
+}
+
+std::size_t World::eliteSize() const
+{
+    const std::size_t n = population.size();
+    return std::min<std::size_t>(GeneticAlgorithm::eliteCount(n, ga.elitismRate), n);
+}
+
+std::optional<InspectedLadybug> World::inspection() const
+{
+    if (!inspectedBug || !SmartBug::brain)
+        return std::nullopt;
+    const auto* bug = dynamic_cast<const SmartBug*>(actors.find(*inspectedBug));
+    if (!bug)
+        return std::nullopt;
+    InspectedLadybug shown;
+    shown.id = bug->id;
+    shown.network = NetworkTrace::of(*SmartBug::brain, bug->genes.data(), bug->senses.data());
+    shown.fitness = bug->fitness;
+    shown.energy = bug->energy;
+    shown.population = population.size();
+    shown.rank = 1;
+    for (const Chromosome* other : population) {
+        if (other->fitness > bug->fitness)
+            ++shown.rank;
+    }
+    const std::size_t elite = eliteSize();
+    for (std::size_t i = 0; i < elite; ++i)
+        shown.elite = shown.elite || population[i] == bug;
+    return shown;
+}
+
+void World::forgetRemovedBug()
+{
+    if (inspectedBug && !dynamic_cast<const SmartBug*>(actors.find(*inspectedBug)))
+        inspectedBug.reset();
 }
 
 sf::Vector2u World::fieldSize() const

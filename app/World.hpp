@@ -8,6 +8,7 @@
 #include "actors/TextureRegistry.hpp"
 #include "app/FieldIndex.hpp"
 #include "app/GenerationTally.hpp"
+#include "app/LearningHistory.hpp"
 #include "app/Settings.hpp"
 #include "app/StepPlan.hpp"
 #include "app/StepReport.hpp"
@@ -15,6 +16,8 @@
 #include "evolution/GeneticAlgorithm.hpp"
 #include "persistence/PopulationDialogue.hpp"
 #include "ui/FileNameBox.hpp"
+#include "ui/LadybugInspector.hpp"
+#include "ui/LearningPanel.hpp"
 #include "ui/SpriteBatch.hpp"
 #include "ui/WindowNotice.hpp"
 
@@ -52,6 +55,11 @@ public:
     /// Frames are drawn only while the window has the keyboard focus.
     bool hasFocus = true;
     bool hideNonElite = false;
+    /// The learning panel is shown (the G key).
+    bool showLearning = false;
+    /// The ladybug that the inspector shows; none while it is closed. Dropped when that
+    /// ladybug is removed.
+    std::optional<ActorId> inspectedBug;
     bool paused = false;
     bool respawnFood = false;
     /// Real time since the last world step.
@@ -84,6 +92,8 @@ public:
     /// A line that every population file saved starts with, which loading skips; empty in the
     /// program.
     std::string populationNote;
+    /// The figures of every generation since the start or the last load, for the learning panel.
+    LearningHistory learning;
     /// The step's spatial indexes of food, hazards and ladybugs.
     FieldIndex fieldIndex;
     /// The main loop's figures for measurements, while `run` runs with VIVARIUM_FRAME_STATS set.
@@ -136,8 +146,15 @@ public:
     /// What the last step did.
     const StepReport& lastReport() const { return report; }
 
+    /// Takes note of a step's report for what the window shows beside the field: a generation
+    /// end joins the learning history. Changes nothing of the simulation.
+    void noteReport(const StepReport& stepReport);
+
     /// Draws and shows one frame; changes nothing in the world.
     void drawFrame();
+
+    /// Draws one frame into `target` without showing it; changes nothing in the world.
+    void drawTo(sf::RenderTarget& target);
 
     /// Draws the visible food, ladybugs and hazards in ascending id order, as `actors.drawAll`
     /// does and to the same pixels, but the sprites of consecutive actors that show one picture
@@ -161,6 +178,28 @@ public:
     /// Gives a mouse-button press or release to the first button in `buttonIds` order whose
     /// rectangle holds the point; false when none does.
     bool dispatchMouse(const sf::Event& event);
+
+    /// A left click on the field at (x, y) that no button took: on a ladybug it opens the
+    /// inspector on it, on the inspected one or on the empty field it closes the inspector, and
+    /// on a shown panel it does nothing.
+    void clickField(float x, float y);
+
+    /// The ladybug drawn at a point of the field: the nearest one whose centre is within 20 px,
+    /// ties to the one drawn on top; null when there is none.
+    SmartBug* bugAt(sf::Vector2f point) const;
+
+    /// Where the learning panel and the inspector stand: the top and bottom corners on the
+    /// right, left of the toolbar's right column.
+    sf::FloatRect learningPanelArea() const;
+    sf::FloatRect inspectorArea() const;
+
+    /// The inspected ladybug's figures and its network on what it last sensed, worked out anew
+    /// without touching the simulation; none while the inspector is closed.
+    std::optional<InspectedLadybug> inspection() const;
+
+    /// The number of ladybugs at the front of `population` that are elite: those kept unchanged
+    /// by the last breeding, whom the elite view shows opaque.
+    std::size_t eliteSize() const;
 
     /// The field's size in pixels: the window's, or `headlessSize` without one.
     sf::Vector2u fieldSize() const;
@@ -263,6 +302,11 @@ private:
     void endGeneration();
     void fileNameBoxEvent(const sf::Event& event);
     void saveOrLoadFromTheBox(const std::string& name);
+    /// Closes the inspector when its ladybug is gone.
+    void forgetRemovedBug();
+
+    LearningPanel learningPanel;
+    LadybugInspector inspector;
 
     StepReport report;
     GenerationTally tally;

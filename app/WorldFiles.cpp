@@ -90,5 +90,7 @@ std::string World::tryLoadPopulation(const std::string& path)
         const std::vector<double>& values = contents.chromosomes[c];
         std::copy_n(values.begin(), std::min(values.size(), genes.size()), genes.begin());
     }
+    // A loaded population is another line of descent: its learning is charted afresh.
+    learning.startOver(generation);
     return {};
 }

@@ -1,8 +1,8 @@
 #include "app/World.hpp"
 
 #include "actors/Geometry.hpp"
-#include "ui/MessagePanel.hpp"
 #include "app/FrameStats.hpp"
+#include "ui/MessagePanel.hpp"
 #include "ui/StatusText.hpp"
 
 #include <SFML/Graphics/RectangleShape.hpp>
@@ -20,7 +20,15 @@ void World::drawFrame()
 {
     if (!window)
         return;
+    drawTo(*window);
+    window->display();
+    if (frameStats)
+        frameStats->frameDrawn();
+}
 
+void World::drawTo(sf::RenderTarget& target)
+{
+    forgetRemovedBug();
     StatusValues values;
     values.foodCount = foodIds.size();
     values.bugCount = bugIds.size();
@@ -39,26 +47,39 @@ void World::drawFrame()
     text.setString(StatusText::compose(values));
     text.setCharacterSize(StatusText::characterSize);
     text.setFillColor(paused ? pausedText : runningText);
-    text.setPosition(StatusText::position(window->getSize().y, text.getCharacterSize()));
+    text.setPosition(StatusText::position(target.getSize().y, text.getCharacterSize()));
 
-    window->clear(background);
-    drawField(*window);
-    window->draw(text);
+    target.clear(background);
+    drawField(target);
+    target.draw(text);
     if (paused)
-        drawTargetLines(*window);
-    buttons.drawAll(*window);
+        drawTargetLines(target);
 
+    const std::optional<InspectedLadybug> inspected = inspection();
+    if (inspected)
+        LadybugInspector::drawRing(target, bug(inspected->id).sprite.getPosition());
+    buttons.drawAll(target);
+
+    // The panels stand clear of the toolbar and the status text, over the field.
     const sf::Font* panelFont = hasFont ? &font : nullptr;
+    if (showLearning) {
+        const sf::FloatRect area = learningPanelArea();
+        if (learningPanel.stale(learning.version(), area))
+            learningPanel.rebuild(learning.figures(), learning.version(), area, panelFont);
+        learningPanel.draw(target);
+    }
+    if (inspected) {
+        inspector.show(*inspected, inspectorArea(), panelFont);
+        inspector.draw(target);
+    }
+
     if (notice.shownAt(uptime.getElapsedTime()))
-        MessagePanel::draw(*window, panelFont, sf::String::fromUtf8(notice.text().begin(), notice.text().end()),
+        MessagePanel::draw(target, panelFont, sf::String::fromUtf8(notice.text().begin(), notice.text().end()),
                            notice.isFailure() ? MessagePanel::Look::Failure : MessagePanel::Look::Notice,
                            MessagePanel::Place::Top);
     if (fileNameBox)
-        MessagePanel::draw(*window, panelFont, fileNameBox->text(), MessagePanel::Look::Question,
+        MessagePanel::draw(target, panelFont, fileNameBox->text(), MessagePanel::Look::Question,
                            MessagePanel::Place::Middle);
-    window->display();
-    if (frameStats)
-        frameStats->frameDrawn();
 }
 
 void World::drawField(sf::RenderTarget& target)

@@ -137,7 +137,7 @@ void World::addHazard()
 void World::colourElite()
 {
     const std::size_t n = population.size();
-    const std::size_t k = std::min<std::size_t>(GeneticAlgorithm::eliteCount(n, ga.elitismRate), n);
+    const std::size_t k = eliteSize();
     for (std::size_t i = 0; i < n; ++i)
         bugOf(population[i]).sprite.setColor(i < k ? opaque : faint);
 }

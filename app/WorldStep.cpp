@@ -20,6 +20,7 @@ void World::stepTurn(float seconds, double budget)
         if (!StepPlan::roomForAnother(done, spent.getElapsedTime().asSeconds(), budget))
             break;
         const StepReport& stepped = stepBy(plan.seconds);
+        noteReport(stepped);
         if (stepped.autoSave) {
             stepped.writeConsoleReport(std::cout);
             std::cout << std::flush;
@@ -27,6 +28,12 @@ void World::stepTurn(float seconds, double budget)
         if (frameStats)
             frameStats->worldStep(stepped.seconds);
     }
+}
+
+void World::noteReport(const StepReport& stepReport)
+{
+    if (stepReport.generationEnd)
+        learning.add(*stepReport.generationEnd);
 }
 
 const StepReport& World::stepBy(float seconds)

@@ -1,5 +1,6 @@
 #include "lab/SvgPlot.hpp"
 
+#include "app/MovingAverage.hpp"
 #include "lab/SvgText.hpp"
 
 #include <algorithm>
@@ -117,25 +118,42 @@ void drawPanel(Chart& chart, const Range& xRange, const Range& yRange, double to
         (" text-anchor=\"middle\" transform=\"rotate(-90 24 " + SvgText::coordinate(middle) + ")\"").c_str());
 }
 
-void drawSeries(Chart& chart, const std::vector<GenerationRecord>& records, const Range& xRange,
-    const Range& yRange, double top, double bottom, const char* id, const char* colour,
-    const std::function<double(const GenerationRecord&)>& value)
+/// One path through the figures, broken where one is NaN.
+void drawPath(Chart& chart, const std::vector<GenerationRecord>& records, const std::vector<double>& values,
+    const Range& xRange, const Range& yRange, double top, double bottom, const std::string& id, const char* colour,
+    const char* style)
 {
     std::string path;
     bool pen = false;
-    for (const GenerationRecord& record : records) {
-        const double v = value(record);
+    for (std::size_t i = 0; i < records.size(); ++i) {
+        const double v = values[i];
         if (std::isnan(v)) {
             pen = false;
             continue;
         }
-        const double px = scale(record.generation, xRange, plotLeft, plotRight);
+        const double px = scale(records[i].generation, xRange, plotLeft, plotRight);
         const double py = scale(v, yRange, bottom, top);
         path += (pen ? " L" : path.empty() ? "M" : " M") + SvgText::coordinate(px) + " " + SvgText::coordinate(py);
         pen = true;
     }
-    chart.out << "<path id=\"" << id << "\" d=\"" << path << "\" fill=\"none\" stroke=\"" << colour
-              << "\" stroke-width=\"1.6\" stroke-linejoin=\"round\"/>\n";
+    chart.out << "<path id=\"" << id << "\" d=\"" << path << "\" fill=\"none\" stroke=\"" << colour << "\""
+              << style << " stroke-linejoin=\"round\"/>\n";
+}
+
+/// A series as the window's learning panel draws it: each generation's figure faint, with the
+/// moving average over the last generations bold over it (id + "-average").
+void drawSeries(Chart& chart, const std::vector<GenerationRecord>& records, const Range& xRange,
+    const Range& yRange, double top, double bottom, const char* id, const char* colour,
+    const std::function<double(const GenerationRecord&)>& value)
+{
+    std::vector<double> values;
+    values.reserve(records.size());
+    for (const GenerationRecord& record : records)
+        values.push_back(value(record));
+    drawPath(chart, records, values, xRange, yRange, top, bottom, id, colour,
+        " stroke-width=\"1\" stroke-opacity=\"0.35\"");
+    drawPath(chart, records, movingAverage(values), xRange, yRange, top, bottom, std::string(id) + "-average",
+        colour, " stroke-width=\"2.4\"");
 }
 
 void legendEntry(Chart& chart, double x, double y, const char* colour, const std::string& label)
@@ -197,6 +215,8 @@ void SvgPlot::write(std::ostream& out, const std::vector<GenerationRecord>& reco
     legendEntry(chart, plotRight - 200.0, 68.0, averageColour, "average fitness");
     legendEntry(chart, plotLeft + 10.0, pursuitTop - 10.0, pursuitColour,
         "pursuit efficiency (1: every ladybug runs straight at its food at full speed)");
+    chart.text(plotLeft, 68.0, "bold: mean of the last " + std::to_string(movingAverageSpan) +
+        " generations; faint: each generation", " fill=\"#555555\"");
     if (records.empty())
         chart.text((plotLeft + plotRight) / 2.0, fitnessTop + 40.0, "no generation ran", " text-anchor=\"middle\"");
     svg << "</svg>\n";

@@ -8,8 +8,9 @@
 
 /// Draws generation records as an SVG chart for a browser: best and average fitness in an upper
 /// panel, pursuit efficiency in a lower one, over the generations, with axes, ticks, labels and a
-/// legend. The series are paths with the ids "best-fitness", "average-fitness" and
-/// "pursuit-efficiency"; a generation without a figure leaves a gap.
+/// legend. The series are faint paths with the ids "best-fitness", "average-fitness" and
+/// "pursuit-efficiency", each under a bold one of its moving average (`movingAverage`) with the
+/// id followed by "-average"; a generation without a figure leaves a gap.
 class SvgPlot {
 public:
     /// Writes the whole document; `subtitle` says what was run (plain text, escaped here).

@@ -47,15 +47,15 @@ sf::Vector2f movedAlong(sf::Vector2f start, float heading, double moved)
             start.y + static_cast<float>(std::sin(radians) * step)};
 }
 
-std::array<double, 3> foodInputs()
+std::array<double, 3> foodInputs(const SmartBug& bug)
 {
-    const auto& in = SmartBug::brainInputs;
+    const auto& in = bug.senses;
     return {in[0], in[1], in[2]};
 }
 
-std::array<double, 3> hazardInputs()
+std::array<double, 3> hazardInputs(const SmartBug& bug)
 {
-    const auto& in = SmartBug::brainInputs;
+    const auto& in = bug.senses;
     return {in[3], in[4], in[5]};
 }
 
@@ -77,11 +77,10 @@ protected:
 TEST_F(SmartBugTest, NewLadybugHasOneGenePerWeightAndNothingElse)
 {
     EXPECT_EQ(SmartBug::brain->weightCount(), geneTotal);
-    ASSERT_EQ(SmartBug::brainInputs.size(), 6u);
-    for (const double input : SmartBug::brainInputs)
-        EXPECT_EQ(input, 0.0);
-
     const SmartBug bug;
+    ASSERT_EQ(bug.senses.size(), 6u);
+    for (const double input : bug.senses)
+        EXPECT_EQ(input, 0.0);
     EXPECT_EQ(bug.genes.size(), static_cast<std::size_t>(geneTotal));
     EXPECT_EQ(bug.fitness, 1.0);
     EXPECT_EQ(bug.energy, 0.0);
@@ -127,16 +126,16 @@ TEST_P(SectorCoding, SpreadsTheDirectionOverThreeReceptors)
 
     EXPECT_EQ(SmartBug::receptorCoding, SmartBug::ReceptorCoding::design) << "the design's coding by default";
     bug.update(0.1f);
-    EXPECT_EQ(foodInputs(), c.food);
-    EXPECT_EQ(hazardInputs(), c.hazard);
+    EXPECT_EQ(foodInputs(bug), c.food);
+    EXPECT_EQ(hazardInputs(bug), c.hazard);
 
     // The same direction again, the ladybug put back where it was.
     bug.sprite.setPosition(500.0f, 500.0f);
     bug.sprite.setRotation(c.rel == 0 ? 0.0f : 360.0f - static_cast<float>(c.rel));
     SmartBug::receptorCoding = SmartBug::ReceptorCoding::linear;
     bug.update(0.1f);
-    EXPECT_EQ(foodInputs(), c.linearFood) << "linear";
-    EXPECT_EQ(hazardInputs(), c.linearHazard) << "linear";
+    EXPECT_EQ(foodInputs(bug), c.linearFood) << "linear";
+    EXPECT_EQ(hazardInputs(bug), c.linearHazard) << "linear";
 }
 
 // On a sector's axis (food at 0 and 120, hazard at 60 and 300 become 120 and 360) the design
@@ -165,13 +164,13 @@ TEST_F(SmartBugTest, HazardReceptorsStayOffFromAHundredPixels)
         bug.target = &world.addFoodAt(900.0f, 500.0f);
         bug.hazard = &world.addHazardAt(c.hazardX, 500.0f);
         bug.update(0.1f);
-        EXPECT_EQ(hazardInputs(), c.expected) << "hazard at x " << c.hazardX;
+        EXPECT_EQ(hazardInputs(bug), c.expected) << "hazard at x " << c.hazardX;
     }
 
     SmartBug& unthreatened = bugAt(500.0f, 500.0f);
     unthreatened.target = &world.addFoodAt(900.0f, 500.0f);
     unthreatened.update(0.1f);
-    EXPECT_EQ(hazardInputs(), (std::array<double, 3>{0, 0, 0})) << "no hazard";
+    EXPECT_EQ(hazardInputs(unthreatened), (std::array<double, 3>{0, 0, 0})) << "no hazard";
 }
 
 TEST_F(SmartBugTest, EveryStepRewritesAllSixInputs)
@@ -181,8 +180,8 @@ TEST_F(SmartBugTest, EveryStepRewritesAllSixInputs)
     Hazard& hazard = world.addHazardAt(550.0f, 500.0f);
     bug.hazard = &hazard;
     bug.update(0.1f);
-    ASSERT_EQ(foodInputs(), (std::array<double, 3>{0.25, 0.75, 0}));
-    ASSERT_EQ(hazardInputs(), (std::array<double, 3>{0.75, 0.25, 0}));
+    ASSERT_EQ(foodInputs(bug), (std::array<double, 3>{0.25, 0.75, 0}));
+    ASSERT_EQ(hazardInputs(bug), (std::array<double, 3>{0.75, 0.25, 0}));
 
     // Target dead ahead and hazard out of reach: nothing may be left from the last step.
     bug.sprite.setPosition(500.0f, 500.0f);
@@ -190,8 +189,8 @@ TEST_F(SmartBugTest, EveryStepRewritesAllSixInputs)
     bug.sprite.setRotation(0.0f);
     hazard.sprite.setPosition(650.0f, 500.0f);
     bug.update(0.1f);
-    EXPECT_EQ(foodInputs(), (std::array<double, 3>{0, 0, 0}));
-    EXPECT_EQ(hazardInputs(), (std::array<double, 3>{0, 0, 0}));
+    EXPECT_EQ(foodInputs(bug), (std::array<double, 3>{0, 0, 0}));
+    EXPECT_EQ(hazardInputs(bug), (std::array<double, 3>{0, 0, 0}));
 }
 
 namespace {
@@ -551,7 +550,7 @@ BugState stateOf(const SmartBug& bug)
     state.fitness = bug.fitness;
     state.energy = bug.energy;
     state.targetEaten = bug.target && bug.target->eaten;
-    std::copy(SmartBug::brainInputs.begin(), SmartBug::brainInputs.end(), state.inputs.begin());
+    std::copy(bug.senses.begin(), bug.senses.end(), state.inputs.begin());
     return state;
 }
 
@@ -564,7 +563,7 @@ void restore(SmartBug& bug, const BugState& state)
     bug.energy = state.energy;
     if (bug.target)
         bug.target->eaten = state.targetEaten;
-    std::copy(state.inputs.begin(), state.inputs.end(), SmartBug::brainInputs.begin());
+    std::copy(state.inputs.begin(), state.inputs.end(), bug.senses.begin());
 }
 
 template <typename T>
@@ -616,7 +615,7 @@ BugState updatedStepByStep(SmartBug& bug, float seconds)
 {
     const BugState before = stateOf(bug);
     if (bug.target && bug.energy > 0.0) {
-        double* inputs = SmartBug::brainInputs.data();
+        double* inputs = bug.senses.data();
         if (distance(bug.target, bug) < 25.0) {
             bug.target->eaten = true;
             bug.energy += 100.0;

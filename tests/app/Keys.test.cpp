@@ -2,6 +2,7 @@
 
 #include "support/KeyEvents.hpp"
 #include "support/TestWorld.hpp"
+#include "support/UiTesting.hpp"
 
 #include <gtest/gtest.h>
 

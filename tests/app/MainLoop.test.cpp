@@ -17,6 +17,9 @@ TEST(WorldMainLoop, ANewWorldStartsAsDocumented)
     EXPECT_FALSE(world.running);
     EXPECT_TRUE(world.hasFocus);
     EXPECT_FALSE(world.hideNonElite);
+    EXPECT_FALSE(world.showLearning);
+    EXPECT_FALSE(world.inspectedBug);
+    EXPECT_TRUE(world.learning.records().empty());
     EXPECT_FALSE(world.paused);
     EXPECT_FALSE(world.respawnFood);
     EXPECT_EQ(world.speed, 1);

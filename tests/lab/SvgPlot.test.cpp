@@ -100,3 +100,55 @@ TEST(SvgPlot, EscapesTheSubtitle)
     EXPECT_TRUE(wellFormed(svg));
     EXPECT_NE(svg.find("a &lt;b&gt; &amp; &quot;c&quot;"), std::string::npos);
 }
+
+namespace {
+
+/// The y coordinates of the points of the path with the id, in order.
+std::vector<double> heightsOf(const std::string& svg, const std::string& id)
+{
+    const std::regex path("<path id=\"" + id + "\" d=\"([^\"]*)\"");
+    std::smatch match;
+    std::vector<double> heights;
+    if (!std::regex_search(svg, match, path))
+        return heights;
+    const std::string d = match[1].str();
+    const std::regex point("[ML](-?[0-9.]+) (-?[0-9.]+)");
+    for (auto it = std::sregex_iterator(d.begin(), d.end(), point); it != std::sregex_iterator(); ++it)
+        heights.push_back(std::stod((*it)[2].str()));
+    return heights;
+}
+
+} // namespace
+
+TEST(SvgPlot, DrawsEachSeriesMovingAverageBoldOverItsFaintFigures)
+{
+    // A best fitness that jumps between 10 and 30: its mean over ten generations is 20 from the
+    // tenth generation on, and 20 after every second one before.
+    std::vector<GenerationRecord> records = climbing(30);
+    for (std::size_t g = 0; g < records.size(); ++g)
+        records[g].bestFitness = g % 2 == 0 ? 10.0 : 30.0;
+    records[12].pursuitEfficiency = std::numeric_limits<double>::quiet_NaN();
+    const std::string svg = plot(records);
+    EXPECT_TRUE(wellFormed(svg));
+
+    const std::vector<double> raw = heightsOf(svg, "best-fitness");
+    const std::vector<double> mean = heightsOf(svg, "best-fitness-average");
+    ASSERT_EQ(raw.size(), 30u);
+    ASSERT_EQ(mean.size(), 30u);
+    const double twenty = (raw[0] + raw[1]) / 2.0;
+    EXPECT_NEAR(mean[0], raw[0], 0.051);
+    for (std::size_t g = 1; g < 30; g += 2)
+        EXPECT_NEAR(mean[g], twenty, 0.051) << g;
+    for (std::size_t g = 9; g < 30; ++g)
+        EXPECT_NEAR(mean[g], twenty, 0.051) << g;
+    EXPECT_GT(mean[2], raw[1] + 1.0) << "a third of the way from 10 to 30 is below 20";
+
+    // The averages of the other series, and no gap where the ten generations before have figures.
+    EXPECT_EQ(commandsOf(svg, "average-fitness-average"), "M" + std::string(29, 'L'));
+    EXPECT_EQ(commandsOf(svg, "pursuit-efficiency"), "M" + std::string(11, 'L') + "M" + std::string(16, 'L'));
+    EXPECT_EQ(commandsOf(svg, "pursuit-efficiency-average"), "M" + std::string(29, 'L'));
+    EXPECT_NE(svg.find("<path id=\"best-fitness\" d=\"M"), std::string::npos);
+    EXPECT_TRUE(std::regex_search(svg, std::regex("id=\"best-fitness\"[^>]*stroke-opacity=\"0.35\"")));
+    EXPECT_TRUE(std::regex_search(svg, std::regex("id=\"best-fitness-average\"[^>]*stroke-width=\"2.4\"")));
+    EXPECT_NE(svg.find("bold: mean of the last 10 generations"), std::string::npos);
+}

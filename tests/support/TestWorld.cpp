@@ -4,6 +4,7 @@
 
 #include <cstdlib>
 #include <memory>
+#include <sstream>
 
 TestWorld::TestWorld(std::uint32_t seed, sf::Vector2u size)
 {
@@ -56,4 +57,26 @@ bool displayAvailable()
 {
     const char* display = std::getenv("DISPLAY");
     return display && *display;
+}
+
+std::string simulationState(const World& world)
+{
+    std::ostringstream text;
+    text.precision(17);
+    text << world.generation << '\n';
+    for (const auto& [id, actor] : world.actors.entries)
+        text << id << ' ' << actor->sprite.getPosition().x << ' ' << actor->sprite.getPosition().y << ' '
+             << actor->sprite.getRotation() << ' ' << actor->heading << ' ' << actor->visible << '\n';
+    for (Chromosome* chromosome : world.population) {
+        const SmartBug& bug = World::bugOf(chromosome);
+        text << bug.id << ' ' << bug.energy << ' ' << bug.fitness;
+        for (const double gene : bug.genes)
+            text << ' ' << gene;
+        for (const double sensed : bug.senses)
+            text << ' ' << sensed;
+        text << '\n';
+    }
+    for (int i = 0; i < 5; ++i)
+        text << Random::draw() << ' ';
+    return text.str();
 }

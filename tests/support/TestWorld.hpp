@@ -4,6 +4,7 @@
 #include "app/World.hpp"
 
 #include <cstdint>
+#include <string>
 
 /// A world without a window for one test: `theWorld` points at it while it lives, the random
 /// source is seeded, and the ladybugs' shared network exists (with no picture).
@@ -22,3 +23,8 @@ public:
 
 /// True when an X display is at hand; display tests skip themselves without one.
 bool displayAvailable();
+
+/// Everything of a world that its step reads or writes, to the bit (the generation, every actor's
+/// place, turn and visibility, every ladybug's energy, fitness, genes and senses), then the next
+/// five draws of the random source, which it takes.
+std::string simulationState(const World& world);

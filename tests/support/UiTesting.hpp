@@ -1,5 +1,7 @@
 #pragma once
 
+#include "support/KeyEvents.hpp"
+
 #include <SFML/Graphics/Image.hpp>
 #include <SFML/Graphics/RenderWindow.hpp>
 #include <SFML/Graphics/Texture.hpp>

@@ -1,8 +1,7 @@
 #include "app/Commands.hpp"
 #include "app/World.hpp"
 
-#include "support/TestWorld.hpp"
-#include "support/UiTesting.hpp"
+#include "support/SetUpWorldTest.hpp"
 #include "ui/ToggleButton.hpp"
 
 #include <gtest/gtest.h>
@@ -45,27 +44,8 @@ const std::vector<Row> toolbar{
     {false, Column::Left, false, 490, nullptr, onMoreHazards, false},
 };
 
-// The whole set-up on the test's display, with the program's pictures (the build puts an Images
-// folder beside the test program): every button is 70 × 70.
-class ToolbarDisplay : public testing::Test {
-protected:
-    void SetUp() override
-    {
-        if (!displayAvailable())
-            GTEST_SKIP() << "needs an X display";
-        world.setup();
-        keepGraphicsDriverLoaded();
-    }
-
-    void TearDown() override
-    {
-        Food::foodTexture = nullptr;
-        Hazard::hazardTexture = nullptr;
-        SmartBug::bugTexture = nullptr;
-    }
-
-    TestWorld world;
-};
+// The whole set-up on the test's display, with the program's pictures: every button is 70 × 70.
+class ToolbarDisplay : public SetUpWorldTest {};
 
 TEST_F(ToolbarDisplay, ThirteenButtonsStandInTwoColumnsBoundToTheirCommands)
 {

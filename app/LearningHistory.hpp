@@ -1,0 +1,56 @@
+#pragma once
+
+#include "app/GenerationRecord.hpp"
+#include "ui/LearningPanel.hpp"
+
+#include <cstddef>
+#include <optional>
+#include <vector>
+
+/// The figures of every generation since the start, or since the last population was loaded,
+/// with each series' moving average: what the learning panel plots. It only reads the step
+/// reports it is given and never touches the world.
+class LearningHistory {
+public:
+    /// About this many points at most per series in `figures`: longer histories merge
+    /// neighbouring generations into one point.
+    static constexpr std::size_t plotPoints = 500;
+
+    /// Adds the figures of a generation that has just ended.
+    void add(const GenerationRecord& record);
+
+    /// Forgets every generation: a population of generation `loaded` has just been loaded.
+    void startOver(int loaded);
+
+    /// The generations added since the start or the last `startOver`, in order.
+    const std::vector<GenerationRecord>& records() const { return kept; }
+
+    /// The moving averages (`movingAverage`) of the best fitness, the average fitness and the
+    /// pursuit efficiency, one per record.
+    const std::vector<double>& bestMeans() const { return best.means; }
+    const std::vector<double>& averageMeans() const { return average.means; }
+    const std::vector<double>& pursuitMeans() const { return pursuit.means; }
+
+    /// Grows with every change, so a drawing of the figures knows when it is out of date.
+    unsigned long version() const { return changes; }
+
+    /// The plotted figures: one point per generation up to `plotPoints` generations, beyond
+    /// that groups of neighbouring generations merged into one point each.
+    LearningFigures figures() const;
+
+private:
+    struct Series {
+        std::vector<double> raw;
+        std::vector<double> means;
+
+        void add(double value);
+        ChartSeries chart(const std::vector<GenerationRecord>& records, std::size_t group) const;
+    };
+
+    std::vector<GenerationRecord> kept;
+    Series best;
+    Series average;
+    Series pursuit;
+    std::optional<int> loadedGeneration;
+    unsigned long changes = 0;
+};

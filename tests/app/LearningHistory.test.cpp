@@ -1,0 +1,224 @@
+#include "app/LearningHistory.hpp"
+
+#include "app/MovingAverage.hpp"
+#include "app/World.hpp"
+#include "lab/CsvWriter.hpp"
+#include "lab/LabRun.hpp"
+#include "platform/Random.hpp"
+#include "support/AppTesting.hpp"
+#include "support/TestWorld.hpp"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <functional>
+#include <limits>
+#include <sstream>
+#include <vector>
+
+namespace {
+
+constexpr double nan = std::numeric_limits<double>::quiet_NaN();
+
+GenerationRecord recordOf(int generation, double best, double average, double pursuit)
+{
+    GenerationRecord record;
+    record.generation = generation;
+    record.population = 20;
+    record.bestFitness = best;
+    record.averageFitness = average;
+    record.pursuitEfficiency = pursuit;
+    return record;
+}
+
+/// Figures that jump about, as single generations do, with a generation now and then in which
+/// nobody moved.
+LearningHistory noisyHistory(int count, int firstGeneration = 0)
+{
+    LearningHistory history;
+    for (int i = 0; i < count; ++i) {
+        const double wobble = (i * 7919 % 101) / 10.0;
+        history.add(recordOf(firstGeneration + i, 20.0 + wobble, 5.0 + wobble / 4.0,
+                             i % 13 == 4 ? nan : -0.2 + wobble / 50.0));
+    }
+    return history;
+}
+
+using Figure = std::function<double(const GenerationRecord&)>;
+const Figure bestOf = [](const GenerationRecord& r) { return r.bestFitness; };
+const Figure averageOf = [](const GenerationRecord& r) { return r.averageFitness; };
+const Figure pursuitOf = [](const GenerationRecord& r) { return r.pursuitEfficiency; };
+
+std::vector<double> column(const std::vector<GenerationRecord>& records, const Figure& figure)
+{
+    std::vector<double> values;
+    for (const GenerationRecord& record : records)
+        values.push_back(figure(record));
+    return values;
+}
+
+bool sameFigure(double a, double b)
+{
+    return (std::isnan(a) && std::isnan(b)) || a == b;
+}
+
+/// Every series plots one point per record: the record's own figure and its moving average.
+void expectOnePointPerGeneration(const LearningFigures& figures, const std::vector<GenerationRecord>& records)
+{
+    const std::pair<const ChartSeries*, Figure> series[] = {
+        {&figures.best, bestOf}, {&figures.average, averageOf}, {&figures.pursuit, pursuitOf}};
+    for (const auto& [plotted, figure] : series) {
+        const std::vector<double> raw = column(records, figure);
+        const std::vector<double> means = movingAverage(raw);
+        ASSERT_EQ(plotted->points.size(), records.size());
+        for (std::size_t i = 0; i < records.size(); ++i) {
+            const ChartPoint& point = plotted->points[i];
+            EXPECT_EQ(point.generation, records[i].generation);
+            EXPECT_TRUE(sameFigure(point.low, raw[i]) && sameFigure(point.high, raw[i])) << "point " << i;
+            EXPECT_TRUE(sameFigure(point.average, means[i])) << "point " << i;
+        }
+        EXPECT_TRUE(sameFigure(plotted->latest, raw.back()));
+        EXPECT_TRUE(sameFigure(plotted->latestAverage, means.back()));
+    }
+}
+
+TEST(LearningHistory, PlotsEveryGenerationWithItsMovingAverageUpToFiveHundred)
+{
+    for (const int count : {1, 9, 10, 11, 500}) {
+        SCOPED_TRACE(count);
+        const LearningHistory history = noisyHistory(count, 3);
+        const LearningFigures figures = history.figures();
+        EXPECT_EQ(figures.generations, static_cast<std::size_t>(count));
+        EXPECT_EQ(figures.firstGeneration, 3);
+        EXPECT_EQ(figures.lastGeneration, 3 + count - 1);
+        EXPECT_FALSE(figures.loadedGeneration);
+        expectOnePointPerGeneration(figures, history.records());
+        EXPECT_EQ(history.bestMeans(), movingAverage(column(history.records(), bestOf)));
+    }
+}
+
+TEST(LearningHistory, MergesNeighbouringGenerationsBeyondFiveHundredAndKeepsTheirSpread)
+{
+    for (const int count : {501, 1234, 20000}) {
+        SCOPED_TRACE(count);
+        const LearningHistory history = noisyHistory(count, 100);
+        const LearningFigures figures = history.figures();
+        const std::vector<GenerationRecord>& records = history.records();
+        const std::size_t group = (static_cast<std::size_t>(count) + 499) / 500;
+        const std::pair<const ChartSeries*, Figure> series[] = {
+            {&figures.best, bestOf}, {&figures.average, averageOf}, {&figures.pursuit, pursuitOf}};
+        for (const auto& [plotted, figure] : series) {
+            const std::vector<double> raw = column(records, figure);
+            const std::vector<double> means = movingAverage(raw);
+            ASSERT_LE(plotted->points.size(), LearningHistory::plotPoints);
+            ASSERT_EQ(plotted->points.size(), (records.size() + group - 1) / group);
+            for (std::size_t p = 0; p < plotted->points.size(); ++p) {
+                const std::size_t first = p * group;
+                const std::size_t last = std::min(first + group, records.size()) - 1;
+                double low = nan;
+                double high = nan;
+                for (std::size_t i = first; i <= last; ++i) {
+                    if (!std::isnan(raw[i])) {
+                        low = std::isnan(low) ? raw[i] : std::min(low, raw[i]);
+                        high = std::isnan(high) ? raw[i] : std::max(high, raw[i]);
+                    }
+                }
+                const ChartPoint& point = plotted->points[p];
+                ASSERT_EQ(point.generation, (records[first].generation + records[last].generation) / 2.0) << p;
+                ASSERT_TRUE(sameFigure(point.low, low)) << p;
+                ASSERT_TRUE(sameFigure(point.high, high)) << p;
+                ASSERT_TRUE(sameFigure(point.average, means[last])) << p;
+            }
+            // The whole history is there, to its last generation.
+            EXPECT_EQ(plotted->points.front().generation,
+                      (records.front().generation + records[group - 1].generation) / 2.0);
+            EXPECT_TRUE(sameFigure(plotted->latest, raw.back()));
+        }
+        EXPECT_EQ(figures.lastGeneration, 100 + count - 1);
+    }
+}
+
+TEST(LearningHistory, ALoadStartsANewHistoryThatSaysSo)
+{
+    LearningHistory history = noisyHistory(30);
+    const unsigned long before = history.version();
+    history.startOver(77);
+    EXPECT_GT(history.version(), before);
+    EXPECT_TRUE(history.records().empty());
+    EXPECT_TRUE(history.bestMeans().empty());
+    LearningFigures figures = history.figures();
+    EXPECT_EQ(figures.generations, 0u);
+    EXPECT_EQ(figures.loadedGeneration, 77);
+    EXPECT_TRUE(figures.best.points.empty());
+
+    // The averages start again from the loaded population's first generation.
+    history.add(recordOf(77, 40.0, 10.0, 0.5));
+    history.add(recordOf(78, 60.0, 20.0, nan));
+    figures = history.figures();
+    EXPECT_EQ(figures.loadedGeneration, 77);
+    EXPECT_EQ(figures.firstGeneration, 77);
+    EXPECT_EQ(history.bestMeans(), (std::vector<double>{40.0, 50.0}));
+    EXPECT_EQ(history.pursuitMeans(), (std::vector<double>{0.5, 0.5}));
+    EXPECT_TRUE(std::isnan(figures.pursuit.latest));
+    EXPECT_EQ(figures.pursuit.latestAverage, 0.5);
+}
+
+TEST(LearningHistory, EveryChangeGivesANewVersion)
+{
+    LearningHistory history;
+    const unsigned long empty = history.version();
+    history.add(recordOf(0, 1.0, 1.0, 0.0));
+    EXPECT_NE(history.version(), empty);
+    const unsigned long one = history.version();
+    history.add(recordOf(1, 1.0, 1.0, 0.0));
+    EXPECT_NE(history.version(), one);
+}
+
+// The program's world, driven headless as its main loop drives it (every report noted) at the
+// lab's fixed time step, against the lab itself with the same seed and world.
+TEST(LearningHistoryAgainstTheLab, PlotsTheVeryFiguresTheLabWrites)
+{
+    TempFolder folder;
+    LabOptions options;
+    options.generations = 60;
+    options.seed = 11;
+    options.hazards = 3;
+    options.food = 7;
+    options.csv = folder.dir() + "lab.csv";
+    LabRun lab(options);
+    {
+        StreamRedirect out(std::cout);
+        StreamRedirect err(std::cerr);
+        ASSERT_EQ(lab.run(std::cout, std::cerr, false), LabRun::done) << err.text();
+    }
+
+    World world;
+    theWorld = &world;
+    world.appDir = folder.dir();
+    Random::seed(*options.seed);
+    LabRun::populate(world, options);
+    {
+        StreamRedirect out(std::cout);
+        while (world.generation < options.generations)
+            world.noteReport(world.stepBy(options.dt));
+    }
+    theWorld = nullptr;
+
+    const std::vector<GenerationRecord>& records = world.learning.records();
+    ASSERT_EQ(records.size(), 60u);
+    std::ostringstream csv;
+    CsvWriter::writeHeader(csv);
+    for (const GenerationRecord& record : records)
+        CsvWriter::writeRow(csv, record);
+    EXPECT_EQ(csv.str(), TempFolder::contentsOf(options.csv));
+    ASSERT_EQ(lab.records().size(), records.size());
+    for (std::size_t i = 0; i < records.size(); ++i) {
+        EXPECT_EQ(records[i].bestFitness, lab.records()[i].bestFitness) << i;
+        EXPECT_EQ(records[i].averageFitness, lab.records()[i].averageFitness) << i;
+        EXPECT_TRUE(sameFigure(records[i].pursuitEfficiency, lab.records()[i].pursuitEfficiency)) << i;
+    }
+    expectOnePointPerGeneration(world.learning.figures(), lab.records());
+}
+
+} // namespace

@@ -1,0 +1,279 @@
+#include "app/Commands.hpp"
+#include "app/World.hpp"
+
+#include "support/AppTesting.hpp"
+#include "support/ReliabilityTesting.hpp"
+#include "support/TestWorld.hpp"
+#include "support/UiTesting.hpp"
+#include "ui/ImageButton.hpp"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <fstream>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace {
+
+void click(World& world, sf::Vector2f at, sf::Mouse::Button button = sf::Mouse::Left)
+{
+    const int x = static_cast<int>(at.x);
+    const int y = static_cast<int>(at.y);
+    world.handleEvent(mouseEvent(sf::Event::MouseButtonPressed, x, y, button));
+    world.handleEvent(mouseEvent(sf::Event::MouseButtonReleased, x, y, button));
+}
+
+TEST(WorldLearningKey, GReleasedShowsAndHidesThePanelAndNoOtherKeyDoes)
+{
+    TestWorld world;
+    EXPECT_FALSE(world.showLearning);
+    world.handleEvent(keyEvent(sf::Event::KeyPressed, sf::Keyboard::G));
+    EXPECT_FALSE(world.showLearning) << "keys act on release";
+    world.handleEvent(keyEvent(sf::Event::KeyReleased, sf::Keyboard::G));
+    EXPECT_TRUE(world.showLearning);
+    for (const sf::Keyboard::Key other : {sf::Keyboard::F, sf::Keyboard::H, sf::Keyboard::Space, sf::Keyboard::Up})
+        world.handleEvent(keyEvent(sf::Event::KeyReleased, other));
+    EXPECT_TRUE(world.showLearning);
+    world.handleEvent(keyEvent(sf::Event::KeyReleased, sf::Keyboard::G));
+    EXPECT_FALSE(world.showLearning);
+}
+
+// A 1280 × 800 field of 22 ladybugs: 18 in a column on the left, then two 30 px apart, one
+// alone, and the last under a "less ladybugs" button at the top left. The button removes the last
+// two of the population: the one under it and the one alone.
+class WorldInspectorClicks : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        for (int i = 0; i < 18; ++i)
+            world.addBugAt(200.0f, 100.0f + 30.0f * static_cast<float>(i));
+        a = &world.addBugAt(400.0f, 400.0f);
+        b = &world.addBugAt(430.0f, 400.0f);
+        alone = &world.addBugAt(700.0f, 300.0f);
+        underButton = &world.addBugAt(35.0f, 35.0f);
+        auto lessBugs = std::make_unique<ImageButton>(nullptr);
+        lessBugs->sprite.setTextureRect({0, 0, 70, 70});
+        lessBugs->releaseCallback = onLessBugs;
+        world.buttonIds.push_back(world.buttons.add(std::move(lessBugs)));
+    }
+
+    TestWorld world{1, {1280, 800}};
+    SmartBug* a = nullptr;
+    SmartBug* b = nullptr;
+    SmartBug* alone = nullptr;
+    SmartBug* underButton = nullptr;
+};
+
+TEST_F(WorldInspectorClicks, ALeftPressOnALadybugOpensItsInspectorAndAgainClosesIt)
+{
+    click(world, {703.0f, 296.0f});
+    EXPECT_EQ(world.inspectedBug, alone->id);
+    click(world, {395.0f, 405.0f});
+    EXPECT_EQ(world.inspectedBug, a->id) << "another ladybug takes the inspector over";
+    click(world, {400.0f, 400.0f});
+    EXPECT_FALSE(world.inspectedBug) << "the inspected ladybug again closes it";
+    click(world, {700.0f, 300.0f});
+    click(world, {600.0f, 150.0f});
+    EXPECT_FALSE(world.inspectedBug) << "the empty field closes it";
+}
+
+TEST_F(WorldInspectorClicks, OnlyALeftPressPicks)
+{
+    for (const sf::Mouse::Button other : {sf::Mouse::Right, sf::Mouse::Middle})
+        click(world, alone->sprite.getPosition(), other);
+    EXPECT_FALSE(world.inspectedBug);
+    world.handleEvent(mouseEvent(sf::Event::MouseButtonReleased, 700, 300));
+    EXPECT_FALSE(world.inspectedBug) << "a release alone";
+}
+
+TEST_F(WorldInspectorClicks, TheNearestLadybugWithinTwentyPixelsIsPicked)
+{
+    EXPECT_EQ(world.bugAt({414.0f, 400.0f}), a);
+    EXPECT_EQ(world.bugAt({416.0f, 400.0f}), b);
+    EXPECT_EQ(world.bugAt({415.0f, 400.0f}), b) << "a tie goes to the ladybug drawn on top";
+    EXPECT_EQ(world.bugAt({700.0f, 320.0f}), alone) << "20 px away";
+    EXPECT_EQ(world.bugAt({700.0f, 320.5f}), nullptr);
+    EXPECT_EQ(world.bugAt({1000.0f, 700.0f}), nullptr);
+}
+
+TEST_F(WorldInspectorClicks, AButtonKeepsItsClickOverALadybug)
+{
+    click(world, a->sprite.getPosition());
+    click(world, underButton->sprite.getPosition());
+    EXPECT_EQ(world.bugIds.size(), 20u) << "the button removed two ladybugs";
+    EXPECT_EQ(world.inspectedBug, a->id) << "the click never reached the field";
+}
+
+TEST_F(WorldInspectorClicks, AClickOnAShownPanelLeavesTheInspectorAsItIs)
+{
+    world.showLearning = true;
+    const sf::FloatRect learning = world.learningPanelArea();
+    SmartBug& beneath = world.addBugAt(learning.left + 100.0f, learning.top + 100.0f);
+    // Ladybugs come in pairs.
+    world.addBugAt(600.0f, 700.0f);
+    click(world, beneath.sprite.getPosition());
+    EXPECT_FALSE(world.inspectedBug) << "the ladybug under the learning panel";
+
+    click(world, a->sprite.getPosition());
+    const sf::FloatRect inspector = world.inspectorArea();
+    click(world, {inspector.left + 20.0f, inspector.top + 20.0f});
+    EXPECT_EQ(world.inspectedBug, a->id) << "a click on the inspector's own panel";
+    world.showLearning = false;
+    click(world, beneath.sprite.getPosition());
+    EXPECT_EQ(world.inspectedBug, beneath.id) << "with the panel hidden, the ladybug beneath is picked";
+}
+
+TEST_F(WorldInspectorClicks, RemovingTheInspectedLadybugClosesTheInspector)
+{
+    click(world, alone->sprite.getPosition());
+    ASSERT_EQ(world.inspectedBug, alone->id);
+    click(world, {35.0f, 35.0f});
+    EXPECT_FALSE(world.inspectedBug);
+    EXPECT_FALSE(world.inspection());
+
+    // Removed other than by an event (two at a time, as ladybugs come in pairs): nothing of it is
+    // shown, and the next event forgets it.
+    click(world, b->sprite.getPosition());
+    for (SmartBug* removed : {a, b}) {
+        world.bugIds.erase(std::find(world.bugIds.begin(), world.bugIds.end(), removed->id));
+        world.population.erase(std::find(world.population.begin(), world.population.end(), removed));
+        world.actors.remove(removed->id);
+    }
+    EXPECT_FALSE(world.inspection());
+    world.handleEvent(keyEvent(sf::Event::KeyReleased, sf::Keyboard::F));
+    EXPECT_FALSE(world.inspectedBug);
+}
+
+TEST(WorldInspection, ShowsTheLadybugsNetworkOnWhatItLastSensedAndItsPlaceInThePopulation)
+{
+    TestWorld world;
+    world.populate(nullptr, 5, 10);
+    world.ga.elitismRate = 0.2;
+    for (int step = 0; step < 30; ++step)
+        world.stepBy(1.0f / 60.0f);
+    // Fitness 1 + i / 10 for population entry i: entry 19 is the fittest, and the elite view
+    // shows entries 0 to 3 opaque.
+    for (std::size_t i = 0; i < world.population.size(); ++i)
+        world.population[i]->fitness = 1.0 + static_cast<double>(i) / 10.0;
+    world.population[5]->fitness = world.population[19]->fitness;
+
+    struct Case {
+        std::size_t entry;
+        std::size_t rank;
+        bool elite;
+    };
+    for (const Case c : {Case{19, 1, false}, Case{5, 1, false}, Case{18, 3, false}, Case{0, 20, true},
+                         Case{3, 17, true}, Case{4, 16, false}}) {
+        SmartBug& bug = World::bugOf(world.population[c.entry]);
+        world.inspectedBug = bug.id;
+        const std::optional<InspectedLadybug> shown = world.inspection();
+        ASSERT_TRUE(shown) << c.entry;
+        EXPECT_EQ(shown->id, bug.id);
+        EXPECT_EQ(shown->rank, c.rank) << c.entry;
+        EXPECT_EQ(shown->population, 20u);
+        EXPECT_EQ(shown->elite, c.elite) << c.entry;
+        EXPECT_EQ(shown->fitness, bug.fitness);
+        EXPECT_EQ(shown->energy, bug.energy);
+        EXPECT_EQ(shown->network, NetworkTrace::of(*SmartBug::brain, bug.genes.data(), bug.senses.data()));
+    }
+
+    // What the ladybug's last move ran through the network: its senses and its genes.
+    SmartBug& bug = World::bugOf(world.population[7]);
+    world.inspectedBug = bug.id;
+    bug.energy = 1000.0;
+    bug.target = &world.food(world.foodIds.front());
+    bug.target->sprite.setPosition(bug.sprite.getPosition() + sf::Vector2f(300.0f, 40.0f));
+    bug.update(1.0f / 60.0f);
+    ASSERT_EQ(bug.lastUpdate.outcome, SmartBug::Outcome::Moved);
+    const double* outputs = SmartBug::brain->layers.front().outputs.get();
+    const std::optional<InspectedLadybug> shown = world.inspection();
+    ASSERT_TRUE(shown);
+    EXPECT_EQ(shown->network.layers.back().outputs, (std::vector<double>{outputs[0], outputs[1]}));
+    EXPECT_NE(shown->network.inputs, std::vector<double>(6, 0.0));
+}
+
+TEST(WorldInspection, FollowsItsLadybugIntoTheNextGeneration)
+{
+    TestWorld world;
+    world.populate(nullptr, 5, 10);
+    SmartBug& bug = World::bugOf(world.population[11]);
+    world.inspectedBug = bug.id;
+    const int generation = world.generation;
+    for (int step = 0; step < 100000 && world.generation == generation; ++step)
+        world.stepBy(1.0f / 30.0f);
+    ASSERT_EQ(world.generation, generation + 1);
+    EXPECT_EQ(world.inspectedBug, bug.id);
+    const std::optional<InspectedLadybug> shown = world.inspection();
+    ASSERT_TRUE(shown);
+    EXPECT_EQ(shown->id, bug.id);
+    EXPECT_EQ(shown->fitness, 1.0) << "a fresh generation";
+    EXPECT_EQ(shown->network, NetworkTrace::of(*SmartBug::brain, bug.genes.data(), bug.senses.data()));
+}
+
+TEST(WorldLearningHistory, TheMainLoopsStepNotesEveryGenerationEnd)
+{
+    TestWorld world;
+    // Ladybugs without food: every step ends a generation.
+    world.addBugs(10);
+    world.step();
+    world.step();
+    ASSERT_EQ(world.learning.records().size(), 2u);
+    EXPECT_EQ(world.learning.records()[0].generation, 0);
+    EXPECT_EQ(world.learning.records()[1].generation, 1);
+
+    StepReport quiet;
+    world.noteReport(quiet);
+    EXPECT_EQ(world.learning.records().size(), 2u) << "a step that ended no generation";
+    // The lab steps the world without noting: the history is the window's alone.
+    world.stepBy(1.0f / 60.0f);
+    EXPECT_EQ(world.learning.records().size(), 2u);
+}
+
+TEST(WorldLearningHistory, ALoadedPopulationStartsANewHistory)
+{
+    TempFolder folder;
+    TestWorld world;
+    world.populate(nullptr);
+    world.learning.add(GenerationRecord());
+    const std::string path = folder.dir() + "start.txt";
+    std::ofstream(path) << fileHeader(77) << fileChromosomes(20);
+
+    std::string errors;
+    ASSERT_FALSE(loadCatchingErrors(world, folder.dir() + "missing.txt", errors));
+    EXPECT_EQ(world.learning.records().size(), 1u) << "a refused file changes nothing";
+    ASSERT_TRUE(loadCatchingErrors(world, path, errors)) << errors;
+    EXPECT_TRUE(world.learning.records().empty());
+    EXPECT_EQ(world.learning.figures().loadedGeneration, 77);
+}
+
+// The inspector and the panel worked out at every step, as a frame would, against neither.
+TEST(WorldPanelsHeadless, WorkingOutWhatThePanelsShowChangesNothingOfTheSimulation)
+{
+    std::string states[2];
+    for (const bool shown : {false, true}) {
+        TestWorld world(99);
+        world.populate(nullptr, 6, 10);
+        world.addHazard();
+        world.addHazard();
+        if (shown) {
+            world.showLearning = true;
+            world.inspectedBug = world.bugIds[4];
+        }
+        int steps = 0;
+        while (world.generation < 4) {
+            world.noteReport(world.stepBy(1.0f / 60.0f));
+            if (shown) {
+                ASSERT_TRUE(world.inspection());
+                world.learning.figures();
+            }
+            ASSERT_LT(++steps, 200000);
+        }
+        states[shown] = simulationState(world);
+    }
+    EXPECT_EQ(states[1], states[0]);
+}
+
+} // namespace

@@ -1,0 +1,288 @@
+#include "app/World.hpp"
+
+#include "support/SetUpWorldTest.hpp"
+#include "ui/FontLocator.hpp"
+#include "ui/ImageButton.hpp"
+#include "ui/StatusText.hpp"
+
+#include <gtest/gtest.h>
+
+#include <SFML/Graphics/Image.hpp>
+#include <SFML/Graphics/Text.hpp>
+
+#include <climits>
+#include <cmath>
+#include <cstdlib>
+#include <cstring>
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace {
+
+const sf::Color ring(20, 70, 200);
+const sf::Color bestLine(192, 57, 43);
+
+bool sameImage(const sf::Image& a, const sf::Image& b)
+{
+    return a.getSize() == b.getSize() &&
+        std::memcmp(a.getPixelsPtr(), b.getPixelsPtr(), std::size_t(a.getSize().x) * a.getSize().y * 4) == 0;
+}
+
+/// The pixels where two frames differ that `allowed` does not excuse.
+std::vector<sf::Vector2u> changedOutside(const sf::Image& a, const sf::Image& b,
+                                         const std::function<bool(sf::Vector2f)>& allowed)
+{
+    std::vector<sf::Vector2u> changed;
+    for (unsigned y = 0; y < a.getSize().y; ++y)
+        for (unsigned x = 0; x < a.getSize().x; ++x)
+            if (a.getPixel(x, y) != b.getPixel(x, y) && !allowed({x + 0.5f, y + 0.5f}))
+                changed.emplace_back(x, y);
+    return changed;
+}
+
+/// The share of the pixels of `area` in which two frames differ.
+double changedShare(const sf::Image& a, const sf::Image& b, const sf::FloatRect& area)
+{
+    int changed = 0;
+    int all = 0;
+    for (int y = int(area.top); y < int(area.top + area.height); ++y)
+        for (int x = int(area.left); x < int(area.left + area.width); ++x, ++all)
+            changed += a.getPixel(unsigned(x), unsigned(y)) != b.getPixel(unsigned(x), unsigned(y));
+    return all ? double(changed) / all : 0.0;
+}
+
+/// Keeps a frame for a person to look at when VIVARIUM_KEEP_SCREENSHOTS names a folder.
+void keep(const sf::Image& image, const std::string& name)
+{
+    if (const char* folder = std::getenv("VIVARIUM_KEEP_SCREENSHOTS"))
+        image.saveToFile(std::string(folder) + "/" + name + ".png");
+}
+
+// The program's set-up on the test's screen (the real toolbar, pictures and font), with a history
+// of 30 generations whose best fitness climbs.
+class PanelsDisplay : public SetUpWorldTest {
+protected:
+    void SetUp() override
+    {
+        SetUpWorldTest::SetUp();
+        if (IsSkipped())
+            return;
+        ASSERT_TRUE(world.hasFont);
+        setUpSize = world.window->getSize();
+        for (const ActorId id : world.buttonIds)
+            setUpPlaces.push_back(world.buttons.find(id)->sprite.getPosition());
+        for (int g = 0; g < 30; ++g) {
+            GenerationRecord record;
+            record.generation = g;
+            record.population = 20;
+            record.bestFitness = 40.0 + 3.0 * g + (g % 3) * 10.0;
+            record.averageFitness = 10.0 + g;
+            record.pursuitEfficiency = -0.2 + 0.01 * g;
+            world.learning.add(record);
+        }
+    }
+
+    sf::Image frame()
+    {
+        world.drawFrame();
+        world.drawFrame();
+        return captureWindow(*world.window);
+    }
+
+    void release(sf::Keyboard::Key key) { world.handleEvent(keyEvent(sf::Event::KeyReleased, key)); }
+
+    void click(sf::Vector2f at)
+    {
+        world.handleEvent(mouseEvent(sf::Event::MouseButtonPressed, int(at.x), int(at.y)));
+        world.handleEvent(mouseEvent(sf::Event::MouseButtonReleased, int(at.x), int(at.y)));
+    }
+
+    /// The window resized as the program would open it at that size, the toolbar placed anew
+    /// by its rules: the right column at the right edge, its lower buttons from the bottom.
+    void resize(sf::Vector2u size)
+    {
+        world.window->create(sf::VideoMode(size.x, size.y), "PanelsDisplay", sf::Style::None);
+        for (std::size_t i = 0; i < world.buttonIds.size(); ++i) {
+            const sf::Vector2f at = setUpPlaces[i];
+            const float x = at.x > 0.0f ? float(size.x) - 70.0f : 0.0f;
+            const float y = at.y > float(setUpSize.y) / 2.0f ? float(size.y) - (float(setUpSize.y) - at.y) : at.y;
+            world.buttons.find(world.buttonIds[i])->sprite.setPosition(x, y);
+        }
+    }
+
+    /// Where the status text stands at its longest: every flag on, the largest generation.
+    sf::FloatRect longestStatusText()
+    {
+        StatusValues values;
+        values.foodCount = 1000;
+        values.bugCount = 1000;
+        values.hazardCount = 1000;
+        values.respawnFood = true;
+        values.hideNonElite = true;
+        values.generation = INT_MAX;
+        values.speed = 16;
+        values.mutationRate = 0.999;
+        values.elitismRate = 0.99;
+        sf::Text text(StatusText::compose(values), world.font, StatusText::characterSize);
+        text.setPosition(StatusText::position(world.window->getSize().y, StatusText::characterSize));
+        return text.getGlobalBounds();
+    }
+
+    /// The screen's size at the set-up and where the set-up put each button.
+    sf::Vector2u setUpSize;
+    std::vector<sf::Vector2f> setUpPlaces;
+};
+
+TEST_F(PanelsDisplay, GShowsAndHidesTheLearningPanelAndHiddenTheFrameIsAsBefore)
+{
+    const sf::Image before = frame();
+    release(sf::Keyboard::G);
+    const sf::Image shown = frame();
+    const sf::FloatRect area = world.learningPanelArea();
+    EXPECT_GT(changedShare(before, shown, area), 0.9);
+    EXPECT_TRUE(changedOutside(before, shown, [&](sf::Vector2f p) { return area.contains(p); }).empty());
+    int best = 0;
+    for (unsigned y = unsigned(area.top); y < unsigned(area.top + area.height); ++y)
+        for (unsigned x = unsigned(area.left); x < unsigned(area.left + area.width); ++x)
+            best += closeTo(shown.getPixel(x, y), bestLine, 20);
+    EXPECT_GT(best, 200) << "the best fitness's bold line";
+
+    release(sf::Keyboard::G);
+    EXPECT_TRUE(sameImage(frame(), before));
+}
+
+TEST_F(PanelsDisplay, AClickOnALadybugOpensTheInspectorOnItAndButtonsKeepTheirClicks)
+{
+    SmartBug& bug = world.bug(world.bugIds[3]);
+    const sf::Vector2f centre(900.0f, 500.0f);
+    bug.sprite.setPosition(centre);
+
+    // The more-ladybugs button, with a ladybug under it, adds two and leaves the inspector open.
+    click(centre);
+    ASSERT_EQ(world.inspectedBug, bug.id);
+    const sf::Vector2f onButton = world.buttons.find(world.buttonIds[9])->sprite.getPosition() + sf::Vector2f(35, 35);
+    world.bug(world.bugIds[5]).sprite.setPosition(onButton);
+    const std::size_t count = world.bugIds.size();
+    click(onButton);
+    ASSERT_EQ(world.bugIds.size(), count + 2);
+    EXPECT_EQ(world.inspectedBug, bug.id);
+    click(centre);
+    EXPECT_FALSE(world.inspectedBug);
+    // The newcomers stand anywhere; out of sight they cannot stand in the ring's way.
+    world.bug(world.bugIds[count]).visible = false;
+    world.bug(world.bugIds[count + 1]).visible = false;
+
+    const sf::Image before = frame();
+    click(centre + sf::Vector2f(4.0f, -3.0f));
+    ASSERT_EQ(world.inspectedBug, bug.id);
+    const sf::Image shown = frame();
+    const sf::FloatRect area = world.inspectorArea();
+    EXPECT_GT(changedShare(before, shown, area), 0.9);
+    // The ring, 3 px wide, 21 to 24 px from the ladybug's centre.
+    for (const sf::Vector2f direction : {sf::Vector2f(1, 0), sf::Vector2f(-1, 0), sf::Vector2f(0, 1),
+                                         sf::Vector2f(0, -1)}) {
+        const sf::Vector2f at = centre + direction * 22.5f;
+        EXPECT_TRUE(closeTo(shown.getPixel(unsigned(at.x), unsigned(at.y)), ring, 30)) << at.x << ", " << at.y;
+    }
+    EXPECT_TRUE(changedOutside(before, shown, [&](sf::Vector2f p) {
+                    const sf::Vector2f d = p - centre;
+                    return area.contains(p) || d.x * d.x + d.y * d.y < 26.0f * 26.0f;
+                }).empty());
+
+    click(centre);
+    EXPECT_FALSE(world.inspectedBug);
+    EXPECT_TRUE(sameImage(frame(), before));
+}
+
+TEST_F(PanelsDisplay, NeitherPanelCoversTheToolbarOrTheStatusText)
+{
+    for (const sf::Vector2u size : {sf::Vector2u(1024, 768), sf::Vector2u(1280, 800), sf::Vector2u(1366, 768),
+                                    sf::Vector2u(1920, 1080)}) {
+        SCOPED_TRACE(std::to_string(size.x) + "x" + std::to_string(size.y));
+        resize(size);
+        ASSERT_EQ(world.fieldSize(), size);
+        const sf::FloatRect panels[] = {world.learningPanelArea(), world.inspectorArea()};
+        const sf::FloatRect window(0.0f, 0.0f, float(size.x), float(size.y));
+        const sf::FloatRect text = longestStatusText();
+        for (const sf::FloatRect& panel : panels) {
+            sf::FloatRect inside;
+            ASSERT_TRUE(window.intersects(panel, inside) && inside == panel);
+            EXPECT_FALSE(panel.intersects(text));
+            for (const ActorId id : world.buttonIds)
+                EXPECT_FALSE(panel.intersects(world.buttons.find(id)->sprite.getGlobalBounds())) << "button " << id;
+        }
+        EXPECT_FALSE(panels[0].intersects(panels[1]));
+
+        // The frames: what showing both changes lies inside the panels or on the ring.
+        world.respawnFood = true;
+        world.hideNonElite = true;
+        SmartBug& bug = world.bug(world.bugIds[2]);
+        const sf::Vector2f centre(float(size.x) / 2.0f, float(size.y) / 2.0f);
+        bug.sprite.setPosition(centre);
+        const sf::Image hidden = frame();
+        world.showLearning = true;
+        click(centre);
+        ASSERT_EQ(world.inspectedBug, bug.id);
+        const sf::Image shown = frame();
+        keep(shown, "panels-" + std::to_string(size.x) + "x" + std::to_string(size.y));
+        EXPECT_TRUE(changedOutside(hidden, shown, [&](sf::Vector2f p) {
+                        const sf::Vector2f d = p - centre;
+                        return panels[0].contains(p) || panels[1].contains(p) || d.x * d.x + d.y * d.y < 26.0f * 26.0f;
+                    }).empty());
+        for (const sf::FloatRect& panel : panels)
+            EXPECT_GT(changedShare(hidden, shown, panel), 0.9);
+        world.showLearning = false;
+        click(centre);
+    }
+}
+
+/// A seeded world of 20 ladybugs, 6 food items and 2 hazards in a 1024 × 768 window, stepped
+/// through 3 generations at the lab's time step with a frame after every step: with the panel
+/// shown and a ladybug inspected, or with neither.
+std::string runDrawingEveryStep(bool panelsShown)
+{
+    TestWorld world(424242);
+    world.window.emplace(sf::VideoMode(1024, 768), "PanelsDisplay", sf::Style::None);
+    keepGraphicsDriverLoaded();
+    const auto picture = [&](const char* name) {
+        return world.textures.get(world.textures.load(VIVARIUM_SOURCE_DIR "/Images/" + std::string(name)));
+    };
+    Food::foodTexture = picture("food.png");
+    Hazard::hazardTexture = picture("hazard.png");
+    for (const std::string& file : FontLocator::candidates(VIVARIUM_BINARY_DIR "/"))
+        if (!world.hasFont)
+            world.hasFont = world.font.loadFromFile(file);
+    world.populate(picture("ladybug.png"), 6, 10);
+    world.addHazard();
+    world.addHazard();
+    if (panelsShown) {
+        world.handleEvent(keyEvent(sf::Event::KeyReleased, sf::Keyboard::G));
+        const sf::Vector2f at = world.bug(world.bugIds[6]).sprite.getPosition();
+        world.handleEvent(mouseEvent(sf::Event::MouseButtonPressed, int(std::lround(at.x)), int(std::lround(at.y))));
+        EXPECT_EQ(world.inspectedBug, world.bugIds[6]);
+    }
+    for (int steps = 0; world.generation < 3 && steps < 100000; ++steps) {
+        world.noteReport(world.stepBy(1.0f / 60.0f));
+        world.drawFrame();
+    }
+    EXPECT_EQ(world.learning.records().size(), 3u);
+    EXPECT_EQ(world.showLearning, panelsShown);
+    EXPECT_EQ(world.inspectedBug.has_value(), panelsShown);
+    const std::string state = simulationState(world);
+    Food::foodTexture = nullptr;
+    Hazard::hazardTexture = nullptr;
+    SmartBug::bugTexture = nullptr;
+    return state;
+}
+
+TEST(PanelsRunDisplay, ShowingBothPanelsChangesNothingOfTheSimulation)
+{
+    if (!displayAvailable())
+        GTEST_SKIP() << "needs an X display";
+    const std::string hidden = runDrawingEveryStep(false);
+    const std::string shown = runDrawingEveryStep(true);
+    EXPECT_EQ(shown, hidden);
+}
+
+} // namespace
