@@ -39,22 +39,42 @@ BACKGROUND = (239, 255, 239)
 REACH_RIM = (223, 223, 0)
 SIDE = 70
 RIGHT = WIDTH - SIDE
-# Top-left corners of the toolbar's buttons on a 1280 x 800 screen with 70 x 70 pictures.
-BUTTONS = {
-    "exit": (RIGHT, 0),
-    "help": (RIGHT, 70),
-    "save": (RIGHT, HEIGHT - SIDE - 140),
-    "load": (RIGHT, HEIGHT - SIDE - 70),
-    "pause": (RIGHT, HEIGHT - SIDE),
-    "less_food": (0, 0),
-    "more_food": (0, 70),
-    "respawn": (0, 140),
-    "less_ladybug": (0, 210),
-    "more_ladybug": (0, 280),
-    "elite": (0, 350),
-    "less_hazard": (0, 420),
-    "more_hazard": (0, 490),
-}
+
+
+def button_corners(width, height):
+    """Top-left corners of the toolbar's buttons on a screen of that size, with 70 x 70 pictures."""
+    right = width - SIDE
+    return {
+        "exit": (right, 0),
+        "help": (right, 70),
+        "save": (right, height - SIDE - 140),
+        "load": (right, height - SIDE - 70),
+        "pause": (right, height - SIDE),
+        "less_food": (0, 0),
+        "more_food": (0, 70),
+        "respawn": (0, 140),
+        "less_ladybug": (0, 210),
+        "more_ladybug": (0, 280),
+        "elite": (0, 350),
+        "less_hazard": (0, 420),
+        "more_hazard": (0, 490),
+    }
+
+
+def text_area(height):
+    """The status text: x = 5, y = H - 133, six lines of 18-pixel characters."""
+    return (0, height - 133, 300, height)
+
+
+def panel_areas(width, height):
+    """The learning panel (top) and the inspector (bottom): 10 px left of the right column, 10 px
+    from the top and the bottom edge, 440 x 320 and 440 x 330."""
+    left = width - SIDE - 10 - 440
+    return (left, 10, left + 440, 330), (left, height - 340, left + 440, height - 10)
+
+
+# Top-left corners of the toolbar's buttons on a 1280 x 800 screen.
+BUTTONS = button_corners(WIDTH, HEIGHT)
 # The picture each button shows right after the start (toggle buttons show their off picture).
 FIRST_PICTURES = {
     "exit": "exit.png",
@@ -72,7 +92,7 @@ FIRST_PICTURES = {
     "more_hazard": "more_hazard.png",
 }
 # The status text: x = 5, y = H - 133, six lines of 18-pixel characters.
-TEXT_AREA = (0, HEIGHT - 133, 300, HEIGHT)
+TEXT_AREA = text_area(HEIGHT)
 # Lines stand 21 pixels apart: lines 1 to 4, then the mutation line and the elitism line.
 COUNT_LINES = (0, HEIGHT - 133, 300, HEIGHT - 133 + 80)
 MUTATION_LINE = (0, HEIGHT - 133 + 84, 300, HEIGHT - 133 + 105)
@@ -117,16 +137,21 @@ def wait_until(condition, what, patience=PATIENCE, interval=0.2):
 class Screenshot:
     """The whole screen as 8-bit RGB."""
 
-    def __init__(self, display):
+    def __init__(self, display, width=WIDTH, height=HEIGHT):
+        self.width, self.height = width, height
         self.data = subprocess.run(["import", "-display", display, "-window", "root", "-depth", "8", "rgb:-"],
                                    check=True, capture_output=True, timeout=60).stdout
-        if len(self.data) != WIDTH * HEIGHT * 3:
+        if len(self.data) != width * height * 3:
             raise AssertionError("a screenshot of %d bytes" % len(self.data))
+
+    def pixel(self, x, y):
+        i = (y * self.width + x) * 3
+        return tuple(self.data[i:i + 3])
 
     def pixels(self, area):
         left, top, right, bottom = area
         for y in range(top, bottom):
-            row = self.data[(y * WIDTH + left) * 3:(y * WIDTH + right) * 3]
+            row = self.data[(y * self.width + left) * 3:(y * self.width + right) * 3]
             for i in range(0, len(row), 3):
                 yield tuple(row[i:i + 3])
 
@@ -138,7 +163,50 @@ class Screenshot:
 
     def region(self, area):
         left, top, right, bottom = area
-        return b"".join(self.data[(y * WIDTH + left) * 3:(y * WIDTH + right) * 3] for y in range(top, bottom))
+        return b"".join(self.data[(y * self.width + left) * 3:(y * self.width + right) * 3]
+                        for y in range(top, bottom))
+
+    def changes(self, other):
+        """The points where two screenshots of one screen differ."""
+        return [(i // 3 % self.width, i // 3 // self.width) for i in range(0, len(self.data), 3)
+                if self.data[i:i + 3] != other.data[i:i + 3]]
+
+    def save(self, path):
+        """Writes the screenshot as a picture for a person to look at."""
+        subprocess.run(["convert", "-size", "%dx%d" % (self.width, self.height), "-depth", "8", "rgb:-", path],
+                       input=self.data, check=True, timeout=60)
+
+
+def inside(area, point, margin=0):
+    left, top, right, bottom = area
+    return left - margin <= point[0] < right + margin and top - margin <= point[1] < bottom + margin
+
+
+def overlap(a, b):
+    return a[0] < b[2] and b[0] < a[2] and a[1] < b[3] and b[1] < a[3]
+
+
+def near(point, centre, radius):
+    return (point[0] - centre[0]) ** 2 + (point[1] - centre[1]) ** 2 < radius ** 2
+
+
+def changed_share(a, b, area):
+    """The share of the pixels of `area` in which two screenshots differ."""
+    left, top, right, bottom = area
+    before, after = a.region(area), b.region(area)
+    changed = sum(1 for i in range(0, len(before), 3) if before[i:i + 3] != after[i:i + 3])
+    return changed / ((right - left) * (bottom - top))
+
+
+def is_ladybug_red(p):
+    return p[0] > 150 and p[1] < 90 and p[2] < 90
+
+
+RING = (20, 70, 200)
+
+
+def is_ring(p):
+    return close_to(p, RING, 30)
 
 
 def close_to(colour, target, tolerance):
@@ -166,8 +234,8 @@ def opaque_pixels(path):
     return {i // 4: tuple(raw[i:i + 3]) for i in range(0, len(raw), 4) if raw[i + 3] == 255}
 
 
-def button_area(button):
-    x, y = BUTTONS[button]
+def button_area(button, screen):
+    x, y = button_corners(screen.width, screen.height)[button]
     return (x, y, x + SIDE, y + SIDE)
 
 
@@ -175,7 +243,7 @@ def shows_picture(screen, folder, button, picture):
     """Whether the button's square on `screen` shows the picture of the program in `folder`, pixel
     for pixel where the picture is opaque."""
     expected = opaque_pixels(os.path.join(folder, "Images", picture))
-    shown = list(screen.shot().pixels(button_area(button)))
+    shown = list(screen.shot().pixels(button_area(button, screen)))
     matching = sum(1 for i, colour in expected.items() if close_to(shown[i], colour, 3))
     return matching >= 0.99 * len(expected)
 
@@ -237,16 +305,17 @@ class VirtualScreen:
     resetting is turned away now and then.
     """
 
-    def __init__(self, key_file=None):
+    def __init__(self, key_file=None, width=WIDTH, height=HEIGHT):
         """With `key_file`, the server takes only clients that show the key written there; its own
         clients (`env`) are given it."""
+        self.width, self.height = width, height
         read_end, write_end = os.pipe()
         access = []
         if key_file:
             write_key(key_file)
             access = ["-auth", key_file]
         self.server = subprocess.Popen(
-            ["Xvfb", "-displayfd", str(write_end), "-screen", "0", "%dx%dx24" % (WIDTH, HEIGHT), "-nolisten", "tcp",
+            ["Xvfb", "-displayfd", str(write_end), "-screen", "0", "%dx%dx24" % (width, height), "-nolisten", "tcp",
              "-noreset"] + access,
             pass_fds=(write_end,), stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, start_new_session=True)
         os.close(write_end)
@@ -280,7 +349,7 @@ class VirtualScreen:
         return int(found[0]) if found else None
 
     def shot(self):
-        return Screenshot(self.display)
+        return Screenshot(self.display, self.width, self.height)
 
     def stop(self):
         if self.server.poll() is None:
@@ -370,7 +439,7 @@ class RunningProgram:
         try:
             self.window = wait_until(self._started_window, "the window titled " + TITLE)
             # The first frames are drawn once the status text shows.
-            wait_until(lambda: screen.shot().count(TEXT_AREA, is_text_ink) > 500, "the status text")
+            wait_until(lambda: screen.shot().count(text_area(screen.height), is_text_ink) > 500, "the status text")
         except BaseException:
             self.stop()
             raise
@@ -388,7 +457,7 @@ class RunningProgram:
         return self.process.poll() is None
 
     def click(self, button, mouse_button=1):
-        x, y = BUTTONS[button]
+        x, y = button_corners(self.screen.width, self.screen.height)[button]
         self.click_at(x + SIDE // 2, y + SIDE // 2, mouse_button)
 
     def click_at(self, x, y, mouse_button=1):
@@ -443,6 +512,16 @@ class RunningProgram:
             self.terminal = None
 
 
+def on_screen(width, height):
+    """Runs the test on a screen of that size rather than 1280 x 800."""
+
+    def mark(test):
+        test.screen_size = (width, height)
+        return test
+
+    return mark
+
+
 class ProgramCase(unittest.TestCase):
     """One run of the program on its own screen, from its own folder; with a terminal on its
     standard input unless `CONSOLE` is false."""
@@ -450,7 +529,8 @@ class ProgramCase(unittest.TestCase):
     CONSOLE = True
 
     def setUp(self):
-        self.screen = VirtualScreen()
+        width, height = getattr(getattr(self, self._testMethodName), "screen_size", (WIDTH, HEIGHT))
+        self.screen = VirtualScreen(width=width, height=height)
         self.addCleanup(self.screen.stop)
         self.folder = tempfile.mkdtemp(prefix="vivarium-e2e-")
         self.addCleanup(shutil.rmtree, self.folder, True)
@@ -476,6 +556,36 @@ class ProgramCase(unittest.TestCase):
     def pause(self):
         self.program.click("pause")
         wait_until(lambda: self.shows_picture("pause", "play.png"), "the play picture on the pause button")
+
+    def steady_shot(self):
+        """A screenshot once two in a row agree: the frames after a pause are all alike."""
+        previous = self.screen.shot()
+        while True:
+            shot = self.screen.shot()
+            if shot.data == previous.data:
+                return shot
+            previous = shot
+
+    def find_ladybug(self, shot, keep_clear):
+        """The middle of the red of a ladybug that stands at least 40 px from the toolbar, from
+        the edges and from the areas `keep_clear`, with no other red within 60 px of it."""
+        width, height = shot.width, shot.height
+        for y in range(40, height - 40, 2):
+            for x in range(SIDE + 40, width - SIDE - 40, 2):
+                if not is_ladybug_red(shot.pixel(x, y)) or any(inside(a, (x, y), 40) for a in keep_clear):
+                    continue
+                red = [(u, v) for v in range(max(0, y - 60), min(height, y + 60))
+                       for u in range(max(0, x - 60), min(width, x + 60)) if is_ladybug_red(shot.pixel(u, v))]
+                if max(abs(u - x) for u, _ in red) > 30 or max(abs(v - y) for _, v in red) > 30:
+                    continue
+                return (round(sum(u for u, _ in red) / len(red)), round(sum(v for _, v in red) / len(red)))
+        raise AssertionError("no ladybug stands alone in the field")
+
+    def keep_screenshot(self, shot, name):
+        """Keeps a screenshot for a person to look at when VIVARIUM_KEEP_SCREENSHOTS names a folder."""
+        folder = os.environ.get("VIVARIUM_KEEP_SCREENSHOTS")
+        if folder:
+            shot.save(os.path.join(folder, name + ".png"))
 
     def assert_still_running(self):
         self.assertTrue(self.program.running(), "the program ended; its errors:\n" + self.program.err.text())
@@ -635,6 +745,80 @@ class ProgramTest(ProgramCase):
         wait_until(lambda: self.rim_pixels() > 100, "a hazard after the close request")
         self.assert_still_running()
         self.assertEqual(self.screen.find_window(visible_only=True), self.program.window)
+
+    def test_g_shows_and_hides_the_learning_panel(self):
+        learning, _ = panel_areas(WIDTH, HEIGHT)
+        self.pause()
+        before = self.steady_shot()
+        self.program.keys("g")
+        wait_until(lambda: changed_share(before, self.screen.shot(), learning) > 0.9, "the learning panel")
+        shown = self.screen.shot()
+        self.assertEqual([p for p in shown.changes(before) if not inside(learning, p)], [])
+        self.program.keys("g")
+        wait_until(lambda: self.screen.shot().data == before.data, "the frame as it was without the panel")
+        self.assert_still_running()
+
+    def test_a_click_on_a_ladybug_opens_the_inspector_and_buttons_keep_their_clicks(self):
+        learning, inspector = panel_areas(WIDTH, HEIGHT)
+        self.pause()
+        before = self.steady_shot()
+        ladybug = self.find_ladybug(before, (learning, inspector, TEXT_AREA))
+        self.program.click_at(*ladybug)
+        wait_until(lambda: changed_share(before, self.screen.shot(), inspector) > 0.9, "the inspector")
+        shown = self.steady_shot()
+        ring = (ladybug[0] - 40, ladybug[1] - 40, ladybug[0] + 40, ladybug[1] + 40)
+        self.assertGreater(shown.count(ring, is_ring), 100, "the ring around the ladybug")
+        self.assertEqual([p for p in shown.changes(before) if not (inside(inspector, p) or near(p, ladybug, 40))],
+                         [])
+
+        # The button takes its click, and the inspector stays open.
+        self.program.click("more_ladybug")
+        wait_until(lambda: self.screen.shot().region(COUNT_LINES) != shown.region(COUNT_LINES),
+                   "two more ladybugs in the status text")
+        self.assertGreater(changed_share(before, self.screen.shot(), inspector), 0.9)
+        self.assertGreater(self.screen.shot().count(ring, is_ring), 100)
+
+        # The same ladybug again closes it (the newcomers may stand anywhere, a few pixels of it).
+        self.program.click_at(*ladybug)
+        wait_until(lambda: changed_share(before, self.screen.shot(), inspector) < 0.1, "the inspector to close")
+        self.assertEqual(self.screen.shot().count(ring, is_ring), 0)
+        self.assert_still_running()
+
+    def check_panels_stand_clear(self):
+        width, height = self.screen.width, self.screen.height
+        learning, inspector = panel_areas(width, height)
+        toolbar = [(x, y, x + SIDE, y + SIDE) for x, y in button_corners(width, height).values()]
+        # The widest status line, "Bugs: 1000 (Hiding non elite bugs)", ends before x = 340.
+        text = (0, height - 133, 340, height)
+        for panel in (learning, inspector):
+            self.assertTrue(0 <= panel[0] and panel[2] <= width and 0 <= panel[1] and panel[3] <= height)
+            for area in toolbar + [text]:
+                self.assertFalse(overlap(panel, area), "%r covers %r" % (panel, area))
+
+        self.program.click("respawn")
+        self.pause()
+        before = self.steady_shot()
+        ladybug = self.find_ladybug(before, (learning, inspector, text))
+        self.program.keys("g")
+        self.program.click_at(*ladybug)
+        wait_until(lambda: min(changed_share(before, self.screen.shot(), panel) for panel in (learning, inspector))
+                   > 0.9, "both panels")
+        shown = self.steady_shot()
+        self.keep_screenshot(shown, "program-%dx%d" % (width, height))
+        stray = [p for p in shown.changes(before)
+                 if not (inside(learning, p) or inside(inspector, p) or near(p, ladybug, 40))]
+        self.assertEqual(stray, [])
+        for area in toolbar + [text]:
+            self.assertEqual(shown.region(area), before.region(area), "%r changed" % (area,))
+
+    @on_screen(1024, 768)
+    def test_the_panels_leave_the_toolbar_and_the_status_text_free_at_1024x768(self):
+        self.check_panels_stand_clear()
+
+    @on_screen(1920, 1080)
+    def test_the_panels_leave_the_toolbar_and_the_status_text_free_at_1920x1080(self):
+        self.check_panels_stand_clear()
+
 
 
 def fill_pixels(shot, area, colour):
