@@ -197,8 +197,8 @@ public:
     /// without touching the simulation; none while the inspector is closed.
     std::optional<InspectedLadybug> inspection() const;
 
-    /// The number of ladybugs at the front of `population` that are elite: those kept unchanged
-    /// by the last breeding, whom the elite view shows opaque.
+    /// The number of ladybugs at the front of `population` that are elite, whom the elite view
+    /// shows opaque: those the last breeding kept unchanged (before any, simply the first).
     std::size_t eliteSize() const;
 
     /// The field's size in pixels: the window's, or `headlessSize` without one.
