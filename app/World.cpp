@@ -217,8 +217,8 @@ sf::FloatRect World::inspectorArea() const
     const sf::Vector2u size = fieldSize();
     const float right = static_cast<float>(size.x) - settings::toolbarWidth - settings::panelMargin;
     const float bottom = static_cast<float>(size.y) - settings::panelMargin;
-    return {right - LadybugInspector::width, bottom - LadybugInspector::height, LadybugInspector::width,
-            LadybugInspector::height};
+    return {right - NetworkPanel::width, bottom - NetworkPanel::height, NetworkPanel::width,
+            NetworkPanel::height};
 }
 
 std::size_t World::eliteSize() const

@@ -16,7 +16,7 @@
 #include "evolution/GeneticAlgorithm.hpp"
 #include "persistence/PopulationDialogue.hpp"
 #include "ui/FileNameBox.hpp"
-#include "ui/LadybugInspector.hpp"
+#include "ui/NetworkPanel.hpp"
 #include "ui/LearningPanel.hpp"
 #include "ui/SpriteBatch.hpp"
 #include "ui/WindowNotice.hpp"
@@ -306,7 +306,7 @@ private:
     void forgetRemovedBug();
 
     LearningPanel learningPanel;
-    LadybugInspector inspector;
+    NetworkPanel inspector;
 
     StepReport report;
     GenerationTally tally;

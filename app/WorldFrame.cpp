@@ -57,7 +57,7 @@ void World::drawTo(sf::RenderTarget& target)
 
     const std::optional<InspectedLadybug> inspected = inspection();
     if (inspected)
-        LadybugInspector::drawRing(target, bug(inspected->id).sprite.getPosition());
+        NetworkPanel::drawRing(target, bug(inspected->id).sprite.getPosition());
     buttons.drawAll(target);
 
     // The panels stand clear of the toolbar and the status text, over the field.

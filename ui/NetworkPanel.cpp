@@ -1,4 +1,4 @@
-#include "ui/LadybugInspector.hpp"
+#include "ui/NetworkPanel.hpp"
 
 #include <SFML/Graphics/CircleShape.hpp>
 
@@ -106,7 +106,7 @@ bool sameWeights(const NetworkTrace& a, const NetworkTrace& b)
 }
 }
 
-const std::array<LadybugInspector::InputLabel, 6> LadybugInspector::inputLabels{{
+const std::array<NetworkPanel::InputLabel, 6> NetworkPanel::inputLabels{{
     {"food ahead", 0.0},
     {"food right", 120.0},
     {"food left", 240.0},
@@ -115,7 +115,7 @@ const std::array<LadybugInspector::InputLabel, 6> LadybugInspector::inputLabels{
     {"hazard behind", 180.0},
 }};
 
-const std::array<const char*, 2> LadybugInspector::outputLabels{{"turn right", "turn left"}};
+const std::array<const char*, 2> NetworkPanel::outputLabels{{"turn right", "turn left"}};
 
 bool InspectedLadybug::operator==(const InspectedLadybug& other) const
 {
@@ -123,7 +123,7 @@ bool InspectedLadybug::operator==(const InspectedLadybug& other) const
         rank == other.rank && population == other.population && elite == other.elite;
 }
 
-void LadybugInspector::show(const InspectedLadybug& ladybug, const sf::FloatRect& area, const sf::Font* font)
+void NetworkPanel::show(const InspectedLadybug& ladybug, const sf::FloatRect& area, const sf::Font* font)
 {
     if (shown && *shown == ladybug && shownArea == area && shownFont == font)
         return;
@@ -137,7 +137,7 @@ void LadybugInspector::show(const InspectedLadybug& ladybug, const sf::FloatRect
     drawActivity(ladybug, area, font);
 }
 
-void LadybugInspector::drawWiring(const InspectedLadybug& ladybug, const sf::FloatRect& area, const sf::Font* font)
+void NetworkPanel::drawWiring(const InspectedLadybug& ladybug, const sf::FloatRect& area, const sf::Font* font)
 {
     wiring.startPanel(area, font);
     const float left = area.left;
@@ -186,7 +186,7 @@ void LadybugInspector::drawWiring(const InspectedLadybug& ladybug, const sf::Flo
     wiring.bake();
 }
 
-void LadybugInspector::drawActivity(const InspectedLadybug& ladybug, const sf::FloatRect& area, const sf::Font* font)
+void NetworkPanel::drawActivity(const InspectedLadybug& ladybug, const sf::FloatRect& area, const sf::Font* font)
 {
     activity.start(area, font);
     const float left = area.left;
@@ -211,13 +211,13 @@ void LadybugInspector::drawActivity(const InspectedLadybug& ladybug, const sf::F
     }
 }
 
-void LadybugInspector::draw(sf::RenderTarget& target) const
+void NetworkPanel::draw(sf::RenderTarget& target) const
 {
     wiring.draw(target);
     activity.draw(target);
 }
 
-void LadybugInspector::drawRing(sf::RenderTarget& target, sf::Vector2f centre)
+void NetworkPanel::drawRing(sf::RenderTarget& target, sf::Vector2f centre)
 {
     sf::CircleShape circle(ringRadius - ringThickness);
     circle.setOrigin(ringRadius - ringThickness, ringRadius - ringThickness);

@@ -31,7 +31,7 @@ struct InspectedLadybug {
 /// The ladybug inspector: a translucent panel with one ladybug's figures and its network live,
 /// inputs labelled, every neuron with its activation, and every weight a connection coloured by
 /// its sign and drawn thicker with its size; and a ring around the ladybug in the field.
-class LadybugInspector {
+class NetworkPanel {
 public:
     /// The panel's size in pixels.
     static constexpr float width = 440.0f;

@@ -1,4 +1,4 @@
-#include "ui/LadybugInspector.hpp"
+#include "ui/NetworkPanel.hpp"
 
 #include "actors/Geometry.hpp"
 #include "support/TestWorld.hpp"
@@ -29,11 +29,11 @@ double apart(double a, double b)
 // Each label names where its receptor looks: a ladybug heading 75° senses food (or a hazard 50 px
 // away) in every direction around it; the labelled input answers exactly to the directions less
 // than 120° from the label's axis, and is silent in the others.
-TEST(LadybugInspectorLabels, NameTheDirectionsEachInputAnswersTo)
+TEST(NetworkPanelLabels, NameTheDirectionsEachInputAnswersTo)
 {
     constexpr float heading = 75.0f;
-    for (std::size_t input = 0; input < LadybugInspector::inputLabels.size(); ++input) {
-        const LadybugInspector::InputLabel& label = LadybugInspector::inputLabels[input];
+    for (std::size_t input = 0; input < NetworkPanel::inputLabels.size(); ++input) {
+        const NetworkPanel::InputLabel& label = NetworkPanel::inputLabels[input];
         const bool hazardInput = input >= 3;
         EXPECT_EQ(std::string(label.name).rfind(hazardInput ? "hazard " : "food ", 0), 0u) << label.name;
         for (int relative = 5; relative < 360; relative += 10) {
@@ -58,10 +58,10 @@ TEST(LadybugInspectorLabels, NameTheDirectionsEachInputAnswersTo)
 }
 
 // Output 0 turns the ladybug clockwise on screen, to its right; output 1 the other way.
-TEST(LadybugInspectorLabels, NameTheWayEachOutputTurns)
+TEST(NetworkPanelLabels, NameTheWayEachOutputTurns)
 {
-    EXPECT_EQ(std::string(LadybugInspector::outputLabels[0]), "turn right");
-    EXPECT_EQ(std::string(LadybugInspector::outputLabels[1]), "turn left");
+    EXPECT_EQ(std::string(NetworkPanel::outputLabels[0]), "turn right");
+    EXPECT_EQ(std::string(NetworkPanel::outputLabels[1]), "turn left");
     for (const int strong : {0, 1}) {
         TestWorld world;
         SmartBug& bug = world.addBugAt(600.0f, 500.0f);
