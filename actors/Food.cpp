@@ -2,9 +2,7 @@
 
 #include "actors/Origin.hpp"
 
-const sf::Texture* Food::foodTexture = nullptr;
-
-Food::Food()
+Food::Food(const sf::Texture* picture)
 {
-    showCentred(sprite, foodTexture);
+    showCentred(sprite, picture);
 }

@@ -7,11 +7,9 @@
 /// A food item: available until a ladybug reaches it, then eaten until placed anew.
 class Food : public Actor {
 public:
-    /// The picture of every food item; none before the images are loaded.
-    static const sf::Texture* foodTexture;
-
-    /// A visible, uneaten item showing `foodTexture`, its origin at the picture's centre.
-    Food();
+    /// A visible, uneaten item showing `picture` (none: an empty picture), its origin at the
+    /// picture's centre.
+    explicit Food(const sf::Texture* picture = nullptr);
 
     bool eaten = false;
 };

@@ -13,12 +13,10 @@ const sf::Color reachOutline(223, 223, 0, 255);
 constexpr float reachOutlineThickness = 2.0f;
 }
 
-const sf::Texture* Hazard::hazardTexture = nullptr;
-
-Hazard::Hazard(double drainRate)
+Hazard::Hazard(double drainRate, const sf::Texture* picture)
     : drainRate(drainRate)
 {
-    showCentred(sprite, hazardTexture);
+    showCentred(sprite, picture);
 }
 
 void Hazard::draw(sf::RenderTarget& target)

@@ -8,13 +8,11 @@
 /// A danger spot that drains the energy of every ladybug within its reach.
 class Hazard : public Actor {
 public:
-    /// The picture of every hazard; none before the images are loaded.
-    static const sf::Texture* hazardTexture;
     /// Pixels; a ladybug strictly closer than this is drained.
     static constexpr double reach = 100.0;
 
-    /// A hazard showing `hazardTexture`, its origin at the picture's centre.
-    explicit Hazard(double drainRate);
+    /// A hazard showing `picture` (none: an empty picture), its origin at the picture's centre.
+    explicit Hazard(double drainRate, const sf::Texture* picture = nullptr);
 
     /// Energy per second taken from each ladybug within reach.
     double drainRate;

@@ -52,24 +52,11 @@ double relativeBearing(sf::Vector2f to, sf::Vector2f at, double d, float facing)
 }
 }
 
-const sf::Texture* SmartBug::bugTexture = nullptr;
-std::unique_ptr<NeuralNet> SmartBug::brain;
-std::vector<double> SmartBug::brainInputs;
-SmartBug::ReceptorCoding SmartBug::receptorCoding = SmartBug::ReceptorCoding::design;
-
-void SmartBug::initShared(const sf::Texture* texture)
+SmartBug::SmartBug(LadybugBrain& shared, Random& random, const sf::Texture* picture)
+    : Chromosome(shared.brain.weightCount(), random)
+    , shared(&shared)
 {
-    bugTexture = texture;
-    brain = std::make_unique<NeuralNet>(inputCount, outputCount);
-    brain->addLayer(hiddenCount);
-    assert(brain->weightCount() == LadybugNet::weightCount);
-    brainInputs.assign(inputCount, 0.0);
-}
-
-SmartBug::SmartBug()
-    : Chromosome((assert(brain && "SmartBug::initShared comes first"), brain->weightCount()))
-{
-    showCentred(sprite, bugTexture);
+    showCentred(sprite, picture);
     fitness = 1.0;
 }
 
@@ -92,11 +79,11 @@ void SmartBug::update(float seconds)
         return;
     }
 
-    double* inputs = brainInputs.data();
+    double* inputs = shared->brainInputs.data();
     for (int i = 0; i < inputCount; ++i)
         inputs[i] = 0.0;
     const float facing = currentHeading(*this);
-    codeDirection(relativeBearing(food, start, targetBefore, facing), inputs, receptorCoding);
+    codeDirection(relativeBearing(food, start, targetBefore, facing), inputs, shared->receptorCoding);
 
     sf::Vector2f danger;
     double hazardDistance = 0.0;
@@ -107,14 +94,15 @@ void SmartBug::update(float seconds)
         hazardCloseness = Hazard::reach - hazardDistance;
         if (hazardCloseness > 0.0) {
             codeDirection(relativeBearing(danger, start, hazardDistance, facing) + hazardSectorShift,
-                inputs + firstHazardInput, receptorCoding);
+                inputs + firstHazardInput, shared->receptorCoding);
         }
     }
 
     // The shared network's own arithmetic, as straight-line code; its layers keep the values.
-    brain->weights = genes.data();
-    double* outputs = brain->layers.front().outputs.get();
-    LadybugNet::evaluate(genes.data(), inputs, brain->layers.back().outputs.get(), outputs);
+    NeuralNet& brain = shared->brain;
+    brain.weights = genes.data();
+    double* outputs = brain.layers.front().outputs.get();
+    LadybugNet::evaluate(genes.data(), inputs, brain.layers.back().outputs.get(), outputs);
     // Kept with the ladybug, so that what it sensed can be shown after the shared vector moves on.
     std::copy_n(inputs, inputCount, senses.begin());
     const double o = outputs[0] - outputs[1];

@@ -3,7 +3,7 @@
 #include "actors/Actor.hpp"
 #include "actors/Food.hpp"
 #include "actors/Hazard.hpp"
-#include "brain/NeuralNet.hpp"
+#include "actors/LadybugBrain.hpp"
 #include "evolution/Chromosome.hpp"
 
 #include <SFML/Graphics/Texture.hpp>
@@ -26,33 +26,19 @@ public:
     static constexpr double topSpeed = 200.0;
     /// Degrees per second at the sharpest turn.
     static constexpr double topTurnRate = 180.0;
-    /// The network's shape: food receptors 0..2 and hazard receptors 3..5, a hidden layer, and
-    /// two outputs whose difference turns the ladybug (output 0 clockwise) and slows it.
-    static constexpr int inputCount = 6;
-    static constexpr int hiddenCount = 7;
-    static constexpr int outputCount = 2;
+    /// The network's shape (`LadybugBrain`).
+    static constexpr int inputCount = LadybugBrain::inputCount;
+    static constexpr int hiddenCount = LadybugBrain::hiddenCount;
+    static constexpr int outputCount = LadybugBrain::outputCount;
+    using ReceptorCoding = LadybugBrain::ReceptorCoding;
 
-    /// The picture every ladybug shows; none before the images are loaded.
-    static const sf::Texture* bugTexture;
-    /// The network all ladybugs share, pointed at each one's genes in turn.
-    static std::unique_ptr<NeuralNet> brain;
+    /// A ladybug steered by `shared`, with genes drawn from `random` (one per network weight),
+    /// fitness 1, no energy, no target, showing `picture` centred (none: an empty picture).
+    SmartBug(LadybugBrain& shared, Random& random, const sf::Texture* picture = nullptr);
 
-    /// The shared input vector: food receptors 0..2, hazard receptors 3..5.
-    static std::vector<double> brainInputs;
-
-    /// How a direction is spread over three receptors. `design` gives the larger share to the
-    /// sector after it and all three 0 on a sector's axis; `linear` gives the larger share to the
-    /// nearer sector, so that each receptor peaks at 1 on its own axis.
-    enum class ReceptorCoding { design, linear };
-    /// What every ladybug senses with: the design's, which saved populations are bred for,
-    /// unless a lab run asks for the other.
-    static ReceptorCoding receptorCoding;
-
-    /// Builds the shared network and input vector and keeps the picture; before any ladybug.
-    static void initShared(const sf::Texture* texture);
-
-    /// A ladybug with random genes (one per network weight), fitness 1, no energy, no target.
-    SmartBug();
+    /// The network, input vector and coding of the ladybug's simulation; not owned: the
+    /// simulation outlives its ladybugs.
+    LadybugBrain* shared;
 
     /// The hazard nearest to the ladybug, or none; not owned.
     Hazard* hazard = nullptr;

@@ -1,36 +1,17 @@
 #pragma once
 
-#include <cstddef>
+#include "simulation/Settings.hpp"
 
-/// Fixed settings of the program.
+/// Fixed settings of the program, beside the simulation's.
 namespace settings {
 
 constexpr const char* windowTitle = "Vivarium 0.2";
 /// The help page, beside the executable, opened in the default browser.
 constexpr const char* helpPage = "help.html";
-/// Name of the automatic save, in the program's folder.
-constexpr const char* autoSaveName = "auto.txt";
-/// Every this many generations the population is saved automatically and reported.
-constexpr int autoSaveInterval = 50;
-
-constexpr double initialMutationRate = 0.05;
-constexpr double initialElitismRate = 0.2;
-constexpr int initialFoodCount = 5;
-constexpr int initialBugPairs = 10;
 
 /// Width of each toolbar column: its pictures are 70 px square.
 constexpr float toolbarWidth = 70.0f;
 /// Room between a panel and the toolbar column or the window edge beside it.
 constexpr float panelMargin = 10.0f;
-
-/// Lower limits of the remove commands.
-constexpr std::size_t minFoodCount = 5;
-constexpr std::size_t minBugCount = 20;
-
-/// Energy per second a new hazard drains.
-constexpr double hazardDrainRate = 10.0;
-
-/// Placement tries before giving up on a point that keeps away from hazards or food.
-constexpr int placementTries = 1000;
 
 } // namespace settings

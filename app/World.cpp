@@ -3,16 +3,10 @@
 #include "app/FrameStats.hpp"
 #include "app/PausePacer.hpp"
 #include "actors/Geometry.hpp"
-#include "ui/ImageButton.hpp"
 
 #include <algorithm>
-#include <cassert>
-#include <cmath>
-#include <iostream>
-#include <set>
+#include <ostream>
 #include <string>
-
-World* theWorld = nullptr;
 
 namespace {
 /// Speeds run 1, 2, 4, 8, 16 and wrap.
@@ -28,25 +22,24 @@ constexpr double mutationHigh = 0.999;
 /// A click this near a ladybug's centre picks it: about its picture's half diagonal.
 constexpr float pickRadius = 20.0f;
 
-/// The first id of `ids` that names no actor of the kind, said in a line; empty when all do.
-template <typename Item>
-std::string misnamed(const ActorRegistry& actors, const std::vector<ActorId>& ids, const char* kind)
-{
-    for (const ActorId id : ids) {
-        if (!dynamic_cast<const Item*>(actors.find(id)))
-            return std::string(kind) + " id " + std::to_string(id) + " names no " + kind;
-    }
-    return {};
-}
-
 /// Whether a key code has a place among the keys (not `sf::Keyboard::Unknown`).
 bool isKey(sf::Keyboard::Key code)
 {
     return code >= 0 && code < sf::Keyboard::KeyCount;
 }
+
+
+/// The elite view: non-elite ladybugs are drawn at one fifth opacity.
+const sf::Color opaque(255, 255, 255, 255);
+const sf::Color faint(255, 255, 255, 51);
 }
 
-World::World() = default;
+World::World(std::istream& input, std::ostream& console, std::ostream& errors)
+    : input(input)
+    , console(console)
+    , errors(errors)
+{
+}
 
 World::~World() = default;
 
@@ -70,9 +63,48 @@ void World::run()
         if (paused)
             pacer.sleepOutFrame();
         if (frameStats)
-            frameStats->turnEnded(speed, paused, bugIds.size());
+            frameStats->turnEnded(speed, paused, sim.bugIds.size());
     }
     frameStats.reset();
+}
+
+void World::step()
+{
+    stepTurn(clock.restart().asSeconds());
+}
+
+void World::stepTurn(float seconds, double budget)
+{
+    const StepPlan plan = StepPlan::of(seconds, speed);
+    const sf::Clock spent;
+    for (int done = 0; done < plan.count; ++done) {
+        if (!StepPlan::roomForAnother(done, spent.getElapsedTime().asSeconds(), budget))
+            break;
+        const StepReport& stepped = stepBy(plan.seconds);
+        if (frameStats)
+            frameStats->worldStep(stepped.seconds);
+    }
+}
+
+const StepReport& World::stepBy(float seconds)
+{
+    const StepReport& stepped = sim.step(seconds * static_cast<float>(speed));
+    noteReport(stepped);
+    return stepped;
+}
+
+void World::noteReport(const StepReport& stepReport)
+{
+    if (stepReport.generationEnd) {
+        learning.add(*stepReport.generationEnd);
+        if (hideNonElite)
+            colourElite();
+    }
+    if (stepReport.checkpoint) {
+        const Result<> saved = sim.savePopulation(appDir + settings::autoSaveName);
+        stepReport.writeConsoleReport(console, saved);
+        console << std::flush;
+    }
 }
 
 void World::handleEvent(const sf::Event& event)
@@ -83,6 +115,11 @@ void World::handleEvent(const sf::Event& event)
         break;
     case sf::Event::GainedFocus:
         hasFocus = true;
+        break;
+    case sf::Event::Resized:
+        // The field is the window.
+        if (window)
+            sim.size = window->getSize();
         break;
     case sf::Event::KeyPressed:
         // A key pressed in the box stays the box's until it comes up; a key pressed outside it is
@@ -120,7 +157,7 @@ void World::handleEvent(const sf::Event& event)
         break;
     }
     forgetRemovedBug();
-    assertInvariants();
+    sim.assertInvariants();
 }
 
 void World::keyReleased(sf::Keyboard::Key key)
@@ -137,20 +174,20 @@ void World::keyReleased(sf::Keyboard::Key key)
         speed = speed <= slowestSpeed ? fastestSpeed : speed / 2;
         break;
     case sf::Keyboard::Right:
-        if (ga.elitismRate < elitismHigh)
-            ga.elitismRate = ga.elitismRate + elitismStep;
+        if (sim.ga.elitismRate < elitismHigh)
+            sim.ga.elitismRate = sim.ga.elitismRate + elitismStep;
         break;
     case sf::Keyboard::Left:
-        if (ga.elitismRate > elitismLow)
-            ga.elitismRate = ga.elitismRate - elitismStep;
+        if (sim.ga.elitismRate > elitismLow)
+            sim.ga.elitismRate = sim.ga.elitismRate - elitismStep;
         break;
     case sf::Keyboard::Up:
-        if (ga.mutationRate < mutationHigh)
-            ga.mutationRate = ga.mutationRate + mutationStep;
+        if (sim.ga.mutationRate < mutationHigh)
+            sim.ga.mutationRate = sim.ga.mutationRate + mutationStep;
         break;
     case sf::Keyboard::Down:
-        if (ga.mutationRate > mutationLow)
-            ga.mutationRate = ga.mutationRate - mutationStep;
+        if (sim.ga.mutationRate > mutationLow)
+            sim.ga.mutationRate = sim.ga.mutationRate - mutationStep;
         break;
     case sf::Keyboard::G:
         showLearning = !showLearning;
@@ -164,14 +201,13 @@ bool World::dispatchMouse(const sf::Event& event)
 {
     const float x = static_cast<float>(event.mouseButton.x);
     const float y = static_cast<float>(event.mouseButton.y);
-    for (const ActorId id : buttonIds) {
-        auto& button = static_cast<ImageButton&>(*buttons.find(id));
-        if (!button.contains(x, y))
+    for (const std::unique_ptr<ImageButton>& button : buttons) {
+        if (!button->contains(x, y))
             continue;
         if (event.type == sf::Event::MouseButtonPressed)
-            button.mousePressed(event);
+            button->mousePressed(event);
         else
-            button.mouseReleased(event);
+            button->mouseReleased(event);
         return true;
     }
     return false;
@@ -193,7 +229,7 @@ SmartBug* World::bugAt(sf::Vector2f point) const
 {
     SmartBug* picked = nullptr;
     float nearest = 0.0f;
-    forEachBug([&](SmartBug& bug) {
+    sim.forEachBug([&](SmartBug& bug) {
         const float d = floatDistance(bug.sprite.getPosition(), point);
         if (d > pickRadius)
             return;
@@ -221,31 +257,26 @@ sf::FloatRect World::inspectorArea() const
             NetworkPanel::height};
 }
 
-std::size_t World::eliteSize() const
-{
-    const std::size_t n = population.size();
-    return std::min<std::size_t>(GeneticAlgorithm::eliteCount(n, ga.elitismRate), n);
-}
-
 std::optional<InspectedLadybug> World::inspection() const
 {
-    if (!inspectedBug || !SmartBug::brain)
+    if (!inspectedBug)
         return std::nullopt;
-    const auto* bug = dynamic_cast<const SmartBug*>(actors.find(*inspectedBug));
+    const auto* bug = dynamic_cast<const SmartBug*>(sim.actors.find(*inspectedBug));
     if (!bug)
         return std::nullopt;
     InspectedLadybug shown;
     shown.id = bug->id;
-    shown.network = NetworkTrace::of(*SmartBug::brain, bug->genes.data(), bug->senses.data());
+    shown.network = NetworkTrace::of(sim.shared.brain, bug->genes.data(), bug->senses.data());
     shown.fitness = bug->fitness;
     shown.energy = bug->energy;
+    const std::vector<Chromosome*>& population = sim.population;
     shown.population = population.size();
     shown.rank = 1;
     for (const Chromosome* other : population) {
         if (other->fitness > bug->fitness)
             ++shown.rank;
     }
-    const std::size_t elite = eliteSize();
+    const std::size_t elite = sim.eliteSize();
     for (std::size_t i = 0; i < elite; ++i)
         shown.elite = shown.elite || population[i] == bug;
     return shown;
@@ -253,82 +284,19 @@ std::optional<InspectedLadybug> World::inspection() const
 
 void World::forgetRemovedBug()
 {
-    if (inspectedBug && !dynamic_cast<const SmartBug*>(actors.find(*inspectedBug)))
+    if (inspectedBug && !dynamic_cast<const SmartBug*>(sim.actors.find(*inspectedBug)))
         inspectedBug.reset();
 }
 
 sf::Vector2u World::fieldSize() const
 {
-    return window && window->isOpen() ? window->getSize() : headlessSize;
+    return window && window->isOpen() ? window->getSize() : sim.size;
 }
 
-double World::fieldDiagonal() const
+void World::colourElite()
 {
-    const sf::Vector2u size = fieldSize();
-    const double width = size.x;
-    const double height = size.y;
-    return std::sqrt(height * height + width * width);
-}
-
-void World::forEachLadybugNear(sf::Vector2f at, const std::function<void(SmartBug&)>& visit)
-{
-    if (fieldIndex.bugsIndexed()) {
-        fieldIndex.forEachBugNear(at, visit);
-        return;
-    }
-    forEachBug(visit);
-}
-
-std::string World::invariantViolation() const
-{
-    if (const std::string wrong = misnamed<Food>(actors, foodIds, "food item"); !wrong.empty())
-        return wrong;
-    if (const std::string wrong = misnamed<Hazard>(actors, hazardIds, "hazard"); !wrong.empty())
-        return wrong;
-    if (population.size() != bugIds.size())
-        return std::to_string(population.size()) + " chromosomes but " + std::to_string(bugIds.size()) +
-            " ladybug ids";
-    if (population.size() % 2 != 0)
-        return "an odd number of ladybugs: " + std::to_string(population.size());
-    if (population.size() < fewestBugs)
-        return "fewer ladybugs than the lower limit: " + std::to_string(population.size());
-
-    std::set<const Actor*> listed;
-    for (const ActorId id : bugIds) {
-        const Actor* actor = actors.find(id);
-        if (!dynamic_cast<const SmartBug*>(actor))
-            return "ladybug id " + std::to_string(id) + " names no ladybug";
-        if (!listed.insert(actor).second)
-            return "ladybug id " + std::to_string(id) + " is listed twice";
-    }
-    std::set<const Actor*> bred;
-    const std::size_t geneCount = SmartBug::brain ? static_cast<std::size_t>(SmartBug::brain->weightCount()) : 0;
-    for (std::size_t i = 0; i < population.size(); ++i) {
-        const Chromosome* chromosome = population[i];
-        const auto* bug = dynamic_cast<const SmartBug*>(chromosome);
-        if (!bug)
-            return "chromosome " + std::to_string(i) + " is not a ladybug's";
-        if (!bred.insert(bug).second)
-            return "chromosome " + std::to_string(i) + " stands twice in the population";
-        if (!listed.count(bug))
-            return "chromosome " + std::to_string(i) + " belongs to no listed ladybug";
-        if (chromosome->genes.size() != geneCount)
-            return "chromosome " + std::to_string(i) + " has " + std::to_string(chromosome->genes.size()) + " genes";
-        for (std::size_t g = 0; g < chromosome->genes.size(); ++g) {
-            if (!std::isfinite(chromosome->genes[g]))
-                return "gene " + std::to_string(g) + " of chromosome " + std::to_string(i) + " is not finite";
-        }
-    }
-    return {};
-}
-
-void World::assertInvariants() const
-{
-#ifndef NDEBUG
-    const std::string violation = invariantViolation();
-    if (!violation.empty()) {
-        std::cerr << "The world broke its rules: " << violation << std::endl;
-        assert(!"the world keeps its rules");
-    }
-#endif
+    const std::size_t n = sim.population.size();
+    const std::size_t k = sim.eliteSize();
+    for (std::size_t i = 0; i < n; ++i)
+        Simulation::bugOf(sim.population[i]).sprite.setColor(i < k ? opaque : faint);
 }

@@ -1,6 +1,6 @@
 #include "app/World.hpp"
 
-#include <iostream>
+#include <ostream>
 
 void World::openFileNameBox(PopulationDialogue::Kind kind)
 {
@@ -26,12 +26,15 @@ void World::saveOrLoadFromTheBox(const std::string& name)
 {
     const std::string path = appDir + name;
     const bool saving = fileNameBoxKind == PopulationDialogue::Kind::Save;
-    const std::string failure = saving ? trySavePopulation(path) : tryLoadPopulation(path);
-    if (failure.empty()) {
+    const Result<> done = saving ? sim.savePopulation(path) : sim.loadPopulation(path);
+    if (done) {
+        // A loaded population is another line of descent: its learning is charted afresh.
+        if (!saving)
+            learning.startOver(sim.generation);
         notice.show((saving ? "Population saved to '" : "Population loaded from '") + path + "'.", false,
                     uptime.getElapsedTime());
         return;
     }
-    std::cerr << failure << std::endl;
-    notice.show(failure, true, uptime.getElapsedTime());
+    errors << done.error() << std::endl;
+    notice.show(done.error(), true, uptime.getElapsedTime());
 }

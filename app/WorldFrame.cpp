@@ -30,16 +30,16 @@ void World::drawTo(sf::RenderTarget& target)
 {
     forgetRemovedBug();
     StatusValues values;
-    values.foodCount = foodIds.size();
-    values.bugCount = bugIds.size();
-    values.hazardCount = hazardIds.size();
-    values.respawnFood = respawnFood;
+    values.foodCount = sim.foodIds.size();
+    values.bugCount = sim.bugIds.size();
+    values.hazardCount = sim.hazardIds.size();
+    values.respawnFood = sim.respawnFood;
     values.hideNonElite = hideNonElite;
     values.paused = paused;
-    values.generation = generation;
+    values.generation = sim.generation;
     values.speed = speed;
-    values.mutationRate = ga.mutationRate;
-    values.elitismRate = ga.elitismRate;
+    values.mutationRate = sim.ga.mutationRate;
+    values.elitismRate = sim.ga.elitismRate;
 
     sf::Text text;
     if (hasFont)
@@ -57,8 +57,9 @@ void World::drawTo(sf::RenderTarget& target)
 
     const std::optional<InspectedLadybug> inspected = inspection();
     if (inspected)
-        NetworkPanel::drawRing(target, bug(inspected->id).sprite.getPosition());
-    buttons.drawAll(target);
+        NetworkPanel::drawRing(target, sim.bug(inspected->id).sprite.getPosition());
+    for (const std::unique_ptr<ImageButton>& button : buttons)
+        button->draw(target);
 
     // The panels stand clear of the toolbar and the status text, over the field.
     const sf::Font* panelFont = hasFont ? &font : nullptr;
@@ -84,7 +85,7 @@ void World::drawTo(sf::RenderTarget& target)
 
 void World::drawField(sf::RenderTarget& target)
 {
-    for (const auto& [id, actor] : actors.entries) {
+    for (const auto& [id, actor] : sim.actors.entries) {
         if (!actor->visible)
             continue;
         if (actor->drawnAlone()) {
@@ -102,7 +103,7 @@ void World::drawTargetLines(sf::RenderTarget& target) const
 {
     // One call per line: the library hands a shape's transform to the graphics driver, whose
     // rounding a batch transformed on the processor would not match to the pixel.
-    forEachBug([&target](const SmartBug& bug) {
+    sim.forEachBug([&target](const SmartBug& bug) {
         if (!(bug.energy > 0.0) || !bug.visible)
             return;
         // A ladybug without a target gets a speck: width and angle are both −1.

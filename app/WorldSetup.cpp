@@ -1,16 +1,13 @@
 #include "app/World.hpp"
 
-#include "app/Commands.hpp"
 #include "app/Settings.hpp"
 #include "platform/ExecutablePath.hpp"
-#include "platform/Random.hpp"
 #include "ui/FontLocator.hpp"
 #include "ui/ToggleButton.hpp"
 
-#include <algorithm>
 #include <ctime>
 #include <filesystem>
-#include <iostream>
+#include <ostream>
 
 namespace {
 enum class Column { Left, Right };
@@ -24,28 +21,28 @@ struct ToolbarEntry {
     Column column;
     Edge edge;
     unsigned offset;
-    ButtonCallback command;
+    void (World::*command)();
     bool onPress;
     bool toggleOnRelease;
 };
 
 /// The toolbar, in the order that clicks are offered to it. Pictures are 70 px apart.
 const ToolbarEntry toolbar[] = {
-    {"/Images/exit.png", nullptr, Column::Right, Edge::Top, 0, onExit, false, false},
-    {"/Images/help.png", nullptr, Column::Right, Edge::Top, 70, onHelp, false, false},
-    {"/Images/save.png", nullptr, Column::Right, Edge::Bottom, 140, onSave, true, false},
-    {"/Images/load.png", nullptr, Column::Right, Edge::Bottom, 70, onLoad, true, false},
-    {"/Images/play.png", "/Images/pause.png", Column::Right, Edge::Bottom, 0, onPlayPause, true, false},
-    {"/Images/less_food.png", nullptr, Column::Left, Edge::Top, 0, onLessFood, false, false},
-    {"/Images/more_food.png", nullptr, Column::Left, Edge::Top, 70, onMoreFood, false, false},
-    {"/Images/respwan_food_on.png", "/Images/respwan_food_off.png", Column::Left, Edge::Top, 140, onRespawnFood,
+    {"/Images/exit.png", nullptr, Column::Right, Edge::Top, 0, &World::onExit, false, false},
+    {"/Images/help.png", nullptr, Column::Right, Edge::Top, 70, &World::onHelp, false, false},
+    {"/Images/save.png", nullptr, Column::Right, Edge::Bottom, 140, &World::onSave, true, false},
+    {"/Images/load.png", nullptr, Column::Right, Edge::Bottom, 70, &World::onLoad, true, false},
+    {"/Images/play.png", "/Images/pause.png", Column::Right, Edge::Bottom, 0, &World::onPlayPause, true, false},
+    {"/Images/less_food.png", nullptr, Column::Left, Edge::Top, 0, &World::onLessFood, false, false},
+    {"/Images/more_food.png", nullptr, Column::Left, Edge::Top, 70, &World::onMoreFood, false, false},
+    {"/Images/respwan_food_on.png", "/Images/respwan_food_off.png", Column::Left, Edge::Top, 140, &World::onRespawnFood,
      true, true},
-    {"/Images/less_ladybug.png", nullptr, Column::Left, Edge::Top, 210, onLessBugs, false, false},
-    {"/Images/more_ladybug.png", nullptr, Column::Left, Edge::Top, 280, onMoreBugs, false, false},
-    {"/Images/elite_ladybug_on.png", "/Images/elite_ladybug_off.png", Column::Left, Edge::Top, 350, onEliteOnly,
+    {"/Images/less_ladybug.png", nullptr, Column::Left, Edge::Top, 210, &World::onLessBugs, false, false},
+    {"/Images/more_ladybug.png", nullptr, Column::Left, Edge::Top, 280, &World::onMoreBugs, false, false},
+    {"/Images/elite_ladybug_on.png", "/Images/elite_ladybug_off.png", Column::Left, Edge::Top, 350, &World::onEliteOnly,
      true, false},
-    {"/Images/less_hazard.png", nullptr, Column::Left, Edge::Top, 420, onLessHazards, false, false},
-    {"/Images/more_hazard.png", nullptr, Column::Left, Edge::Top, 490, onMoreHazards, false, false},
+    {"/Images/less_hazard.png", nullptr, Column::Left, Edge::Top, 420, &World::onLessHazards, false, false},
+    {"/Images/more_hazard.png", nullptr, Column::Left, Edge::Top, 490, &World::onMoreHazards, false, false},
 };
 
 /// The first full-screen mode is the best the display offers; some displays list none.
@@ -55,14 +52,14 @@ sf::VideoMode fullScreenMode()
     return modes.empty() ? sf::VideoMode::getDesktopMode() : modes.front();
 }
 
-bool loadFont(sf::Font& font, const std::string& appDir)
+bool loadFont(sf::Font& font, const std::string& appDir, std::ostream& errors)
 {
     for (const std::string& file : FontLocator::candidates(appDir)) {
         std::error_code ignored;
         if (std::filesystem::is_regular_file(file, ignored) && font.loadFromFile(file))
             return true;
     }
-    std::cerr << "No font for the status text was found (DejaVuSans.ttf, beside the program or among the "
+    errors << "No font for the status text was found (DejaVuSans.ttf, beside the program or among the "
                  "system's fonts); the program runs without its status text."
               << std::endl;
     return false;
@@ -71,11 +68,12 @@ bool loadFont(sf::Font& font, const std::string& appDir)
 
 void World::setup()
 {
-    generation = 0;
+    sim.generation = 0;
     appDir = executableDirectory();
-    Random::seed(static_cast<std::uint32_t>(std::time(nullptr)));
+    sim.random.seed(static_cast<std::uint32_t>(std::time(nullptr)));
     window.emplace(fullScreenMode(), settings::windowTitle, sf::Style::Fullscreen, sf::ContextSettings());
-    hasFont = loadFont(font, appDir);
+    sim.size = window->getSize();
+    hasFont = loadFont(font, appDir, errors);
 
     const sf::Vector2u size = window->getSize();
     for (const ToolbarEntry& entry : toolbar) {
@@ -98,34 +96,24 @@ void World::setup()
         const unsigned y = entry.edge == Edge::Top ? entry.offset : size.y - h - entry.offset;
         button->sprite.setPosition(static_cast<float>(x), static_cast<float>(y));
 
-        (entry.onPress ? button->pressCallback : button->releaseCallback) = entry.command;
+        const auto command = entry.command;
+        (entry.onPress ? button->pressCallback : button->releaseCallback) = [this, command](const sf::Event&) {
+            (this->*command)();
+        };
         if (toggle)
             toggle->toggleOnRelease = entry.toggleOnRelease;
-        buttonIds.push_back(buttons.add(std::move(button)));
+        buttons.push_back(std::move(button));
     }
 
-    Food::foodTexture = textures.get(textures.load(appDir + "/Images/food.png"));
-    const sf::Texture* bugTexture = textures.get(textures.load(appDir + "/Images/ladybug.png"));
-    populate(bugTexture);
+    sim.pictures.food = textures.get(textures.load(appDir + "/Images/food.png"));
+    sim.pictures.bug = textures.get(textures.load(appDir + "/Images/ladybug.png"));
     // No hazard exists yet; the user adds them later.
-    Hazard::hazardTexture = textures.get(textures.load(appDir + "/Images/hazard.png"));
+    sim.pictures.hazard = textures.get(textures.load(appDir + "/Images/hazard.png"));
+    populate();
     ready = true;
 }
 
-void World::populate(const sf::Texture* bugTexture, int foodCount, int bugPairs)
+void World::populate(int foodCount, int bugPairs)
 {
-    ga.elitismRate = settings::initialElitismRate;
-    ga.mutationRate = settings::initialMutationRate;
-    ga.population = &population;
-    fewestBugs = std::min(settings::minBugCount, static_cast<std::size_t>(std::max(0, 2 * bugPairs)));
-
-    for (int i = 0; i < foodCount; ++i) {
-        auto food = std::make_unique<Food>();
-        Food& item = *food;
-        foodIds.push_back(actors.add(std::move(food)));
-        placeFood(item);
-    }
-
-    SmartBug::initShared(bugTexture);
-    addBugs(bugPairs);
+    sim.populate(foodCount, bugPairs);
 }

@@ -18,8 +18,7 @@ int main()
         return noDisplayStatus;
     }
 
-    World world;
-    theWorld = &world;
+    World world(std::cin, std::cout, std::cerr);
     world.dialoguesInWindow = !standardInputIsTerminal();
     world.setup();
     world.run();

@@ -13,15 +13,15 @@ constexpr double geneStepsPerUnit = 10.0;
 constexpr double geneOffset = 10.0;
 }
 
-Chromosome::Chromosome(int geneCount)
+Chromosome::Chromosome(int geneCount, Random& random)
 {
     genes.reserve(static_cast<std::size_t>(geneCount));
     // Called before any derived part exists, so this is always the plain rule below.
     for (int i = 0; i < geneCount; ++i)
-        genes.push_back(randomGene());
+        genes.push_back(randomGene(random));
 }
 
-double Chromosome::randomGene()
+double Chromosome::randomGene(Random& random)
 {
-    return (Random::draw() % geneValueCount) / geneStepsPerUnit - geneOffset;
+    return (random.draw() % geneValueCount) / geneStepsPerUnit - geneOffset;
 }

@@ -30,13 +30,14 @@ void GeneticAlgorithm::epoch()
     if (members.empty())
         return;
 
+    assert(random && "the algorithm draws from a source");
     const std::size_t n = members.size();
     const std::size_t k = static_cast<std::size_t>(std::clamp(eliteCount(n, elitismRate), 0, static_cast<int>(n)));
     const std::size_t geneCount = members.front()->genes.size();
     const std::size_t childCount = n - k;
 
     while (offspring.size() < childCount)
-        offspring.push_back(std::make_unique<Chromosome>(static_cast<int>(geneCount)));
+        offspring.push_back(std::make_unique<Chromosome>(static_cast<int>(geneCount), *random));
     offspring.resize(childCount);
     for (const auto& buffer : offspring) {
         // Only differs when the population was replaced by one of another length.
@@ -50,7 +51,7 @@ void GeneticAlgorithm::epoch()
     // All children are made before any is copied back, so every parent comes from the old
     // generation.
     for (std::size_t i = 0; i < childCount; i += 2) {
-        const int r = Random::draw();
+        const int r = random->draw();
         // Fewer than three genes leave no inner point; the children then copy whole parents.
         const int point = geneCount > crossoverMargin
             ? static_cast<int>(static_cast<std::size_t>(r) % (geneCount - crossoverMargin)) + 1
@@ -64,8 +65,8 @@ void GeneticAlgorithm::epoch()
 
     for (const auto& buffer : offspring) {
         for (double& gene : buffer->genes) {
-            if (Random::draw() / drawScale < mutationRate)
-                gene = buffer->randomGene();
+            if (random->draw() / drawScale < mutationRate)
+                gene = buffer->randomGene(*random);
         }
     }
 
@@ -119,7 +120,7 @@ void GeneticAlgorithm::computeCumulativeFitness()
 Chromosome* GeneticAlgorithm::rouletteSelect()
 {
     assert(!cumulativeFitness.empty() && cumulativeFitness.size() <= population->size());
-    const double x = (Random::draw() / drawScale) * cumulativeFitness.back();
+    const double x = (random->draw() / drawScale) * cumulativeFitness.back();
     // The first position whose running sum reaches x: chromosomes of fitness 0 share the sum of
     // the one before them and so are passed over, unless they stand first and x is 0.
     const auto found = std::lower_bound(cumulativeFitness.begin(), cumulativeFitness.end(), x);

@@ -6,6 +6,8 @@
 #include <memory>
 #include <vector>
 
+class Random;
+
 /// Generational breeding in place: the elite keep their genes, every other chromosome gets the
 /// genes of a mutated child of two roulette-selected parents.
 class GeneticAlgorithm {
@@ -13,6 +15,8 @@ public:
     /// The population bred by `epoch`; not owned. At least 2 chromosomes, an even count, all of
     /// the same length of at least 3 genes, fitness values of 0 or more.
     std::vector<Chromosome*>* population = nullptr;
+    /// Where breeding draws from; not owned. Set before the first `epoch`.
+    Random* random = nullptr;
     /// Breeding buffers, reused from epoch to epoch.
     std::vector<std::unique_ptr<Chromosome>> offspring;
     /// Probability that a child's gene is replaced by a random one.

@@ -1,6 +1,6 @@
 #include "lab/LabOptions.hpp"
 
-#include "app/Settings.hpp"
+#include "simulation/Settings.hpp"
 #include "lab/CommaList.hpp"
 #include "lab/Receptors.hpp"
 

@@ -1,14 +1,14 @@
 #include "lab/LabRun.hpp"
 
-#include "app/World.hpp"
 #include "lab/CsvWriter.hpp"
 #include "lab/ProgressBar.hpp"
 #include "lab/Receptors.hpp"
 #include "lab/SvgPlot.hpp"
-#include "platform/Random.hpp"
+#include "simulation/Simulation.hpp"
 
 #include <unistd.h>
 
+#include <atomic>
 #include <cerrno>
 #include <csignal>
 #include <cstdlib>
@@ -18,6 +18,7 @@
 #include <fstream>
 #include <iostream>
 #include <limits>
+#include <optional>
 #include <locale>
 #include <sstream>
 #include <string>
@@ -25,7 +26,9 @@
 namespace fs = std::filesystem;
 
 namespace {
-volatile std::sig_atomic_t stopRequested = 0;
+// Lock-free, so that the signal handler may set it; read by the runs on every thread.
+std::atomic<bool> stopRequested{false};
+static_assert(std::atomic<bool>::is_always_lock_free);
 
 constexpr const char* programName = "vivarium-lab";
 
@@ -87,15 +90,29 @@ LabRun::LabRun(LabOptions options)
 
 void LabRun::requestStop()
 {
-    stopRequested = 1;
+    stopRequested = true;
 }
 
-void LabRun::populate(World& world, const LabOptions& options)
+bool LabRun::stopAsked()
 {
-    world.headlessSize = options.size;
-    world.populate(nullptr, options.food, options.ladybugs / 2);
-    world.ga.elitismRate = options.elitism;
-    world.ga.mutationRate = options.mutation;
+    return stopRequested;
+}
+
+void LabRun::clearStop()
+{
+    stopRequested = false;
+}
+
+Rules LabRun::rulesOf(const LabOptions& options)
+{
+    return {options.mutation, options.elitism, options.receptors};
+}
+
+void LabRun::populate(Simulation& world, const LabOptions& options)
+{
+    world.size = options.size;
+    world.applyRules(rulesOf(options));
+    world.populate(options.food, options.ladybugs / 2);
     world.respawnFood = options.respawn;
     for (int i = 0; i < options.hazards; ++i)
         world.addHazard();
@@ -103,8 +120,10 @@ void LabRun::populate(World& world, const LabOptions& options)
 
 int LabRun::run(std::ostream& out, std::ostream& err, bool showProgress)
 {
-    stopRequested = 0;
     finished.clear();
+    // A run on its own forgets a request that stopped an earlier one; a run of a sweep keeps it.
+    if (!halt)
+        clearStop();
 
     // Every input and output is checked before the run, which may be long, begins.
     if (!options.save.empty()) {
@@ -123,24 +142,27 @@ int LabRun::run(std::ostream& out, std::ostream& err, bool showProgress)
             return refused;
         }
     }
-    const Receptors::InUse coding(options.receptors);
 
-    World world;
     // The automatic save of every 50th generation goes beside the population file, as a
     // checkpoint; a run that saves nothing keeps it in a folder of its own that goes with it.
-    ScratchFolder scratch;
+    std::optional<ScratchFolder> scratch;
+    std::string checkpointFolder;
     if (!options.save.empty())
-        world.appDir = options.saveFolder();
-    else if (!scratch.path.empty())
-        world.appDir = scratch.path + "/";
-
-    world.populationNote = Receptors::noteFor(options.receptors);
+        checkpointFolder = options.saveFolder();
+    else if (checkpoints && !scratch.emplace().path.empty())
+        checkpointFolder = scratch->path + "/";
+    const std::string note = Receptors::noteFor(options.receptors);
 
     const std::uint32_t seed = options.seed ? *options.seed : static_cast<std::uint32_t>(std::time(nullptr));
-    Random::seed(seed);
+    Simulation world(seed);
     populate(world, options);
-    if (!options.load.empty() && !world.loadPopulation(options.load))
-        return refused;
+    if (!options.load.empty()) {
+        const Result<> loaded = world.loadPopulation(options.load);
+        if (!loaded) {
+            err << loaded.error() << std::endl;
+            return refused;
+        }
+    }
     if (world.generation > std::numeric_limits<int>::max() - options.generations) {
         err << programName << ": cannot run " << options.generations << " generations after generation "
             << world.generation << std::endl;
@@ -170,8 +192,9 @@ int LabRun::run(std::ostream& out, std::ostream& err, bool showProgress)
     const int first = world.generation;
     ProgressBar progress(err, options.generations, showProgress);
     progress.show(0, true);
-    while (world.generation < last && !stopRequested) {
-        const StepReport& step = world.stepBy(options.dt);
+    const auto stopping = [this]() { return stopRequested || (halt && *halt); };
+    while (world.generation < last && !stopping()) {
+        const StepReport& step = world.step(options.dt);
         if (step.generationEnd) {
             finished.push_back(*step.generationEnd);
             if (csv.is_open()) {
@@ -181,10 +204,11 @@ int LabRun::run(std::ostream& out, std::ostream& err, bool showProgress)
             if (generationListener)
                 generationListener(finished.back());
         }
-        if (step.autoSave) {
+        if (step.checkpoint && checkpoints) {
+            const Result<> saved = world.savePopulation(checkpointFolder + settings::autoSaveName, note);
             progress.clear();
             // The program's report ends without a line feed; here nothing follows on its line.
-            step.writeConsoleReport(out);
+            step.writeConsoleReport(out, saved);
             out << '\n' << std::flush;
         }
         progress.show(world.generation - first);
@@ -192,7 +216,7 @@ int LabRun::run(std::ostream& out, std::ostream& err, bool showProgress)
     progress.finish(world.generation - first);
 
     int status = done;
-    if (stopRequested) {
+    if (stopping()) {
         err << programName << ": stopped after " << finished.size() << " of " << options.generations
             << " generations" << std::endl;
         status = interrupted;
@@ -212,7 +236,12 @@ int LabRun::run(std::ostream& out, std::ostream& err, bool showProgress)
             status = status == done ? outputFailed : status;
         }
     }
-    if (!options.save.empty() && !world.savePopulation(options.save))
-        status = status == done ? outputFailed : status;
+    if (!options.save.empty()) {
+        const Result<> saved = world.savePopulation(options.save, note);
+        if (!saved) {
+            err << saved.error() << std::endl;
+            status = status == done ? outputFailed : status;
+        }
+    }
     return status;
 }

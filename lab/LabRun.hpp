@@ -1,13 +1,15 @@
 #pragma once
 
-#include "app/GenerationRecord.hpp"
+#include "simulation/GenerationRecord.hpp"
 #include "lab/LabOptions.hpp"
 
+#include <atomic>
 #include <functional>
 #include <iosfwd>
 #include <vector>
 
-class World;
+class Simulation;
+struct Rules;
 
 /// One run of vivarium-lab: the program's own world, without a window, stepped by a fixed time
 /// step for a number of generations, with its statistics, chart and population file.
@@ -21,21 +23,37 @@ public:
 
     explicit LabRun(LabOptions options);
 
-    /// Fills an empty `world` as the program's set-up and its
-    /// toolbar commands do: field size and rates, the food, the ladybugs, then the hazards, as if
-    /// the hazard button were pressed that many times at the start. Draws from the random source
-    /// but does not seed it.
-    static void populate(World& world, const LabOptions& options);
+    /// The rules that the options ask for.
+    static Rules rulesOf(const LabOptions& options);
+
+    /// Fills an empty simulation as the program's set-up and its toolbar commands do: field size
+    /// and rules, the food, the ladybugs, then the hazards, as if the hazard button were pressed
+    /// that many times at the start. Draws from its random source but does not seed it.
+    static void populate(Simulation& world, const LabOptions& options);
 
     /// Runs the options to the end. The world's automatic-save reports go to `out`; errors, and
     /// the progress bar when `showProgress`, to `err`. Returns the exit status.
     int run(std::ostream& out, std::ostream& err, bool showProgress);
 
-    /// Asks a run under way to stop after its current step; safe in a signal handler.
+    /// Asks every run under way to stop after its current step; safe in a signal handler.
     static void requestStop();
+
+    /// Whether a stop has been asked for since `clearStop`.
+    static bool stopAsked();
+
+    /// Forgets an earlier request to stop, before runs begin.
+    static void clearStop();
 
     /// The generations that ran, in order.
     const std::vector<GenerationRecord>& records() const { return finished; }
+
+    /// Whether the run saves its population to "auto.txt" every 50th generation and reports it on
+    /// the run's output stream; a run of a sweep does neither.
+    bool checkpoints = true;
+
+    /// A flag that, once set, stops the run after its current step as a request does; none by
+    /// default. Not owned.
+    const std::atomic<bool>* halt = nullptr;
 
     /// Has `listener` called with each generation's record as the generation ends.
     void onGeneration(std::function<void(const GenerationRecord&)> listener) { generationListener = std::move(listener); }

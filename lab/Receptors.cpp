@@ -42,14 +42,3 @@ std::string Receptors::mismatch(const std::string& path, SmartBug::ReceptorCodin
     return "the population in '" + path + "' was bred with --receptors " + name(bred) + ", not "
         + name(coding) + ": its genes mean other things with the other coding";
 }
-
-Receptors::InUse::InUse(SmartBug::ReceptorCoding coding)
-    : previous(SmartBug::receptorCoding)
-{
-    SmartBug::receptorCoding = coding;
-}
-
-Receptors::InUse::~InUse()
-{
-    SmartBug::receptorCoding = previous;
-}

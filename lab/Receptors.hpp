@@ -23,18 +23,6 @@ public:
     /// The line that population files of `coding` start with: none for the design's.
     static std::string noteFor(SmartBug::ReceptorCoding coding);
 
-    /// Has the ladybugs sense with a coding while it lives, and with the one before afterwards.
-    class InUse {
-    public:
-        explicit InUse(SmartBug::ReceptorCoding coding);
-        ~InUse();
-        InUse(const InUse&) = delete;
-        InUse& operator=(const InUse&) = delete;
-
-    private:
-        SmartBug::ReceptorCoding previous;
-    };
-
     /// Why a run with `coding` cannot go on from the population file at `path`, in one line; nothing
     /// when it can, and when the file cannot be read (its loading says why).
     static std::string mismatch(const std::string& path, SmartBug::ReceptorCoding coding);

@@ -1,6 +1,6 @@
 #include "lab/SvgPlot.hpp"
 
-#include "app/MovingAverage.hpp"
+#include "statistics/MovingAverage.hpp"
 #include "lab/SvgText.hpp"
 
 #include <algorithm>

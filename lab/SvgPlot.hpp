@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/GenerationRecord.hpp"
+#include "simulation/GenerationRecord.hpp"
 
 #include <iosfwd>
 #include <string>

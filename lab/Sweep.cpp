@@ -1,6 +1,6 @@
 #include "lab/Sweep.hpp"
 
-#include "lab/ForkedRuns.hpp"
+#include "lab/ParallelRuns.hpp"
 #include "lab/Heatmap.hpp"
 #include "lab/LabRun.hpp"
 #include "lab/ProgressBar.hpp"
@@ -137,9 +137,9 @@ int Sweep::run(std::ostream& out, std::ostream& err, bool showProgress)
     if (options.csv.empty())
         out << table.str() << std::flush;
     for (const auto& [path, text] : {std::pair{&options.csv, table.str()}, std::pair{&options.plot, heatmap.str()}}) {
-        const std::string problem = path->empty() ? std::string() : AtomicFile::write(*path, text);
-        if (!problem.empty()) {
-            err << errorLine("write", *path, problem) << std::endl;
+        const Result<> written = path->empty() ? Result<>() : AtomicFile::write(*path, text);
+        if (!written) {
+            err << errorLine("write", *path, written.error()) << std::endl;
             status = status == LabRun::done ? LabRun::outputFailed : status;
         }
     }
@@ -159,7 +159,7 @@ int Sweep::runPlan(std::ostream& err, bool showProgress)
     const int jobs = options.jobs > 0 ? options.jobs : availableCores();
     ProgressBar progress(err, static_cast<long long>(runs.size()) * plan.generations(), showProgress);
     progress.show(0, true);
-    ForkedRuns::Outcome outcome = ForkedRuns::run(runs, std::max(1, std::min<int>(jobs, static_cast<int>(runs.size()))),
+    ParallelRuns::Outcome outcome = ParallelRuns::run(runs, std::max(1, std::min<int>(jobs, static_cast<int>(runs.size()))),
         err, [&progress](long long generations) { progress.show(generations); });
     long long generations = 0;
     for (const std::vector<GenerationRecord>& run : outcome.records)

@@ -1,4 +1,3 @@
-#include "lab/ForkedRuns.hpp"
 #include "lab/LabOptions.hpp"
 #include "lab/LabRun.hpp"
 #include "lab/Sweep.hpp"
@@ -14,7 +13,6 @@ namespace {
 void stopOnSignal(int)
 {
     LabRun::requestStop();
-    ForkedRuns::requestStop();
 }
 }
 

@@ -174,11 +174,10 @@ Outcome writeUnnamed(const std::string& path, const std::string& contents, std::
     return error.empty() ? Outcome::written : Outcome::failed;
 }
 
-}
-
 // The way for file systems without unnamed files: a named temporary file beside the target, which
 // a process killed part-way leaves behind, maybe incomplete, until the next save clears it away.
-std::string AtomicFile::writeNamed(const std::string& path, const std::string& contents)
+/// `AtomicFile::writeNamed`: an empty string on success, else the reason.
+std::string writeThroughNamedFile(const std::string& path, const std::string& contents)
 {
     // Beside the target, so that the rename stays within one file system and is atomic.
     std::string tempPath = tempPrefix(path) + uniqueLetters;
@@ -195,18 +194,26 @@ std::string AtomicFile::writeNamed(const std::string& path, const std::string& c
     return moveIntoPlace(tempPath, path, ::close(fd));
 }
 
-std::string AtomicFile::write(const std::string& path, const std::string& contents)
+}
+
+Result<> AtomicFile::writeNamed(const std::string& path, const std::string& contents)
+{
+    const std::string error = writeThroughNamedFile(path, contents);
+    return error.empty() ? Result<>() : Result<>::failure(error);
+}
+
+Result<> AtomicFile::write(const std::string& path, const std::string& contents)
 {
     std::string error;
     switch (writeUnnamed(path, contents, error)) {
     case Outcome::written:
         break;
     case Outcome::failed:
-        return error;
+        return Result<>::failure(error);
     case Outcome::unsupported:
-        error = writeNamed(path, contents);
+        error = writeThroughNamedFile(path, contents);
         if (!error.empty())
-            return error;
+            return Result<>::failure(error);
         break;
     }
     clearLeftovers(path);

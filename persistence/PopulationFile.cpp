@@ -114,7 +114,7 @@ class Reader {
 public:
     explicit Reader(std::istream& in) : in(in) {}
 
-    PopulationReadResult run()
+    Result<PopulationContents> run()
     {
         int genomeLength = 0;
         while (nextLine()) {
@@ -123,25 +123,27 @@ public:
             if (contains(line, generationsKeyword)) {
                 int generation = 0;
                 if (!readNumberLine(generationsKeyword, generation))
-                    return std::move(result);
-                result.contents.generation = generation;
+                    return refused();
+                contents.generation = generation;
             }
             if (contains(line, genomeLengthKeyword)) {
                 if (!readNumberLine(genomeLengthKeyword, genomeLength))
-                    return std::move(result);
+                    return refused();
             }
             if (contains(line, chromosomeKeyword)) {
-                result.contents.chromosomes.emplace_back();
+                contents.chromosomes.emplace_back();
                 // A "Chromosome:" line at the end of the file leaves an empty genes line: the
                 // chromosome counts and takes no values.
                 nextLine();
-                if (genomeLength > 0 && !readGenes(genomeLength, result.contents.chromosomes.back()))
-                    return std::move(result);
+                if (genomeLength > 0 && !readGenes(genomeLength, contents.chromosomes.back()))
+                    return refused();
             }
         }
-        if (in.bad())
+        if (in.bad()) {
             refuse(lineNumber + 1, "the file could not be read");
-        return std::move(result);
+            return refused();
+        }
+        return std::move(contents);
     }
 
 private:
@@ -196,16 +198,18 @@ private:
 
     bool refuse(unsigned long long number, const std::string& problem)
     {
-        result.contents = PopulationContents();
-        result.error = "line " + std::to_string(number) + ": " + problem;
+        error = "line " + std::to_string(number) + ": " + problem;
         return false;
     }
+
+    Result<PopulationContents> refused() const { return Result<PopulationContents>::failure(error); }
 
     std::istream& in;
     std::string line;
     std::string piece;
     unsigned long long lineNumber = 0;
-    PopulationReadResult result;
+    PopulationContents contents;
+    std::string error;
 };
 
 }
@@ -242,13 +246,13 @@ void PopulationFile::write(std::ostream& out, int generation, const std::vector<
     out.write(written.data(), static_cast<std::streamsize>(written.size()));
 }
 
-PopulationReadResult PopulationFile::read(std::istream& in)
+Result<PopulationContents> PopulationFile::read(std::istream& in)
 {
     // With no exception mask the stream turns every failure, its buffer's included, into a state
     // bit that the reader looks at; the caller's mask is put back afterwards.
     const std::ios_base::iostate callerMask = in.exceptions();
     in.exceptions(std::ios_base::goodbit);
-    PopulationReadResult result = Reader(in).run();
+    Result<PopulationContents> result = Reader(in).run();
     try {
         in.exceptions(callerMask);
     } catch (const std::ios_base::failure&) {

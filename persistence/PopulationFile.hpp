@@ -1,6 +1,7 @@
 #pragma once
 
 #include "evolution/Chromosome.hpp"
+#include "platform/Result.hpp"
 
 #include <iosfwd>
 #include <optional>
@@ -37,6 +38,7 @@ public:
         std::string_view note = {});
 
     /// Reads a file line by line; the keywords count anywhere in a line. A value that does not
-    /// convert or is not finite refuses the whole file.
-    static PopulationReadResult read(std::istream& in);
+    /// convert or is not finite refuses the whole file, with one line such as "line 6: 'x1' is
+    /// not a number".
+    static Result<PopulationContents> read(std::istream& in);
 };

@@ -7,8 +7,6 @@ constexpr std::uint32_t multiplier = 1103515245u;
 constexpr std::uint32_t increment = 12345u;
 }
 
-std::uint32_t Random::state = 1;
-
 void Random::seed(std::uint32_t seed)
 {
     // Seeds are clock seconds: neighbouring seeds would start neighbouring sequences, so two runs

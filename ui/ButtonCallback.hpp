@@ -2,5 +2,7 @@
 
 #include <SFML/Window/Event.hpp>
 
-/// A toolbar command: a plain function given the mouse-button event being handled; may be null.
-using ButtonCallback = void (*)(const sf::Event& event);
+#include <functional>
+
+/// A toolbar command: given the mouse-button event being handled; may be empty.
+using ButtonCallback = std::function<void(const sf::Event& event)>;

@@ -26,3 +26,8 @@ void ImageButton::mouseReleased(const sf::Event& event)
     if (releaseCallback)
         releaseCallback(event);
 }
+
+void ImageButton::draw(sf::RenderTarget& target) const
+{
+    target.draw(sprite);
+}

@@ -1,16 +1,21 @@
 #pragma once
 
-#include "actors/Actor.hpp"
 #include "ui/ButtonCallback.hpp"
 
+#include <SFML/Graphics/RenderTarget.hpp>
+#include <SFML/Graphics/Sprite.hpp>
 #include <SFML/Graphics/Texture.hpp>
 
 /// A toolbar button: one picture at a fixed place, a command for the press and one for the
 /// release of a mouse button over it.
-class ImageButton : public Actor {
+class ImageButton {
 public:
     /// A button at (0, 0) showing `texture` (none: an empty picture), with no commands.
     explicit ImageButton(const sf::Texture* texture);
+    virtual ~ImageButton() = default;
+
+    /// The picture, at the button's place.
+    sf::Sprite sprite;
 
     ButtonCallback pressCallback = nullptr;
     ButtonCallback releaseCallback = nullptr;
@@ -24,4 +29,7 @@ public:
 
     /// Runs `releaseCallback`, if set.
     virtual void mouseReleased(const sf::Event& event);
+
+    /// Draws the picture.
+    void draw(sf::RenderTarget& target) const;
 };

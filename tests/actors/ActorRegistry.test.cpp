@@ -1,5 +1,5 @@
 #include "actors/ActorRegistry.hpp"
-#include "actors/TextureRegistry.hpp"
+#include "ui/TextureRegistry.hpp"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "app/FieldIndex.hpp"
+#include "simulation/FieldIndex.hpp"
 
 #include "app/Commands.hpp"
 #include "lab/LabRun.hpp"

@@ -1,4 +1,4 @@
-#include "app/MovingAverage.hpp"
+#include "statistics/MovingAverage.hpp"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "app/StepReport.hpp"
+#include "simulation/StepReport.hpp"
 
 #include "support/AppTesting.hpp"
 #include "support/TestWorld.hpp"

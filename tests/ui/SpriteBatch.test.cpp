@@ -1,6 +1,6 @@
 #include "ui/SpriteBatch.hpp"
 
-#include "actors/TextureRegistry.hpp"
+#include "ui/TextureRegistry.hpp"
 #include "support/TestWorld.hpp"
 #include "support/UiTesting.hpp"
 

@@ -3,11 +3,11 @@
 #include "actors/Food.hpp"
 #include "actors/Hazard.hpp"
 #include "actors/SmartBug.hpp"
-#include "app/SpatialGrid.hpp"
+#include "simulation/SpatialGrid.hpp"
 
 #include <vector>
 
-class World;
+class Simulation;
 
 /// The world step's spatial indexes: the uneaten food and the hazards for the ladybugs' targets,
 /// the ladybugs for the hazards' reach. They answer exactly as the world's scans do (the same
@@ -21,7 +21,7 @@ public:
     Use use = Use::Automatic;
 
     /// Indexes the ladybugs' positions before the actors update by `dt` seconds, when worthwhile.
-    void indexBugs(const World& world, float dt);
+    void indexBugs(const Simulation& world, float dt);
     /// Whether `indexBugs` built an index that `dropBugs` has not dropped yet.
     bool bugsIndexed() const { return bugsReady; }
     /// Calls visit(bug) for every ladybug that can be within a hazard's reach of `at` during the
@@ -36,12 +36,12 @@ public:
     /// Takes the uneaten food and the hazards with their positions, and indexes them where
     /// worthwhile, for the ladybugs' new targets. Until `dropTargets`, food and hazards must
     /// neither move nor change.
-    void indexTargets(const World& world);
-    /// `World::nearestFood`, from the index or the items taken by `indexTargets`, or the world's
+    void indexTargets(const Simulation& world);
+    /// `Simulation::nearestFood`, from the index or the items taken by `indexTargets`, or the world's
     /// own scan outside them.
-    Food* nearestFood(const World& world, const Actor& actor) const;
-    /// `World::nearestHazard`, likewise.
-    Hazard* nearestHazard(const World& world, const Actor& actor) const;
+    Food* nearestFood(const Simulation& world, const Actor& actor) const;
+    /// `Simulation::nearestHazard`, likewise.
+    Hazard* nearestHazard(const Simulation& world, const Actor& actor) const;
     void dropTargets() { targetsReady = foodReady = hazardsReady = false; }
 
 private:

@@ -1,4 +1,4 @@
-#include "app/SpatialGrid.hpp"
+#include "simulation/SpatialGrid.hpp"
 
 #include <algorithm>
 #include <cstddef>

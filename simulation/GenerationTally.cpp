@@ -1,4 +1,4 @@
-#include "app/GenerationTally.hpp"
+#include "simulation/GenerationTally.hpp"
 
 #include "actors/SmartBug.hpp"
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "app/GenerationRecord.hpp"
-#include "ui/LearningPanel.hpp"
+#include "simulation/GenerationRecord.hpp"
+#include "statistics/LearningFigures.hpp"
 
 #include <cstddef>
 #include <optional>

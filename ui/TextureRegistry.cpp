@@ -1,4 +1,4 @@
-#include "actors/TextureRegistry.hpp"
+#include "ui/TextureRegistry.hpp"
 
 std::uint32_t TextureRegistry::load(const std::string& path)
 {

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "app/GenerationRecord.hpp"
-#include "app/StepReport.hpp"
+#include "simulation/GenerationRecord.hpp"
+#include "simulation/StepReport.hpp"
 
 #include <vector>
 

@@ -9,7 +9,7 @@ struct GenerationRecord {
     /// The generation's number: 0 for the first after a fresh start.
     int generation = 0;
     std::size_t population = 0;
-    /// Over the ladybugs at the generation's end, before breeding, in `World::bugIds` order.
+    /// Over the ladybugs at the generation's end, before breeding, in `Simulation::bugIds` order.
     double bestFitness = 0.0;
     double averageFitness = 0.0;
     /// Meals that found the item uneaten (two ladybugs at one item in one step count once).

@@ -1,6 +1,6 @@
-#include "app/FieldIndex.hpp"
+#include "simulation/FieldIndex.hpp"
 
-#include "app/World.hpp"
+#include "simulation/Simulation.hpp"
 
 #include "actors/Geometry.hpp"
 
@@ -36,7 +36,7 @@ float itemCell(sf::Vector2u field, std::size_t count)
 }
 }
 
-void FieldIndex::indexBugs(const World& world, float dt)
+void FieldIndex::indexBugs(const Simulation& world, float dt)
 {
     bugsReady = false;
     const bool crowded = world.bugIds.size() >= minIndexedBugs && world.hazardIds.size() >= minHazardsForBugIndex;
@@ -55,16 +55,16 @@ void FieldIndex::indexBugs(const World& world, float dt)
     });
     const double reach = Hazard::reach + SmartBug::topSpeed * std::fabs(static_cast<double>(dt)) * moveShare + moveSlack;
     bugReach = static_cast<float>(reach);
-    const sf::Vector2u field = world.fieldSize();
+    const sf::Vector2u field = world.size;
     bugsReady = bugGrid.build(bugPoints, static_cast<float>(field.x), static_cast<float>(field.y),
         bugCellShare * static_cast<float>(Hazard::reach));
 }
 
-void FieldIndex::indexTargets(const World& world)
+void FieldIndex::indexTargets(const Simulation& world)
 {
     foodReady = false;
     hazardsReady = false;
-    const sf::Vector2u field = world.fieldSize();
+    const sf::Vector2u field = world.size;
     const float width = static_cast<float>(field.x);
     const float height = static_cast<float>(field.y);
 
@@ -106,7 +106,7 @@ int FieldIndex::scanNearest(const std::vector<sf::Vector2f>& items, sf::Vector2f
     return nearest;
 }
 
-Food* FieldIndex::nearestFood(const World& world, const Actor& actor) const
+Food* FieldIndex::nearestFood(const Simulation& world, const Actor& actor) const
 {
     if (!targetsReady)
         return world.nearestFood(actor);
@@ -115,7 +115,7 @@ Food* FieldIndex::nearestFood(const World& world, const Actor& actor) const
     return i < 0 ? nullptr : food[static_cast<std::size_t>(i)];
 }
 
-Hazard* FieldIndex::nearestHazard(const World& world, const Actor& actor) const
+Hazard* FieldIndex::nearestHazard(const Simulation& world, const Actor& actor) const
 {
     if (!targetsReady)
         return world.nearestHazard(actor);

@@ -1,20 +1,19 @@
 #pragma once
 
-#include "app/GenerationRecord.hpp"
 #include "lab/LabOptions.hpp"
+#include "simulation/GenerationRecord.hpp"
 
 #include <functional>
 #include <iosfwd>
 #include <vector>
 
-/// Runs lab runs each in a process of its own, at most a number at once, and gathers their
-/// generation records as they come. The world lives in the program's shared state (the running
-/// world, the ladybugs' network, the random source), which a process of its own keeps apart.
-class ForkedRuns {
+/// Runs lab runs on threads, at most a number at once, each with a simulation of its own, and
+/// gathers their generation records as they come.
+class ParallelRuns {
 public:
     struct Outcome {
         /// Each run's records, in the order of the runs given; a run that was stopped or failed
-        /// keeps those it sent.
+        /// keeps those it finished.
         std::vector<std::vector<GenerationRecord>> records;
         /// Whether each run went to its end.
         std::vector<bool> complete;
@@ -23,12 +22,9 @@ public:
         int status = 0;
     };
 
-    /// Runs every one of `runs` (which write no file but may load one), `jobs` at a time.
-    /// `finished` is called with the number of generations finished so far by all the runs.
+    /// Runs every one of `runs` (which save no file but may load one), `jobs` at a time. From the
+    /// calling thread, `finished` is called with the number of generations finished so far by
+    /// all the runs, as they grow, and `err` gets what the runs said.
     static Outcome run(const std::vector<LabOptions>& runs, int jobs, std::ostream& err,
         const std::function<void(long long)>& finished);
-
-    /// Asks the runs under way to stop after their current step, and no more to start; safe in
-    /// a signal handler.
-    static void requestStop();
 };

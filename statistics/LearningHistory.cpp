@@ -1,6 +1,6 @@
-#include "app/LearningHistory.hpp"
+#include "statistics/LearningHistory.hpp"
 
-#include "app/MovingAverage.hpp"
+#include "statistics/MovingAverage.hpp"
 
 #include <algorithm>
 #include <cmath>

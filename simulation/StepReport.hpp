@@ -1,16 +1,16 @@
 #pragma once
 
 #include "actors/Actor.hpp"
-#include "app/GenerationRecord.hpp"
+#include "platform/Result.hpp"
+#include "simulation/GenerationRecord.hpp"
 
 #include <cstddef>
 #include <iosfwd>
 #include <optional>
-#include <string>
 #include <vector>
 
 /// What one world step did: its ladybugs' meals and moves and, when it ended a generation, that
-/// generation's figures and its automatic save. The console report, the lab's statistics and the
+/// generation's figures and whether the population is due to be saved. The console report, the lab's statistics and the
 /// window read it; the world fills it anew at every step.
 class StepReport {
 public:
@@ -29,14 +29,13 @@ public:
         /// A hazard was within reach before the move.
         bool nearHazard;
     };
-    /// The automatic save of every 50th generation and the figures the console reports with it.
-    struct AutoSave {
-        std::string path;
-        /// The line that says why the save failed; empty when it succeeded.
-        std::string error;
+    /// Every 50th generation end: the figures that the console report gives with the automatic
+    /// save, which the caller makes.
+    struct Checkpoint {
         /// The generation counter after the end.
         int generation;
         std::size_t size;
+        /// Never below a fresh ladybug's fitness of 1.
         double bestFitness;
         double averageFitness;
     };
@@ -48,13 +47,13 @@ public:
     std::vector<Move> moves;
     /// The ended generation's figures, taken before breeding; set only by a generation end.
     std::optional<GenerationRecord> generationEnd;
-    /// Set only by a generation end that saved the population automatically.
-    std::optional<AutoSave> autoSave;
+    /// Set only by a generation end at which the population is due to be saved automatically.
+    std::optional<Checkpoint> checkpoint;
 
     /// Empties the report for a step of `stepSeconds`, keeping the lists' storage.
     void start(float stepSeconds);
 
-    /// Writes the console report of an automatic save (nothing without one): between two "---"
-    /// lines, with no line feed after the last.
-    void writeConsoleReport(std::ostream& out) const;
+    /// Writes the console report of a checkpoint (nothing without one) whose automatic save gave
+    /// `saved`: between two "---" lines, with no line feed after the last.
+    void writeConsoleReport(std::ostream& out, const Result<>& saved) const;
 };

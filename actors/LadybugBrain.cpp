@@ -1,0 +1,14 @@
+#include "actors/LadybugBrain.hpp"
+
+#include "brain/FixedNet.hpp"
+
+#include <cassert>
+
+LadybugBrain::LadybugBrain(ReceptorCoding coding)
+    : brain(inputCount, outputCount)
+    , brainInputs(inputCount, 0.0)
+    , receptorCoding(coding)
+{
+    brain.addLayer(hiddenCount);
+    assert((brain.weightCount() == FixedNet<inputCount, hiddenCount, outputCount>::weightCount));
+}

@@ -1,0 +1,32 @@
+#pragma once
+
+#include "brain/NeuralNet.hpp"
+
+#include <vector>
+
+/// The network that every ladybug of one simulation shares, pointed at each one's genes in turn,
+/// with the shared input vector and the way directions are coded into it.
+class LadybugBrain {
+public:
+    /// The network's shape: food receptors 0..2 and hazard receptors 3..5, a hidden layer, and
+    /// two outputs whose difference turns the ladybug (output 0 clockwise) and slows it.
+    static constexpr int inputCount = 6;
+    static constexpr int hiddenCount = 7;
+    static constexpr int outputCount = 2;
+
+    /// How a direction is spread over three receptors. `design` gives the larger share to the
+    /// sector after it and all three 0 on a sector's axis; `linear` gives the larger share to the
+    /// nearer sector, so that each receptor peaks at 1 on its own axis.
+    enum class ReceptorCoding { design, linear };
+
+    /// The 6-7-2 network with a zeroed input vector, sensing with `coding`.
+    explicit LadybugBrain(ReceptorCoding coding = ReceptorCoding::design);
+
+    /// The network all the simulation's ladybugs share.
+    NeuralNet brain;
+    /// The shared input vector: food receptors 0..2, hazard receptors 3..5.
+    std::vector<double> brainInputs;
+    /// What the ladybugs sense with: the design's, which saved populations are bred for, unless
+    /// the rules ask for the other.
+    ReceptorCoding receptorCoding;
+};
