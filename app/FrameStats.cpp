@@ -1,21 +1,21 @@
 #include "app/FrameStats.hpp"
 
 #include <cstdlib>
-#include <iostream>
+#include <ostream>
 
 namespace {
 /// Real seconds between two lines of figures.
 constexpr double lineInterval = 1.0;
 }
 
-std::unique_ptr<FrameStats> FrameStats::fromEnvironment()
+std::unique_ptr<FrameStats> FrameStats::fromEnvironment(std::ostream& errors)
 {
     const char* path = std::getenv(variable);
     if (!path || !*path)
         return nullptr;
     auto stats = std::make_unique<FrameStats>(path);
     if (!stats->writing()) {
-        std::cerr << "Could not write the frame figures to '" << path << "'" << std::endl;
+        errors << "Could not write the frame figures to '" << path << "'" << std::endl;
         return nullptr;
     }
     return stats;

@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <fstream>
+#include <iosfwd>
 #include <memory>
 
 /// Figures of the main loop for measurements (bench/window.py), kept only when the environment
@@ -16,8 +17,8 @@ public:
     static constexpr const char* variable = "VIVARIUM_FRAME_STATS";
 
     /// Figures written to the file named by VIVARIUM_FRAME_STATS; null when it is unset or
-    /// empty, or the file cannot be written (which is said on standard error).
-    static std::unique_ptr<FrameStats> fromEnvironment();
+    /// empty, or the file cannot be written (which is said in one line on `errors`).
+    static std::unique_ptr<FrameStats> fromEnvironment(std::ostream& errors);
 
     /// Figures written to `path` (replaced); check `writing`.
     explicit FrameStats(const char* path);

@@ -48,7 +48,7 @@ void World::run()
     if (!ready)
         return;
     running = true;
-    frameStats = FrameStats::fromEnvironment();
+    frameStats = FrameStats::fromEnvironment(errors);
     clock.restart();
     PausePacer pacer;
     while (running) {

@@ -1,21 +1,14 @@
 #include "bench/BenchWorld.hpp"
 
 #include "lab/LabRun.hpp"
-#include "platform/Random.hpp"
 
 BenchWorld::BenchWorld(int food, int ladybugs, int hazards, sf::Vector2u size, std::uint32_t seed)
+    : world(seed)
 {
-    theWorld = &world;
-    Random::seed(seed);
     LabOptions options;
     options.food = food;
     options.ladybugs = ladybugs;
     options.hazards = hazards;
     options.size = size;
     LabRun::populate(world, options);
-}
-
-BenchWorld::~BenchWorld()
-{
-    theWorld = nullptr;
 }

@@ -16,11 +16,11 @@ namespace {
 constexpr int updatesPerReturn = 20;
 constexpr double minTargetDistance = SmartBug::eatRadius + updatesPerReturn * SmartBug::topSpeed * stepSeconds;
 
-std::vector<SmartBug*> ladybugsOf(World& world)
+std::vector<SmartBug*> ladybugsOf(Simulation& world)
 {
     std::vector<SmartBug*> bugs;
     for (Chromosome* chromosome : world.population)
-        bugs.push_back(&World::bugOf(chromosome));
+        bugs.push_back(&Simulation::bugOf(chromosome));
     return bugs;
 }
 
@@ -34,7 +34,7 @@ void networkEvaluation(benchmark::State& state)
         const double share = static_cast<double>(i) / static_cast<double>(bugs.size());
         inputs.push_back({share, 1.0 - share, 0.0, 0.0, 0.0, 0.0});
     }
-    NeuralNet& brain = *SmartBug::brain;
+    NeuralNet& brain = bench.world.shared.brain;
     std::size_t next = 0;
     for (auto _ : state) {
         brain.weights = bugs[next]->genes.data();
@@ -47,7 +47,7 @@ BENCHMARK(networkEvaluation)->Name("NetworkEvaluation");
 void ladybugUpdate(benchmark::State& state)
 {
     BenchWorld bench(5, 20, 0);
-    World& world = bench.world;
+    Simulation& world = bench.world;
     const std::vector<SmartBug*> bugs = ladybugsOf(world);
     std::vector<sf::Vector2f> starts;
     for (SmartBug* bug : bugs) {

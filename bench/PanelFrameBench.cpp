@@ -10,6 +10,9 @@
 
 #include <benchmark/benchmark.h>
 
+#include <iostream>
+#include <sstream>
+
 #include <cstdint>
 #include <cstdlib>
 
@@ -32,28 +35,27 @@ enum Shown : int { neither = 0, learningPanel = 1, inspector = 2, both = 3 };
 /// field refilled from a fixed seed: every run steps and draws the very same world.
 void fillFromSeed(World& world)
 {
-    Random::seed(seed);
-    const double diagonal = world.fieldDiagonal();
-    world.forEachFood([&](Food& food) { world.respawn(food); });
-    world.forEachBug([&](SmartBug& bug) {
+    world.sim.random.seed(seed);
+    Simulation& sim = world.sim;
+    const double diagonal = sim.fieldDiagonal();
+    sim.forEachFood([&](Food& food) { sim.respawn(food); });
+    sim.forEachBug([&](SmartBug& bug) {
         for (double& gene : bug.genes)
-            gene = bug.randomGene();
-        world.placeBug(bug);
+            gene = bug.randomGene(sim.random);
+        sim.placeBug(bug);
         bug.energy = diagonal;
     });
-    world.addBugs(addedPairs);
-    while (world.foodIds.size() < static_cast<std::size_t>(foodItems)) {
-        auto food = std::make_unique<Food>();
-        world.placeFood(*food);
-        world.foodIds.push_back(world.actors.add(std::move(food)));
+    sim.addBugs(addedPairs);
+    while (sim.foodIds.size() < static_cast<std::size_t>(foodItems)) {
+        sim.addFood();
     }
     for (int i = 0; i < hazards; ++i)
-        world.addHazard();
-    world.respawnFood = true;
+        sim.addHazard();
+    sim.respawnFood = true;
     for (int g = 0; g < historyLength; ++g) {
         GenerationRecord record;
         record.generation = g;
-        record.population = world.population.size();
+        record.population = sim.population.size();
         record.bestFitness = 50.0 + g % 37 + g / 10.0;
         record.averageFitness = 10.0 + g % 11 + g / 40.0;
         record.pursuitEfficiency = -0.2 + (g % 17) / 100.0 + g / 5000.0;
@@ -77,29 +79,24 @@ void mainLoopTurn(benchmark::State& state)
     const int shown = static_cast<int>(state.range(0));
     const bool stepping = state.range(1) != 0;
     {
-        World world;
-        theWorld = &world;
+        std::ostringstream console;
+        World world(std::cin, console, console);
         world.setup();
         fillFromSeed(world);
         world.showLearning = (shown & learningPanel) != 0;
         if (shown & inspector)
-            world.inspectedBug = world.bugIds.front();
+            world.inspectedBug = world.sim.bugIds.front();
         // The panels' first drawing is built before the measured turns, as the program builds it
         // once when a panel is opened.
         world.drawFrame();
         for (auto _ : state) {
             if (stepping)
-                world.noteReport(world.stepBy(stepSeconds));
+                world.stepBy(stepSeconds);
             world.drawFrame();
         }
         state.counters["fps"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
-        state.counters["ladybugs"] = static_cast<double>(world.bugIds.size());
-        theWorld = nullptr;
+        state.counters["ladybugs"] = static_cast<double>(world.sim.bugIds.size());
     }
-    // The class-wide pictures pointed at the world's textures.
-    Food::foodTexture = nullptr;
-    Hazard::hazardTexture = nullptr;
-    SmartBug::bugTexture = nullptr;
 }
 BENCHMARK(mainLoopTurn)
     ->Name("MainLoopTurn")

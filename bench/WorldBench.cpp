@@ -31,7 +31,7 @@ void worldStep(benchmark::State& state)
             steps = 0;
             state.ResumeTiming();
         }
-        bench->world.stepBy(stepSeconds);
+        bench->world.step(stepSeconds);
         ++steps;
         if (bench->world.generation != 0) {
             state.SkipWithError("a generation ended within the measured steps");
@@ -59,12 +59,12 @@ BENCHMARK(worldStep)
 constexpr int generationsPerWorld = 49;
 
 /// Steps to the end of the running generation; the ladybugs' moves in it.
-long long runGeneration(World& world)
+long long runGeneration(Simulation& world)
 {
     long long moves = 0;
     const int current = world.generation;
     while (world.generation == current)
-        moves += static_cast<long long>(world.stepBy(stepSeconds).moves.size());
+        moves += static_cast<long long>(world.step(stepSeconds).moves.size());
     return moves;
 }
 

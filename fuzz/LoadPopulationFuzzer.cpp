@@ -67,22 +67,22 @@ std::size_t evenAtLeast(std::size_t count, std::size_t floor)
     return std::max(floor, count + count % 2);
 }
 
-void checkLoad(const World& world, const PopulationSnapshot& before, const PopulationReadResult& read, bool loaded,
+void checkLoad(const World& world, const PopulationSnapshot& before, const Result<PopulationContents>& read, bool loaded,
                const std::string& errors, const std::string& path)
 {
-    if (const std::string fault = world.invariantViolation(); !fault.empty())
+    if (const std::string fault = world.sim.invariantViolation(); !fault.empty())
         fail("after the load: " + fault);
 
     // The reader's verdict on the same bytes, and the one rule the world adds: a generation
     // that the next generation end could not count on from.
-    const bool acceptable = read.ok() && read.contents.generation != INT_MAX;
+    const bool acceptable = read.ok() && read.value().generation != INT_MAX;
     if (loaded && !acceptable)
-        fail("the load took a file it must refuse: " + (read.ok() ? "its generation cannot go on" : read.error));
+        fail("the load took a file it must refuse: " + (read.ok() ? "its generation cannot go on" : read.error()));
     if (!loaded && acceptable)
         fail("the load refused a file it must take: " + errors);
 
     if (!loaded) {
-        if (PopulationSnapshot(world) != before)
+        if (PopulationSnapshot(world.sim) != before)
             fail("a refused file changed the world");
         if (std::count(errors.begin(), errors.end(), '\n') != 1 || errors.back() != '\n' ||
             errors.find(path) == std::string::npos)
@@ -92,14 +92,14 @@ void checkLoad(const World& world, const PopulationSnapshot& before, const Popul
 
     if (!errors.empty())
         fail("a loaded file printed: " + errors);
-    const PopulationContents& file = read.contents;
-    if (world.generation != file.generation.value_or(before.generation))
-        fail("generation " + std::to_string(world.generation) + " after the load");
-    if (world.population.size() != evenAtLeast(file.chromosomes.size(), before.genes.size()))
-        fail(std::to_string(world.population.size()) + " ladybugs after loading " +
+    const PopulationContents& file = read.value();
+    if (world.sim.generation != file.generation.value_or(before.generation))
+        fail("generation " + std::to_string(world.sim.generation) + " after the load");
+    if (world.sim.population.size() != evenAtLeast(file.chromosomes.size(), before.genes.size()))
+        fail(std::to_string(world.sim.population.size()) + " ladybugs after loading " +
              std::to_string(file.chromosomes.size()) + " chromosomes");
-    for (std::size_t c = 0; c < world.population.size(); ++c) {
-        const std::vector<double>& genes = world.population[c]->genes;
+    for (std::size_t c = 0; c < world.sim.population.size(); ++c) {
+        const std::vector<double>& genes = world.sim.population[c]->genes;
         const std::size_t fromFile = c < file.chromosomes.size() ? file.chromosomes[c].size() : 0;
         for (std::size_t g = 0; g < genes.size(); ++g) {
             if (g < fromFile) {
@@ -120,35 +120,33 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     file.replace(data, size);
 
     std::istringstream bytes(std::string(reinterpret_cast<const char*>(data), size));
-    const PopulationReadResult read = PopulationFile::read(bytes);
+    const Result<PopulationContents> read = PopulationFile::read(bytes);
 
     TestWorld world(1);
-    world.populate(nullptr);
-    const PopulationSnapshot before(world);
+    world.populate();
+    const PopulationSnapshot before(world.sim);
 
-    std::string errors;
-    const bool loaded = loadCatchingErrors(world, file.path, errors);
-    checkLoad(world, before, read, loaded, errors, file.path);
+    const bool loaded = world.loadPopulation(file.path);
+    checkLoad(world, before, read, loaded, world.errorText(), file.path);
 
     // Where the automatic save goes when a generation end calls for it; each input's replaces
     // the last one's.
     static const TempFolder scratch;
     world.appDir = scratch.dir();
-    const StreamRedirect reports(std::cout);
     for (int i = 0; i < stepsAfterLoad; ++i) {
         world.stepBy(stepSeconds);
-        if (const std::string fault = world.invariantViolation(); !fault.empty())
+        if (const std::string fault = world.sim.invariantViolation(); !fault.empty())
             fail("after a step: " + fault);
     }
     for (int i = 0; i < generationEndsAfterLoad; ++i) {
-        const int generation = world.generation;
+        const int generation = world.sim.generation;
         // A generation ends at the next step when no ladybug has energy left.
-        for (Chromosome* chromosome : world.population)
-            World::bugOf(chromosome).energy = 0.0;
+        for (Chromosome* chromosome : world.sim.population)
+            Simulation::bugOf(chromosome).energy = 0.0;
         world.stepBy(0.0f);
-        if (world.generation != (generation == INT_MAX ? INT_MAX : generation + 1))
-            fail("generation " + std::to_string(generation) + " ended as " + std::to_string(world.generation));
-        if (const std::string fault = world.invariantViolation(); !fault.empty())
+        if (world.sim.generation != (generation == INT_MAX ? INT_MAX : generation + 1))
+            fail("generation " + std::to_string(generation) + " ended as " + std::to_string(world.sim.generation));
+        if (const std::string fault = world.sim.invariantViolation(); !fault.empty())
             fail("after a generation end: " + fault);
     }
     return 0;

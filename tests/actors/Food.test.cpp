@@ -4,7 +4,6 @@
 
 TEST(Food, NewItemWithoutPictureIsVisibleAndUneaten)
 {
-    Food::foodTexture = nullptr;
     const Food food;
     EXPECT_FALSE(food.eaten);
     EXPECT_TRUE(food.visible);

@@ -12,7 +12,7 @@ namespace {
 
 class HazardTest : public ::testing::Test {
 protected:
-    TestWorld world;
+    TestSimulation world;
 };
 
 } // namespace

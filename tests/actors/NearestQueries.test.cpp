@@ -12,7 +12,7 @@ namespace {
 
 class NearestQueries : public ::testing::Test {
 protected:
-    TestWorld world;
+    TestSimulation world;
 };
 
 } // namespace

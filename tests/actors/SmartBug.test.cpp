@@ -69,15 +69,15 @@ protected:
         return bug;
     }
 
-    TestWorld world;
+    TestSimulation world;
 };
 
 } // namespace
 
 TEST_F(SmartBugTest, NewLadybugHasOneGenePerWeightAndNothingElse)
 {
-    EXPECT_EQ(SmartBug::brain->weightCount(), geneTotal);
-    const SmartBug bug;
+    EXPECT_EQ(world.shared.brain.weightCount(), geneTotal);
+    const SmartBug bug(world.shared, world.random);
     ASSERT_EQ(bug.senses.size(), 6u);
     for (const double input : bug.senses)
         EXPECT_EQ(input, 0.0);
@@ -109,10 +109,7 @@ void PrintTo(const SectorCase& c, std::ostream* os)
     *os << "rel " << c.rel;
 }
 
-class SectorCoding : public SmartBugTest, public ::testing::WithParamInterface<SectorCase> {
-protected:
-    void TearDown() override { SmartBug::receptorCoding = SmartBug::ReceptorCoding::design; }
-};
+class SectorCoding : public SmartBugTest, public ::testing::WithParamInterface<SectorCase> {};
 
 } // namespace
 
@@ -124,7 +121,7 @@ TEST_P(SectorCoding, SpreadsTheDirectionOverThreeReceptors)
     bug.target = &world.addFoodAt(700.0f, 500.0f);
     bug.hazard = &world.addHazardAt(550.0f, 500.0f);
 
-    EXPECT_EQ(SmartBug::receptorCoding, SmartBug::ReceptorCoding::design) << "the design's coding by default";
+    EXPECT_EQ(world.shared.receptorCoding, SmartBug::ReceptorCoding::design) << "the design's coding by default";
     bug.update(0.1f);
     EXPECT_EQ(foodInputs(bug), c.food);
     EXPECT_EQ(hazardInputs(bug), c.hazard);
@@ -132,7 +129,7 @@ TEST_P(SectorCoding, SpreadsTheDirectionOverThreeReceptors)
     // The same direction again, the ladybug put back where it was.
     bug.sprite.setPosition(500.0f, 500.0f);
     bug.sprite.setRotation(c.rel == 0 ? 0.0f : 360.0f - static_cast<float>(c.rel));
-    SmartBug::receptorCoding = SmartBug::ReceptorCoding::linear;
+    world.shared.receptorCoding = SmartBug::ReceptorCoding::linear;
     bug.update(0.1f);
     EXPECT_EQ(foodInputs(bug), c.linearFood) << "linear";
     EXPECT_EQ(hazardInputs(bug), c.linearHazard) << "linear";
@@ -311,7 +308,7 @@ TEST_P(Motion, OutputsSetTurnSpeedAndEnergy)
 
     bug.update(c.seconds);
 
-    const double* outputs = SmartBug::brain->layers.front().outputs.get();
+    const double* outputs = world.shared.brain.layers.front().outputs.get();
     EXPECT_NEAR(outputs[0], c.out0, 1e-12);
     EXPECT_NEAR(outputs[1], c.out1, 1e-12);
 
@@ -630,8 +627,8 @@ BugState updatedStepByStep(SmartBug& bug, float seconds)
                 if (l > 0.0)
                     spreadOver((relativeTo(bug.hazard, bug) + 60.0) / 120.0, inputs + 3);
             }
-            SmartBug::brain->weights = bug.genes.data();
-            const double* out = SmartBug::brain->feedForward(inputs);
+            bug.shared->brain.weights = bug.genes.data();
+            const double* out = bug.shared->brain.feedForward(inputs);
             const double o = out[0] - out[1];
             const double t = o * 180.0 * seconds;
             bug.turn(static_cast<float>(t));

@@ -1,4 +1,3 @@
-#include "app/Commands.hpp"
 #include "app/World.hpp"
 
 #include "platform/Random.hpp"
@@ -13,7 +12,6 @@
 
 namespace {
 
-const sf::Event anyEvent{};
 const sf::Color opaque(255, 255, 255, 255);
 const sf::Color faint(255, 255, 255, 51);
 
@@ -21,26 +19,26 @@ const sf::Color faint(255, 255, 255, 51);
 // registered, and the ladybugs of bugIds are exactly those of population.
 void expectConsistent(const World& world)
 {
-    for (ActorId id : world.foodIds)
-        EXPECT_NE(dynamic_cast<Food*>(world.actors.find(id)), nullptr) << "food " << id;
-    for (ActorId id : world.hazardIds)
-        EXPECT_NE(dynamic_cast<Hazard*>(world.actors.find(id)), nullptr) << "hazard " << id;
+    for (ActorId id : world.sim.foodIds)
+        EXPECT_NE(dynamic_cast<Food*>(world.sim.actors.find(id)), nullptr) << "food " << id;
+    for (ActorId id : world.sim.hazardIds)
+        EXPECT_NE(dynamic_cast<Hazard*>(world.sim.actors.find(id)), nullptr) << "hazard " << id;
     std::set<const Chromosome*> listed;
-    for (ActorId id : world.bugIds) {
-        auto* bug = dynamic_cast<SmartBug*>(world.actors.find(id));
+    for (ActorId id : world.sim.bugIds) {
+        auto* bug = dynamic_cast<SmartBug*>(world.sim.actors.find(id));
         EXPECT_NE(bug, nullptr) << "ladybug " << id;
         listed.insert(bug);
     }
-    EXPECT_EQ(world.actors.entries.size(), world.foodIds.size() + world.bugIds.size() + world.hazardIds.size());
-    EXPECT_EQ(listed, std::set<const Chromosome*>(world.population.begin(), world.population.end()));
-    EXPECT_EQ(listed.size(), world.population.size());
+    EXPECT_EQ(world.sim.actors.entries.size(), world.sim.foodIds.size() + world.sim.bugIds.size() + world.sim.hazardIds.size());
+    EXPECT_EQ(listed, std::set<const Chromosome*>(world.sim.population.begin(), world.sim.population.end()));
+    EXPECT_EQ(listed.size(), world.sim.population.size());
 }
 
 enum class Kind { Food, Bugs, Hazards };
 
 struct CountCase {
     const char* name;
-    void (*command)(const sf::Event&);
+    void (World::*command)();
     Kind kind;
     std::size_t before;
     std::size_t after;
@@ -55,11 +53,11 @@ std::size_t countOf(const World& world, Kind kind)
 {
     switch (kind) {
     case Kind::Food:
-        return world.foodIds.size();
+        return world.sim.foodIds.size();
     case Kind::Bugs:
-        return world.bugIds.size();
+        return world.sim.bugIds.size();
     case Kind::Hazards:
-        return world.hazardIds.size();
+        return world.sim.hazardIds.size();
     }
     return 0;
 }
@@ -79,7 +77,7 @@ TEST_P(ToolbarCommandCounts, KeepTheLimitsAndTheIdListsWhole)
         world.addHazardAt(1800.0f - 300.0f * static_cast<float>(i), 100.0f);
     ASSERT_EQ(countOf(world, c.kind), c.before);
 
-    c.command(anyEvent);
+    (world.*c.command)();
 
     EXPECT_EQ(countOf(world, c.kind), c.after);
     expectConsistent(world);
@@ -87,19 +85,19 @@ TEST_P(ToolbarCommandCounts, KeepTheLimitsAndTheIdListsWhole)
 
 INSTANTIATE_TEST_SUITE_P(
     Commands, ToolbarCommandCounts,
-    testing::Values(CountCase{"LessFoodAtFive", onLessFood, Kind::Food, 5, 5},
-                    CountCase{"LessFoodFromSix", onLessFood, Kind::Food, 6, 5},
-                    CountCase{"LessFoodFromNine", onLessFood, Kind::Food, 9, 8},
-                    CountCase{"MoreFood", onMoreFood, Kind::Food, 5, 6},
-                    CountCase{"LessBugsAtTwenty", onLessBugs, Kind::Bugs, 20, 20},
-                    CountCase{"LessBugsAtTwentyOne", onLessBugs, Kind::Bugs, 21, 21},
-                    CountCase{"LessBugsFromTwentyTwo", onLessBugs, Kind::Bugs, 22, 20},
-                    CountCase{"LessBugsFromTwentySix", onLessBugs, Kind::Bugs, 26, 24},
-                    CountCase{"MoreBugs", onMoreBugs, Kind::Bugs, 20, 22},
-                    CountCase{"LessHazardsAtNone", onLessHazards, Kind::Hazards, 0, 0},
-                    CountCase{"LessHazardsFromOne", onLessHazards, Kind::Hazards, 1, 0},
-                    CountCase{"LessHazardsFromThree", onLessHazards, Kind::Hazards, 3, 2},
-                    CountCase{"MoreHazardsFromNone", onMoreHazards, Kind::Hazards, 0, 1}),
+    testing::Values(CountCase{"LessFoodAtFive", &World::onLessFood, Kind::Food, 5, 5},
+                    CountCase{"LessFoodFromSix", &World::onLessFood, Kind::Food, 6, 5},
+                    CountCase{"LessFoodFromNine", &World::onLessFood, Kind::Food, 9, 8},
+                    CountCase{"MoreFood", &World::onMoreFood, Kind::Food, 5, 6},
+                    CountCase{"LessBugsAtTwenty", &World::onLessBugs, Kind::Bugs, 20, 20},
+                    CountCase{"LessBugsAtTwentyOne", &World::onLessBugs, Kind::Bugs, 21, 21},
+                    CountCase{"LessBugsFromTwentyTwo", &World::onLessBugs, Kind::Bugs, 22, 20},
+                    CountCase{"LessBugsFromTwentySix", &World::onLessBugs, Kind::Bugs, 26, 24},
+                    CountCase{"MoreBugs", &World::onMoreBugs, Kind::Bugs, 20, 22},
+                    CountCase{"LessHazardsAtNone", &World::onLessHazards, Kind::Hazards, 0, 0},
+                    CountCase{"LessHazardsFromOne", &World::onLessHazards, Kind::Hazards, 1, 0},
+                    CountCase{"LessHazardsFromThree", &World::onLessHazards, Kind::Hazards, 3, 2},
+                    CountCase{"MoreHazardsFromNone", &World::onMoreHazards, Kind::Hazards, 0, 1}),
     [](const testing::TestParamInfo<CountCase>& info) { return info.param.name; });
 
 TEST(ToolbarCommands, FoodAndHazardsGoNewestFirst)
@@ -109,26 +107,26 @@ TEST(ToolbarCommands, FoodAndHazardsGoNewestFirst)
         world.addFoodAt(300.0f + 100.0f * static_cast<float>(i), 500.0f);
     for (int i = 0; i < 3; ++i)
         world.addHazardAt(300.0f + 100.0f * static_cast<float>(i), 200.0f);
-    const std::vector<ActorId> food = world.foodIds;
-    const std::vector<ActorId> hazards = world.hazardIds;
+    const std::vector<ActorId> food = world.sim.foodIds;
+    const std::vector<ActorId> hazards = world.sim.hazardIds;
     // Hidden and eaten items go like any other.
-    static_cast<Food*>(world.actors.find(food[7]))->eaten = true;
-    static_cast<Food*>(world.actors.find(food[7]))->visible = false;
+    static_cast<Food*>(world.sim.actors.find(food[7]))->eaten = true;
+    static_cast<Food*>(world.sim.actors.find(food[7]))->visible = false;
 
     for (std::size_t left = 7; left >= 5; --left) {
-        onLessFood(anyEvent);
-        EXPECT_EQ(world.foodIds, std::vector<ActorId>(food.begin(), food.begin() + static_cast<long>(left)));
-        EXPECT_EQ(world.actors.find(food[left]), nullptr);
+        world.onLessFood();
+        EXPECT_EQ(world.sim.foodIds, std::vector<ActorId>(food.begin(), food.begin() + static_cast<long>(left)));
+        EXPECT_EQ(world.sim.actors.find(food[left]), nullptr);
     }
-    onLessFood(anyEvent);
-    EXPECT_EQ(world.foodIds.size(), 5u);
+    world.onLessFood();
+    EXPECT_EQ(world.sim.foodIds.size(), 5u);
 
     for (std::size_t left = 3; left-- > 0;) {
-        onLessHazards(anyEvent);
-        EXPECT_EQ(world.hazardIds, std::vector<ActorId>(hazards.begin(), hazards.begin() + static_cast<long>(left)));
-        EXPECT_EQ(world.actors.find(hazards[left]), nullptr);
+        world.onLessHazards();
+        EXPECT_EQ(world.sim.hazardIds, std::vector<ActorId>(hazards.begin(), hazards.begin() + static_cast<long>(left)));
+        EXPECT_EQ(world.sim.actors.find(hazards[left]), nullptr);
     }
-    EXPECT_EQ(world.actors.entries.size(), 5u);
+    EXPECT_EQ(world.sim.actors.entries.size(), 5u);
 }
 
 TEST(ToolbarCommands, LessBugsRemovesTheLastTwoOfThePopulation)
@@ -137,27 +135,27 @@ TEST(ToolbarCommands, LessBugsRemovesTheLastTwoOfThePopulation)
     std::vector<SmartBug*> bugs;
     for (int i = 0; i < 24; ++i)
         bugs.push_back(&world.addBugAt(200.0f + 60.0f * static_cast<float>(i), 500.0f));
-    const std::vector<ActorId> ids = world.bugIds;
+    const std::vector<ActorId> ids = world.sim.bugIds;
     // Breeding leaves the population in another order than bugIds: here the reverse, so that the
     // two to go are the two oldest ladybugs.
-    std::reverse(world.population.begin(), world.population.end());
-    const std::vector<Chromosome*> kept(world.population.begin(), world.population.end() - 2);
+    std::reverse(world.sim.population.begin(), world.sim.population.end());
+    const std::vector<Chromosome*> kept(world.sim.population.begin(), world.sim.population.end() - 2);
 
-    onLessBugs(anyEvent);
+    world.onLessBugs();
 
-    EXPECT_EQ(world.population, kept);
-    EXPECT_EQ(world.bugIds, std::vector<ActorId>(ids.begin() + 2, ids.end()));
-    EXPECT_EQ(world.actors.find(ids[0]), nullptr);
-    EXPECT_EQ(world.actors.find(ids[1]), nullptr);
-    EXPECT_EQ(world.population.capacity(), world.population.size());
+    EXPECT_EQ(world.sim.population, kept);
+    EXPECT_EQ(world.sim.bugIds, std::vector<ActorId>(ids.begin() + 2, ids.end()));
+    EXPECT_EQ(world.sim.actors.find(ids[0]), nullptr);
+    EXPECT_EQ(world.sim.actors.find(ids[1]), nullptr);
+    EXPECT_EQ(world.sim.population.capacity(), world.sim.population.size());
     expectConsistent(world);
 
     // Ladybugs appended since stand last and go first.
-    world.addBugs(1);
-    const std::vector<ActorId> withNew = world.bugIds;
-    onLessBugs(anyEvent);
-    EXPECT_EQ(world.population, kept);
-    EXPECT_EQ(world.bugIds, std::vector<ActorId>(withNew.begin(), withNew.end() - 2));
+    world.sim.addBugs(1);
+    const std::vector<ActorId> withNew = world.sim.bugIds;
+    world.onLessBugs();
+    EXPECT_EQ(world.sim.population, kept);
+    EXPECT_EQ(world.sim.bugIds, std::vector<ActorId>(withNew.begin(), withNew.end() - 2));
     expectConsistent(world);
 }
 
@@ -180,7 +178,7 @@ TEST(ToolbarCommands, LessFoodRetargetsOnlyLadybugsThatLostTheirTargetOrHadNone)
     SmartBug& exhausted = world.addBugAt(1650.0f, 250.0f, 0.0);
     exhausted.target = &newest;
 
-    onLessFood(anyEvent);
+    world.onLessFood();
 
     // Nearest uneaten items, worked out from the positions: f1 is eaten, so (100, 100) gets f3.
     EXPECT_EQ(hadRemoved.target, &f3);
@@ -204,18 +202,18 @@ TEST(ToolbarCommands, LessHazardsRelinksOnlyLadybugsOfTheRemovedHazard)
     other.hazard = &h1;
     SmartBug& none = world.addBugAt(1000.0f, 100.0f);
 
-    onLessHazards(anyEvent);
+    world.onLessHazards();
     EXPECT_EQ(nearNewest.hazard, &h0);
     EXPECT_EQ(exhausted.hazard, &h1);
     EXPECT_EQ(other.hazard, &h1);
     EXPECT_EQ(none.hazard, nullptr);
 
-    onLessHazards(anyEvent);
+    world.onLessHazards();
     EXPECT_EQ(nearNewest.hazard, &h0);
     EXPECT_EQ(exhausted.hazard, &h0);
     EXPECT_EQ(other.hazard, &h0);
 
-    onLessHazards(anyEvent);
+    world.onLessHazards();
     for (const SmartBug* bug : {&nearNewest, &exhausted, &other, &none})
         EXPECT_EQ(bug->hazard, nullptr);
 }
@@ -238,21 +236,21 @@ TEST_P(ToolbarEliteOnly, ShowsTheFirstOfThePopulationOpaqueAndTheRestFaint)
 {
     const EliteCase& c = GetParam();
     TestWorld world;
-    world.addBugs(c.pairs);
-    world.ga.elitismRate = c.rate;
+    world.sim.addBugs(c.pairs);
+    world.sim.ga.elitismRate = c.rate;
     // Population order, not bugIds order, decides.
-    std::reverse(world.population.begin(), world.population.end());
+    std::reverse(world.sim.population.begin(), world.sim.population.end());
 
-    onEliteOnly(anyEvent);
+    world.onEliteOnly();
     ASSERT_TRUE(world.hideNonElite);
-    for (std::size_t i = 0; i < world.population.size(); ++i)
-        EXPECT_EQ(World::bugOf(world.population[i]).sprite.getColor(), i < c.opaqueCount ? opaque : faint)
+    for (std::size_t i = 0; i < world.sim.population.size(); ++i)
+        EXPECT_EQ(Simulation::bugOf(world.sim.population[i]).sprite.getColor(), i < c.opaqueCount ? opaque : faint)
             << "position " << i;
 
-    onEliteOnly(anyEvent);
+    world.onEliteOnly();
     ASSERT_FALSE(world.hideNonElite);
-    for (ActorId id : world.bugIds)
-        EXPECT_EQ(world.actors.find(id)->sprite.getColor(), opaque) << "ladybug " << id;
+    for (ActorId id : world.sim.bugIds)
+        EXPECT_EQ(world.sim.actors.find(id)->sprite.getColor(), opaque) << "ladybug " << id;
 }
 
 INSTANTIATE_TEST_SUITE_P(Commands, ToolbarEliteOnly,
@@ -265,20 +263,21 @@ INSTANTIATE_TEST_SUITE_P(Commands, ToolbarEliteOnly,
 TEST(ToolbarCommands, NewLadybugsStartOpaqueWhileEliteOnlyIsOn)
 {
     TestWorld world;
-    world.addBugs(10);
-    world.ga.elitismRate = 0.01;
-    onEliteOnly(anyEvent);
-    onMoreBugs(anyEvent);
-    ASSERT_EQ(world.population.size(), 22u);
-    EXPECT_EQ(World::bugOf(world.population[20]).sprite.getColor(), opaque);
-    EXPECT_EQ(World::bugOf(world.population[21]).sprite.getColor(), opaque);
-    EXPECT_EQ(World::bugOf(world.population[19]).sprite.getColor(), faint);
+    world.sim.addBugs(10);
+    world.sim.ga.elitismRate = 0.01;
+    world.onEliteOnly();
+    world.onMoreBugs();
+    ASSERT_EQ(world.sim.population.size(), 22u);
+    EXPECT_EQ(Simulation::bugOf(world.sim.population[20]).sprite.getColor(), opaque);
+    EXPECT_EQ(Simulation::bugOf(world.sim.population[21]).sprite.getColor(), opaque);
+    EXPECT_EQ(Simulation::bugOf(world.sim.population[19]).sprite.getColor(), faint);
 }
 
 struct FlagCase {
     const char* name;
-    void (*command)(const sf::Event&);
-    bool World::*flag;
+    void (World::*command)();
+    /// The flag the command flips, in the program or its simulation.
+    bool& (*flag)(World& world);
     bool start;
     std::vector<bool> after;
 };
@@ -294,21 +293,21 @@ TEST_P(ToolbarFlags, EachUseSetsTheFlagAsExpected)
 {
     const FlagCase& c = GetParam();
     TestWorld world;
-    world.*c.flag = c.start;
+    c.flag(world) = c.start;
     std::vector<bool> seen;
     for (std::size_t i = 0; i < c.after.size(); ++i) {
-        c.command(anyEvent);
-        seen.push_back(world.*c.flag);
+        (world.*c.command)();
+        seen.push_back(c.flag(world));
     }
     EXPECT_EQ(seen, c.after);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Commands, ToolbarFlags,
-    testing::Values(FlagCase{"PlayPauseFlips", onPlayPause, &World::paused, false, {true, false, true}},
-                    FlagCase{"RespawnFoodFlips", onRespawnFood, &World::respawnFood, false, {true, false, true}},
-                    FlagCase{"EliteOnlyFlips", onEliteOnly, &World::hideNonElite, false, {true, false}},
-                    FlagCase{"ExitClearsRunning", onExit, &World::running, true, {false, false}}),
+    testing::Values(FlagCase{"PlayPauseFlips", &World::onPlayPause, [](World& w) -> bool& { return w.paused; }, false, {true, false, true}},
+                    FlagCase{"RespawnFoodFlips", &World::onRespawnFood, [](World& w) -> bool& { return w.sim.respawnFood; }, false, {true, false, true}},
+                    FlagCase{"EliteOnlyFlips", &World::onEliteOnly, [](World& w) -> bool& { return w.hideNonElite; }, false, {true, false}},
+                    FlagCase{"ExitClearsRunning", &World::onExit, [](World& w) -> bool& { return w.running; }, true, {false, false}}),
     [](const testing::TestParamInfo<FlagCase>& info) { return info.param.name; });
 
 TEST(ToolbarCommands, MoreHazardsLandAnywhereInTheWindowDrainingTen)
@@ -318,9 +317,9 @@ TEST(ToolbarCommands, MoreHazardsLandAnywhereInTheWindowDrainingTen)
     SmartBug& bug = world.addBugAt(510.0f, 500.0f);
     bool outsideTheArea = false;
     for (int i = 0; i < 300; ++i) {
-        onMoreHazards(anyEvent);
-        ASSERT_EQ(world.hazardIds.size(), static_cast<std::size_t>(i + 1));
-        const auto* hazard = dynamic_cast<Hazard*>(world.actors.find(world.hazardIds.back()));
+        world.onMoreHazards();
+        ASSERT_EQ(world.sim.hazardIds.size(), static_cast<std::size_t>(i + 1));
+        const auto* hazard = dynamic_cast<Hazard*>(world.sim.actors.find(world.sim.hazardIds.back()));
         ASSERT_NE(hazard, nullptr);
         EXPECT_EQ(hazard->drainRate, 10.0);
         const sf::Vector2f at = hazard->sprite.getPosition();
@@ -335,12 +334,12 @@ TEST(ToolbarCommands, MoreHazardsLandAnywhereInTheWindowDrainingTen)
     EXPECT_TRUE(outsideTheArea);
 
     // The point is the next two draws, x first, as remainders by the window's width and height.
-    Random::seed(99);
-    const float x = static_cast<float>(Random::draw() % 1920);
-    const float y = static_cast<float>(Random::draw() % 1080);
-    Random::seed(99);
-    onMoreHazards(anyEvent);
-    EXPECT_EQ(world.actors.find(world.hazardIds.back())->sprite.getPosition(), sf::Vector2f(x, y));
+    world.sim.random.seed(99);
+    const float x = static_cast<float>(world.sim.random.draw() % 1920);
+    const float y = static_cast<float>(world.sim.random.draw() % 1080);
+    world.sim.random.seed(99);
+    world.onMoreHazards();
+    EXPECT_EQ(world.sim.actors.find(world.sim.hazardIds.back())->sprite.getPosition(), sf::Vector2f(x, y));
     // Nothing moves away from a new hazard, and ladybugs learn of it at the next step only.
     EXPECT_EQ(food.sprite.getPosition(), sf::Vector2f(500.0f, 500.0f));
     EXPECT_EQ(bug.sprite.getPosition(), sf::Vector2f(510.0f, 500.0f));
@@ -350,9 +349,9 @@ TEST(ToolbarCommands, MoreHazardsLandAnywhereInTheWindowDrainingTen)
 TEST(ToolbarCommands, MoreFoodAddsAVisibleUneatenItem)
 {
     TestWorld world;
-    onMoreFood(anyEvent);
-    ASSERT_EQ(world.foodIds.size(), 1u);
-    const auto* food = dynamic_cast<Food*>(world.actors.find(world.foodIds[0]));
+    world.onMoreFood();
+    ASSERT_EQ(world.sim.foodIds.size(), 1u);
+    const auto* food = dynamic_cast<Food*>(world.sim.actors.find(world.sim.foodIds[0]));
     ASSERT_NE(food, nullptr);
     EXPECT_TRUE(food->visible);
     EXPECT_FALSE(food->eaten);

@@ -1,4 +1,3 @@
-#include "app/Commands.hpp"
 #include "app/World.hpp"
 
 #include "support/AppTesting.hpp"
@@ -9,7 +8,8 @@
 
 #include <chrono>
 #include <cmath>
-#include <iostream>
+#include <istream>
+#include <sstream>
 #include <memory>
 #include <streambuf>
 #include <string>
@@ -17,8 +17,6 @@
 #include <vector>
 
 namespace {
-
-const sf::Event anyEvent{};
 
 // A console at which the user takes `delay` to answer.
 class SlowConsole : public std::streambuf {
@@ -50,31 +48,32 @@ TEST_P(DialogueTime, NoWorldStepCoversTheTimeSpentAtThePrompt)
 {
     const bool inWindow = GetParam();
     TempFolder folder;
-    TestWorld world{5};
-    world.populate(nullptr);
+    // The console's user takes the prompt time to answer.
+    SlowConsole console("pop.txt\n", promptTime);
+    std::istream slowInput(&console);
+    std::ostringstream printed;
+    std::ostringstream errors;
+    World world(slowInput, printed, errors);
+    world.sim.random.seed(5);
+    world.populate();
     world.appDir = folder.dir();
     world.dialoguesInWindow = inWindow;
     auto recorder = std::make_unique<RecordingActor>();
     RecordingActor& steps = *recorder;
-    world.actors.add(std::move(recorder));
+    world.sim.actors.add(std::move(recorder));
     std::vector<sf::Vector2f> before;
-    for (const ActorId id : world.bugIds)
-        before.push_back(world.actors.find(id)->sprite.getPosition());
+    for (const ActorId id : world.sim.bugIds)
+        before.push_back(world.sim.actors.find(id)->sprite.getPosition());
 
     // The main loop's turn: a step, then the click on save, answered after the prompt time.
     world.clock.restart();
-    StreamRedirect out(std::cout);
     if (inWindow) {
-        onSave(anyEvent);
+        world.onSave();
         std::this_thread::sleep_for(promptTime);
         for (const sf::Event& event : typing(U"pop.txt") + stroke(sf::Keyboard::Return))
             world.handleEvent(event);
     } else {
-        SlowConsole console("pop.txt\n", promptTime);
-        std::streambuf* saved = std::cin.rdbuf(&console);
-        onSave(anyEvent);
-        std::cin.rdbuf(saved);
-        std::cin.clear();
+        world.onSave();
     }
     ASSERT_FALSE(TempFolder::contentsOf(folder.path / "pop.txt").empty());
     world.step();
@@ -84,8 +83,8 @@ TEST_P(DialogueTime, NoWorldStepCoversTheTimeSpentAtThePrompt)
     ASSERT_EQ(steps.updates.size(), 1u);
     const float covered = steps.updates[0];
     EXPECT_LT(covered, 1.0f);
-    for (std::size_t i = 0; i < world.bugIds.size(); ++i) {
-        const sf::Vector2f at = world.actors.find(world.bugIds[i])->sprite.getPosition();
+    for (std::size_t i = 0; i < world.sim.bugIds.size(); ++i) {
+        const sf::Vector2f at = world.sim.actors.find(world.sim.bugIds[i])->sprite.getPosition();
         const double moved = std::hypot(at.x - before[i].x, at.y - before[i].y);
         EXPECT_LE(moved, SmartBug::topSpeed * covered + 1e-3) << "ladybug " << i;
     }

@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <sstream>
+
 #include <cstdlib>
 #include <memory>
 #include <string>
@@ -21,12 +23,13 @@ protected:
     std::string path() const { return folder.dir() + "figures.txt"; }
 
     TempFolder folder;
+    std::ostringstream complaints;
 };
 
 TEST_F(FrameStatsFile, WritesTheFiguresSoFarWhenItEnds)
 {
     {
-        const std::unique_ptr<FrameStats> stats = FrameStats::fromEnvironment();
+        const std::unique_ptr<FrameStats> stats = FrameStats::fromEnvironment(complaints);
         ASSERT_TRUE(stats);
         stats->worldStep(0.0625f);
         stats->worldStep(0.1f);
@@ -47,7 +50,7 @@ TEST_F(FrameStatsFile, CountsTheTurnsAndStepsOfTheMainLoop)
     // A pair: with no food the step ends a generation, which breeds in pairs.
     world.addBugAt(100.0f, 100.0f);
     world.addBugAt(200.0f, 100.0f);
-    world.actors.add(std::make_unique<RunEnder>());
+    world.sim.actors.add(std::make_unique<RunEnder>(world));
     world.ready = true;
     world.run();
     EXPECT_FALSE(world.frameStats);
@@ -59,14 +62,13 @@ TEST_F(FrameStatsFile, CountsTheTurnsAndStepsOfTheMainLoop)
 TEST_F(FrameStatsFile, KeepsNoFiguresWithoutTheVariableOrAFileToWrite)
 {
     ::unsetenv(FrameStats::variable);
-    EXPECT_FALSE(FrameStats::fromEnvironment());
+    EXPECT_FALSE(FrameStats::fromEnvironment(complaints));
     ::setenv(FrameStats::variable, "", 1);
-    EXPECT_FALSE(FrameStats::fromEnvironment());
+    EXPECT_FALSE(FrameStats::fromEnvironment(complaints));
 
     ::setenv(FrameStats::variable, (folder.dir() + "missing/figures.txt").c_str(), 1);
-    StreamRedirect caught(std::cerr);
-    EXPECT_FALSE(FrameStats::fromEnvironment());
-    EXPECT_EQ(lineCount(caught.text()), 1);
+    EXPECT_FALSE(FrameStats::fromEnvironment(complaints));
+    EXPECT_EQ(lineCount(complaints.str()), 1);
 }
 
 }

@@ -67,7 +67,7 @@ std::ostream& operator<<(std::ostream& out, const RateCase& c)
 
 double& rateOf(World& world, Rate rate)
 {
-    return rate == Rate::Elitism ? world.ga.elitismRate : world.ga.mutationRate;
+    return rate == Rate::Elitism ? world.sim.ga.elitismRate : world.sim.ga.mutationRate;
 }
 
 class WorldRateKeys : public testing::TestWithParam<RateCase> {};
@@ -76,10 +76,10 @@ TEST_P(WorldRateKeys, StepUntilTheBoundThenStop)
 {
     const RateCase& c = GetParam();
     TestWorld world;
-    world.ga.elitismRate = 0.2;
-    world.ga.mutationRate = 0.05;
+    world.sim.ga.elitismRate = 0.2;
+    world.sim.ga.mutationRate = 0.05;
     rateOf(world, c.rate) = c.start;
-    const double other = c.rate == Rate::Elitism ? world.ga.mutationRate : world.ga.elitismRate;
+    const double other = c.rate == Rate::Elitism ? world.sim.ga.mutationRate : world.sim.ga.elitismRate;
 
     for (int i = 0; i < c.releasesToBound - 1; ++i)
         world.keyReleased(c.key);
@@ -92,7 +92,7 @@ TEST_P(WorldRateKeys, StepUntilTheBoundThenStop)
     for (int i = 0; i < 10; ++i)
         world.keyReleased(c.key);
     EXPECT_EQ(rateOf(world, c.rate), c.bound);
-    EXPECT_EQ(c.rate == Rate::Elitism ? world.ga.mutationRate : world.ga.elitismRate, other);
+    EXPECT_EQ(c.rate == Rate::Elitism ? world.sim.ga.mutationRate : world.sim.ga.elitismRate, other);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -109,16 +109,16 @@ TEST(WorldKeys, KeysOutsideTheTableChangeNothing)
     TestWorld world;
     world.running = true;
     world.speed = 4;
-    world.ga.elitismRate = 0.2;
-    world.ga.mutationRate = 0.05;
+    world.sim.ga.elitismRate = 0.2;
+    world.sim.ga.mutationRate = 0.05;
     for (sf::Keyboard::Key key : {sf::Keyboard::A, sf::Keyboard::Enter, sf::Keyboard::Numpad5, sf::Keyboard::LShift,
                                   sf::Keyboard::Multiply, sf::Keyboard::Divide, sf::Keyboard::Equal,
                                   sf::Keyboard::Hyphen, sf::Keyboard::PageUp, sf::Keyboard::Unknown}) {
         world.handleEvent(keyEvent(sf::Event::KeyReleased, key));
         EXPECT_TRUE(world.running) << key;
         EXPECT_EQ(world.speed, 4) << key;
-        EXPECT_EQ(world.ga.elitismRate, 0.2) << key;
-        EXPECT_EQ(world.ga.mutationRate, 0.05) << key;
+        EXPECT_EQ(world.sim.ga.elitismRate, 0.2) << key;
+        EXPECT_EQ(world.sim.ga.mutationRate, 0.05) << key;
     }
 }
 
@@ -135,14 +135,14 @@ TEST(WorldKeys, EscapeEndsTheRunOnRelease)
 TEST(WorldKeys, PressedKeysDoNothing)
 {
     TestWorld world;
-    world.ga.elitismRate = 0.2;
-    world.ga.mutationRate = 0.05;
+    world.sim.ga.elitismRate = 0.2;
+    world.sim.ga.mutationRate = 0.05;
     for (sf::Keyboard::Key key : {sf::Keyboard::Space, sf::Keyboard::Add, sf::Keyboard::Subtract, sf::Keyboard::Right,
                                   sf::Keyboard::Left, sf::Keyboard::Up, sf::Keyboard::Down}) {
         world.handleEvent(keyEvent(sf::Event::KeyPressed, key));
         EXPECT_EQ(world.speed, 1) << key;
-        EXPECT_EQ(world.ga.elitismRate, 0.2) << key;
-        EXPECT_EQ(world.ga.mutationRate, 0.05) << key;
+        EXPECT_EQ(world.sim.ga.elitismRate, 0.2) << key;
+        EXPECT_EQ(world.sim.ga.mutationRate, 0.05) << key;
     }
 }
 

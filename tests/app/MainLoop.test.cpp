@@ -11,7 +11,7 @@ namespace {
 
 TEST(WorldMainLoop, ANewWorldStartsAsDocumented)
 {
-    World world;
+    TestWorld world;
     EXPECT_TRUE(world.appDir.empty());
     EXPECT_FALSE(world.ready);
     EXPECT_FALSE(world.running);
@@ -21,18 +21,20 @@ TEST(WorldMainLoop, ANewWorldStartsAsDocumented)
     EXPECT_FALSE(world.inspectedBug);
     EXPECT_TRUE(world.learning.records().empty());
     EXPECT_FALSE(world.paused);
-    EXPECT_FALSE(world.respawnFood);
+    EXPECT_FALSE(world.sim.respawnFood);
     EXPECT_EQ(world.speed, 1);
     EXPECT_FALSE(world.window.has_value());
-    EXPECT_TRUE(world.actors.entries.empty());
-    EXPECT_EQ(world.actors.nextId, 0u);
-    EXPECT_TRUE(world.buttons.entries.empty());
-    EXPECT_TRUE(world.foodIds.empty() && world.bugIds.empty() && world.hazardIds.empty() && world.buttonIds.empty());
-    EXPECT_EQ(world.ga.mutationRate, 0.01);
-    EXPECT_EQ(world.ga.elitismRate, 0.1);
-    EXPECT_EQ(world.ga.population, nullptr);
-    EXPECT_TRUE(world.population.empty());
-    EXPECT_EQ(world.generation, 0);
+    EXPECT_TRUE(world.sim.actors.entries.empty());
+    EXPECT_EQ(world.sim.actors.nextId, 0u);
+    EXPECT_TRUE(world.buttons.empty());
+    EXPECT_TRUE(world.sim.foodIds.empty() && world.sim.bugIds.empty() && world.sim.hazardIds.empty());
+    // The simulation breeds its own population at the starting rates from the first.
+    EXPECT_EQ(world.sim.ga.mutationRate, 0.05);
+    EXPECT_EQ(world.sim.ga.elitismRate, 0.2);
+    EXPECT_EQ(world.sim.ga.population, &world.sim.population);
+    EXPECT_EQ(world.sim.ga.random, &world.sim.random);
+    EXPECT_TRUE(world.sim.population.empty());
+    EXPECT_EQ(world.sim.generation, 0);
     // The console dialogues, as designed; only a program without a terminal asks in the window.
     EXPECT_FALSE(world.dialoguesInWindow);
     EXPECT_FALSE(world.fileNameBox.has_value());
@@ -42,9 +44,9 @@ TEST(WorldMainLoop, ANewWorldStartsAsDocumented)
 TEST(WorldMainLoop, RunReturnsAtOnceWhenNotReady)
 {
     TestWorld world;
-    auto recorder = std::make_unique<RunEnder>();
+    auto recorder = std::make_unique<RunEnder>(world);
     RunEnder& ender = *recorder;
-    world.actors.add(std::move(recorder));
+    world.sim.actors.add(std::move(recorder));
 
     world.run();
 
@@ -55,9 +57,9 @@ TEST(WorldMainLoop, RunReturnsAtOnceWhenNotReady)
 TEST(WorldMainLoop, TheTurnThatEndsTheRunStillStepsTheWorld)
 {
     TestWorld world;
-    auto recorder = std::make_unique<RunEnder>();
+    auto recorder = std::make_unique<RunEnder>(world);
     RunEnder& ender = *recorder;
-    world.actors.add(std::move(recorder));
+    world.sim.actors.add(std::move(recorder));
     world.ready = true;
 
     world.run();

@@ -1,4 +1,3 @@
-#include "app/Commands.hpp"
 #include "app/World.hpp"
 
 #include "support/TestWorld.hpp"
@@ -8,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <memory>
 
@@ -48,16 +48,24 @@ protected:
         button->sprite.setPosition(position);
         button->pressCallback = press;
         button->releaseCallback = release;
-        ids[static_cast<std::size_t>(index)] = world.buttons.add(std::move(button));
+        made[static_cast<std::size_t>(index)] = button.get();
+        world.buttons.push_back(std::move(button));
     }
 
+    /// Puts the two buttons first in the toolbar's order, `first` before `second`.
     void offerInOrder(int first, int second)
     {
-        world.buttonIds = {ids[static_cast<std::size_t>(first)], ids[static_cast<std::size_t>(second)]};
+        const auto at = [this](int index) {
+            return std::find_if(world.buttons.begin(), world.buttons.end(), [&](const auto& button) {
+                return button.get() == made[static_cast<std::size_t>(index)];
+            });
+        };
+        std::iter_swap(world.buttons.begin(), at(first));
+        std::iter_swap(world.buttons.begin() + 1, at(second));
     }
 
     TestWorld world;
-    std::array<ActorId, 2> ids{};
+    std::array<const ImageButton*, 2> made{};
 };
 
 TEST_F(WorldMouseDispatch, TheSharedEdgeGoesToTheFirstButtonInOrder)
@@ -115,16 +123,16 @@ TEST_F(WorldMouseDispatch, AReleaseCommandPressedOnButReleasedOutsideRunsNothing
 {
     auto moreFood = std::make_unique<ImageButton>(nullptr);
     moreFood->sprite.setTextureRect({0, 0, 70, 70});
-    moreFood->releaseCallback = onMoreFood;
-    world.buttonIds.push_back(world.buttons.add(std::move(moreFood)));
+    moreFood->releaseCallback = [this](const sf::Event&) { world.onMoreFood(); };
+    world.buttons.insert(world.buttons.begin(), std::move(moreFood));
 
     world.handleEvent(mouseEvent(sf::Event::MouseButtonPressed, 30, 30));
     world.handleEvent(mouseEvent(sf::Event::MouseButtonReleased, 300, 30));
-    EXPECT_TRUE(world.foodIds.empty());
+    EXPECT_TRUE(world.sim.foodIds.empty());
 
     world.handleEvent(mouseEvent(sf::Event::MouseButtonPressed, 30, 30));
     world.handleEvent(mouseEvent(sf::Event::MouseButtonReleased, 30, 30));
-    EXPECT_EQ(world.foodIds.size(), 1u);
+    EXPECT_EQ(world.sim.foodIds.size(), 1u);
 }
 
 TEST_F(WorldMouseDispatch, AToggleButtonFlipsAndRunsItsCommandOnPress)
@@ -132,9 +140,9 @@ TEST_F(WorldMouseDispatch, AToggleButtonFlipsAndRunsItsCommandOnPress)
     auto pause = std::make_unique<ToggleButton>(nullptr, nullptr);
     pause->sprite.setTextureRect({0, 0, 70, 70});
     pause->sprite.setPosition(1850.0f, 1010.0f);
-    pause->pressCallback = onPlayPause;
+    pause->pressCallback = [this](const sf::Event&) { world.onPlayPause(); };
     ToggleButton& button = *pause;
-    world.buttonIds = {ids[0], ids[1], world.buttons.add(std::move(pause))};
+    world.buttons.push_back(std::move(pause));
 
     world.handleEvent(mouseEvent(sf::Event::MouseButtonPressed, 1900, 1050, sf::Mouse::Right));
     EXPECT_TRUE(world.paused);

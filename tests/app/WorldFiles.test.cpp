@@ -1,4 +1,3 @@
-#include "app/Commands.hpp"
 #include "app/World.hpp"
 
 #include "support/AppTesting.hpp"
@@ -33,21 +32,27 @@ bool isRandomGene(double gene)
 class WorldFiles : public WorldWithFiles {
 protected:
     // Loads with standard error caught in `errors`.
-    bool load(const std::string& path) { return loadCatchingErrors(world, path, errors); }
+    bool load(const std::string& path)
+    {
+        world.clearConsole();
+        const bool loaded = world.loadPopulation(path);
+        errors = world.errorText();
+        return loaded;
+    }
 
     bool save(const std::string& path)
     {
-        StreamRedirect caught(std::cerr);
+        world.clearConsole();
         const bool saved = world.savePopulation(path);
-        errors = caught.text();
+        errors = world.errorText();
         return saved;
     }
 
     void expectConsistent() const
     {
-        ASSERT_EQ(world.bugIds.size(), world.population.size());
-        for (std::size_t i = 0; i < world.bugIds.size(); ++i)
-            EXPECT_EQ(world.actors.find(world.bugIds[i]), &World::bugOf(world.population[i]));
+        ASSERT_EQ(world.sim.bugIds.size(), world.sim.population.size());
+        for (std::size_t i = 0; i < world.sim.bugIds.size(); ++i)
+            EXPECT_EQ(world.sim.actors.find(world.sim.bugIds[i]), &Simulation::bugOf(world.sim.population[i]));
     }
 
     std::string errors;
@@ -55,33 +60,33 @@ protected:
 
 TEST_F(WorldFiles, SaveThenLoadRestoresTheGenerationAndEveryGene)
 {
-    world.generation = 1234;
-    const PopulationSnapshot saved(world);
+    world.sim.generation = 1234;
+    const PopulationSnapshot saved(world.sim);
     ASSERT_TRUE(save(pathOf("pop.txt")));
     EXPECT_EQ(errors, "");
     EXPECT_EQ(lineCount(TempFolder::contentsOf(pathOf("pop.txt"))), 44);
 
-    world.generation = 0;
-    for (Chromosome* chromosome : world.population)
+    world.sim.generation = 0;
+    for (Chromosome* chromosome : world.sim.population)
         std::fill(chromosome->genes.begin(), chromosome->genes.end(), 0.0);
     ASSERT_TRUE(load(pathOf("pop.txt")));
     EXPECT_EQ(errors, "");
 
-    EXPECT_EQ(world.generation, 1234);
-    ASSERT_EQ(world.population.size(), 20u);
+    EXPECT_EQ(world.sim.generation, 1234);
+    ASSERT_EQ(world.sim.population.size(), 20u);
     for (std::size_t c = 0; c < 20; ++c)
         for (std::size_t g = 0; g < 65; ++g)
             // A tenth count divided by ten is the double nearest to the one-decimal text written.
-            ASSERT_EQ(world.population[c]->genes[g], std::round(saved.genes[c][g] * 10.0) / 10.0) << c << "," << g;
+            ASSERT_EQ(world.sim.population[c]->genes[g], std::round(saved.genes[c][g] * 10.0) / 10.0) << c << "," << g;
 }
 
 TEST_F(WorldFiles, SavingAgainReplacesTheFileWhole)
 {
-    world.addBugs(5);
+    world.sim.addBugs(5);
     ASSERT_TRUE(save(pathOf("pop.txt")));
-    world.generation = 6;
+    world.sim.generation = 6;
     for (int i = 0; i < 5; ++i)
-        world.population.pop_back();
+        world.sim.population.pop_back();
     ASSERT_TRUE(save(pathOf("pop.txt")));
     const std::string text = TempFolder::contentsOf(pathOf("pop.txt"));
     EXPECT_EQ(text.rfind("Generations:\n6\nGenome length:\n65\nChromosome: 0\n", 0), 0u);
@@ -104,16 +109,16 @@ class WorldFilesCounts : public WorldFiles, public testing::WithParamInterface<C
 TEST_P(WorldFilesCounts, ThePopulationGrowsByPairsToHoldEveryChromosomeOfTheFile)
 {
     const CountCase& c = GetParam();
-    const PopulationSnapshot before(world);
+    const PopulationSnapshot before(world.sim);
     writeFile("pop.txt", fileHeader(77) + fileChromosomes(c.inFile));
 
     ASSERT_TRUE(load(pathOf("pop.txt")));
 
-    EXPECT_EQ(world.generation, 77);
-    ASSERT_EQ(world.population.size(), c.populationAfter);
+    EXPECT_EQ(world.sim.generation, 77);
+    ASSERT_EQ(world.sim.population.size(), c.populationAfter);
     expectConsistent();
     for (std::size_t i = 0; i < c.populationAfter; ++i) {
-        const std::vector<double>& loaded = world.population[i]->genes;
+        const std::vector<double>& loaded = world.sim.population[i]->genes;
         ASSERT_EQ(loaded.size(), 65u);
         for (std::size_t g = 0; g < 65; ++g) {
             if (i < c.inFile)
@@ -125,7 +130,7 @@ TEST_P(WorldFilesCounts, ThePopulationGrowsByPairsToHoldEveryChromosomeOfTheFile
         }
     }
     for (std::size_t i = before.genes.size(); i < c.populationAfter; ++i)
-        EXPECT_DOUBLE_EQ(World::bugOf(world.population[i]).energy, 2202.9071700822983);
+        EXPECT_DOUBLE_EQ(Simulation::bugOf(world.sim.population[i]).energy, 2202.9071700822983);
 }
 
 INSTANTIATE_TEST_SUITE_P(Chromosomes, WorldFilesCounts,
@@ -152,13 +157,13 @@ class WorldFilesGenomeLength : public WorldFiles, public testing::WithParamInter
 TEST_P(WorldFilesGenomeLength, OnlyTheGenesTheFileOffersUpToTheLengthAreReplaced)
 {
     const LengthCase& c = GetParam();
-    const PopulationSnapshot before(world);
+    const PopulationSnapshot before(world.sim);
     writeFile("pop.txt", fileHeader(8, std::to_string(c.genomeLength)) + fileChromosomes(3, c.offered));
 
     ASSERT_TRUE(load(pathOf("pop.txt")));
 
     for (std::size_t i = 0; i < 20; ++i) {
-        const std::vector<double>& loaded = world.population[i]->genes;
+        const std::vector<double>& loaded = world.sim.population[i]->genes;
         ASSERT_EQ(loaded.size(), 65u);
         for (std::size_t g = 0; g < 65; ++g)
             EXPECT_EQ(loaded[g], i < 3 && g < c.replaced ? fileGene(i, g) : before.genes[i][g]) << i << "," << g;
@@ -175,23 +180,23 @@ INSTANTIATE_TEST_SUITE_P(Lengths, WorldFilesGenomeLength,
 
 TEST_F(WorldFiles, AChromosomeBeforeAnyGenomeLengthCountsButTakesNoGenes)
 {
-    const PopulationSnapshot before(world);
+    const PopulationSnapshot before(world.sim);
     writeFile("pop.txt", "Generations:\n9\nChromosome: 0\n1 2 3\nGenome length:\n65\n" + fileChromosomes(2));
 
     ASSERT_TRUE(load(pathOf("pop.txt")));
 
-    EXPECT_EQ(world.population[0]->genes, before.genes[0]);
+    EXPECT_EQ(world.sim.population[0]->genes, before.genes[0]);
     // The file's "Chromosome: 0" after the length is the second one met, so it goes to position 1.
     for (std::size_t g = 0; g < 65; ++g) {
-        EXPECT_EQ(world.population[1]->genes[g], fileGene(0, g));
-        EXPECT_EQ(world.population[2]->genes[g], fileGene(1, g));
+        EXPECT_EQ(world.sim.population[1]->genes[g], fileGene(0, g));
+        EXPECT_EQ(world.sim.population[2]->genes[g], fileGene(1, g));
     }
-    EXPECT_EQ(world.population[3]->genes, before.genes[3]);
+    EXPECT_EQ(world.sim.population[3]->genes, before.genes[3]);
 }
 
 TEST_F(WorldFiles, ChromosomesWithoutAnyGenomeLengthStillAddLadybugs)
 {
-    const PopulationSnapshot before(world);
+    const PopulationSnapshot before(world.sim);
     std::string text = "Generations:\n9\n";
     for (int c = 0; c < 21; ++c)
         text += "Chromosome: " + std::to_string(c) + "\n1 2 3\n";
@@ -199,10 +204,10 @@ TEST_F(WorldFiles, ChromosomesWithoutAnyGenomeLengthStillAddLadybugs)
 
     ASSERT_TRUE(load(pathOf("pop.txt")));
 
-    ASSERT_EQ(world.population.size(), 22u);
+    ASSERT_EQ(world.sim.population.size(), 22u);
     expectConsistent();
     for (std::size_t i = 0; i < 20; ++i)
-        EXPECT_EQ(world.population[i]->genes, before.genes[i]);
+        EXPECT_EQ(world.sim.population[i]->genes, before.genes[i]);
 }
 
 struct RefusedCase {
@@ -230,14 +235,14 @@ class WorldFilesRefused : public WorldFiles, public testing::WithParamInterface<
 
 TEST_P(WorldFilesRefused, AMalformedFileChangesNothingAndSaysWhyOnOneLine)
 {
-    const PopulationSnapshot before(world);
+    const PopulationSnapshot before(world.sim);
     writeFile("bad.txt", GetParam().text);
 
     EXPECT_FALSE(load(pathOf("bad.txt")));
 
-    EXPECT_TRUE(PopulationSnapshot(world) == before) << "a refused file changed the world";
-    EXPECT_EQ(world.bugIds.size(), 20u);
-    EXPECT_EQ(world.actors.entries.size(), 20u);
+    EXPECT_TRUE(PopulationSnapshot(world.sim) == before) << "a refused file changed the world";
+    EXPECT_EQ(world.sim.bugIds.size(), 20u);
+    EXPECT_EQ(world.sim.actors.entries.size(), 20u);
     EXPECT_EQ(lineCount(errors), 1) << errors;
     EXPECT_NE(errors.find(pathOf("bad.txt")), std::string::npos) << errors;
 }
@@ -262,20 +267,20 @@ TEST_F(WorldFiles, TheLargestGenerationThatCanStillGoOnIsTaken)
 {
     writeFile("pop.txt", withLine(2, "2147483646"));
     ASSERT_TRUE(load(pathOf("pop.txt")));
-    EXPECT_EQ(world.generation, 2147483646);
+    EXPECT_EQ(world.sim.generation, 2147483646);
 }
 
 TEST_F(WorldFiles, AFileThatCannotBeOpenedChangesNothing)
 {
     fs::create_directory(folder.path / "saves");
-    const PopulationSnapshot before(world);
+    const PopulationSnapshot before(world.sim);
     for (const std::string& path : {pathOf("missing.txt"), pathOf("saves"), pathOf("saves/")}) {
         errors.clear();
         EXPECT_FALSE(load(path)) << path;
         EXPECT_EQ(lineCount(errors), 1) << errors;
         EXPECT_NE(errors.find(path), std::string::npos) << errors;
     }
-    EXPECT_TRUE(PopulationSnapshot(world) == before);
+    EXPECT_TRUE(PopulationSnapshot(world.sim) == before);
 }
 
 struct SaveFailureCase {
@@ -331,7 +336,7 @@ INSTANTIATE_TEST_SUITE_P(
                     SaveFailureCase{"NoLadybugs",
                                     [](World& world, const fs::path& folder) {
                                         std::ofstream(folder / "pop.txt") << "Generations:\n3\n";
-                                        world.population.clear();
+                                        world.sim.population.clear();
                                         return "pop.txt";
                                     },
                                     false}),
@@ -341,41 +346,40 @@ INSTANTIATE_TEST_SUITE_P(
 class WorldFilesDialogue : public WorldFiles {
 protected:
     // Runs the commands one after the other on one console input; returns what they printed.
-    std::string answer(const std::string& input, std::initializer_list<void (*)(const sf::Event&)> commands)
+    std::string answer(const std::string& input, std::initializer_list<void (World::*)()> commands)
     {
-        StreamRedirect in(std::cin, input);
-        StreamRedirect out(std::cout);
-        StreamRedirect caught(std::cerr);
+        world.clearConsole();
+        world.type(input);
         for (auto command : commands)
-            command(sf::Event{});
-        errors = caught.text();
-        return out.text();
+            (world.*command)();
+        errors = world.errorText();
+        return world.printedText();
     }
 };
 
 TEST_F(WorldFilesDialogue, AbortCancelsBothDialogues)
 {
     writeFile("abort", fileHeader(99) + fileChromosomes(20));
-    const PopulationSnapshot before(world);
+    const PopulationSnapshot before(world.sim);
     const auto entries = folder.entries();
 
-    EXPECT_EQ(answer("abort\n", {onSave}), savePrompt);
-    EXPECT_EQ(answer("  abort  \n", {onLoad}), loadPrompt);
+    EXPECT_EQ(answer("abort\n", {&World::onSave}), savePrompt);
+    EXPECT_EQ(answer("  abort  \n", {&World::onLoad}), loadPrompt);
 
     EXPECT_EQ(folder.entries(), entries);
-    EXPECT_TRUE(PopulationSnapshot(world) == before);
+    EXPECT_TRUE(PopulationSnapshot(world.sim) == before);
     EXPECT_EQ(errors, "");
 }
 
 TEST_F(WorldFilesDialogue, AbortWithACapitalIsAFileName)
 {
-    EXPECT_EQ(answer("Abort\n", {onSave}), savePrompt);
+    EXPECT_EQ(answer("Abort\n", {&World::onSave}), savePrompt);
     const std::string text = TempFolder::contentsOf(folder.path / "Abort");
     EXPECT_EQ(text.rfind("Generations:\n5\nGenome length:\n65\n", 0), 0u) << text;
 
-    world.generation = 40;
-    EXPECT_EQ(answer("Abort\n", {onLoad}), loadPrompt);
-    EXPECT_EQ(world.generation, 5);
+    world.sim.generation = 40;
+    EXPECT_EQ(answer("Abort\n", {&World::onLoad}), loadPrompt);
+    EXPECT_EQ(world.sim.generation, 5);
 }
 
 TEST_F(WorldFilesDialogue, OnlyTheFirstWordOfALineIsUsedAndTheNextPromptTakesTheNextLine)
@@ -383,7 +387,7 @@ TEST_F(WorldFilesDialogue, OnlyTheFirstWordOfALineIsUsedAndTheNextPromptTakesThe
     writeFile("beta", fileHeader(321) + fileChromosomes(20));
     const std::string kept = TempFolder::contentsOf(folder.path / "beta");
 
-    EXPECT_EQ(answer("alpha beta\nabort\n", {onSave, onSave}),
+    EXPECT_EQ(answer("alpha beta\nabort\n", {&World::onSave, &World::onSave}),
               savePrompt + "Only the first word counts: the file name is 'alpha'.\n" + savePrompt);
 
     EXPECT_EQ(TempFolder::contentsOf(folder.path / "alpha").rfind("Generations:\n5\n", 0), 0u);
@@ -394,10 +398,10 @@ TEST_F(WorldFilesDialogue, OnlyTheFirstWordOfALineIsUsedAndTheNextPromptTakesThe
 
 TEST_F(WorldFilesDialogue, AtTheEndOfTheInputNothingIsSavedOrLoaded)
 {
-    const PopulationSnapshot before(world);
-    EXPECT_EQ(answer("", {onSave, onLoad}), savePrompt + loadPrompt);
+    const PopulationSnapshot before(world.sim);
+    EXPECT_EQ(answer("", {&World::onSave, &World::onLoad}), savePrompt + loadPrompt);
     EXPECT_TRUE(folder.entries().empty());
-    EXPECT_TRUE(PopulationSnapshot(world) == before);
+    EXPECT_TRUE(PopulationSnapshot(world.sim) == before);
 }
 
 }

@@ -1,4 +1,3 @@
-#include "app/Commands.hpp"
 #include "app/World.hpp"
 
 #include "support/AppTesting.hpp"
@@ -56,8 +55,8 @@ protected:
         underButton = &world.addBugAt(35.0f, 35.0f);
         auto lessBugs = std::make_unique<ImageButton>(nullptr);
         lessBugs->sprite.setTextureRect({0, 0, 70, 70});
-        lessBugs->releaseCallback = onLessBugs;
-        world.buttonIds.push_back(world.buttons.add(std::move(lessBugs)));
+        lessBugs->releaseCallback = [this](const sf::Event&) { world.onLessBugs(); };
+        world.buttons.push_back(std::move(lessBugs));
     }
 
     TestWorld world{1, {1280, 800}};
@@ -103,7 +102,7 @@ TEST_F(WorldInspectorClicks, AButtonKeepsItsClickOverALadybug)
 {
     click(world, a->sprite.getPosition());
     click(world, underButton->sprite.getPosition());
-    EXPECT_EQ(world.bugIds.size(), 20u) << "the button removed two ladybugs";
+    EXPECT_EQ(world.sim.bugIds.size(), 20u) << "the button removed two ladybugs";
     EXPECT_EQ(world.inspectedBug, a->id) << "the click never reached the field";
 }
 
@@ -138,9 +137,9 @@ TEST_F(WorldInspectorClicks, RemovingTheInspectedLadybugClosesTheInspector)
     // shown, and the next event forgets it.
     click(world, b->sprite.getPosition());
     for (SmartBug* removed : {a, b}) {
-        world.bugIds.erase(std::find(world.bugIds.begin(), world.bugIds.end(), removed->id));
-        world.population.erase(std::find(world.population.begin(), world.population.end(), removed));
-        world.actors.remove(removed->id);
+        world.sim.bugIds.erase(std::find(world.sim.bugIds.begin(), world.sim.bugIds.end(), removed->id));
+        world.sim.population.erase(std::find(world.sim.population.begin(), world.sim.population.end(), removed));
+        world.sim.actors.remove(removed->id);
     }
     EXPECT_FALSE(world.inspection());
     world.handleEvent(keyEvent(sf::Event::KeyReleased, sf::Keyboard::F));
@@ -150,15 +149,15 @@ TEST_F(WorldInspectorClicks, RemovingTheInspectedLadybugClosesTheInspector)
 TEST(WorldInspection, ShowsTheLadybugsNetworkOnWhatItLastSensedAndItsPlaceInThePopulation)
 {
     TestWorld world;
-    world.populate(nullptr, 5, 10);
-    world.ga.elitismRate = 0.2;
+    world.populate(5, 10);
+    world.sim.ga.elitismRate = 0.2;
     for (int step = 0; step < 30; ++step)
         world.stepBy(1.0f / 60.0f);
     // Fitness 1 + i / 10 for population entry i: entry 19 is the fittest, and the elite view
     // shows entries 0 to 3 opaque.
-    for (std::size_t i = 0; i < world.population.size(); ++i)
-        world.population[i]->fitness = 1.0 + static_cast<double>(i) / 10.0;
-    world.population[5]->fitness = world.population[19]->fitness;
+    for (std::size_t i = 0; i < world.sim.population.size(); ++i)
+        world.sim.population[i]->fitness = 1.0 + static_cast<double>(i) / 10.0;
+    world.sim.population[5]->fitness = world.sim.population[19]->fitness;
 
     struct Case {
         std::size_t entry;
@@ -167,7 +166,7 @@ TEST(WorldInspection, ShowsTheLadybugsNetworkOnWhatItLastSensedAndItsPlaceInTheP
     };
     for (const Case c : {Case{19, 1, false}, Case{5, 1, false}, Case{18, 3, false}, Case{0, 20, true},
                          Case{3, 17, true}, Case{4, 16, false}}) {
-        SmartBug& bug = World::bugOf(world.population[c.entry]);
+        SmartBug& bug = Simulation::bugOf(world.sim.population[c.entry]);
         world.inspectedBug = bug.id;
         const std::optional<InspectedLadybug> shown = world.inspection();
         ASSERT_TRUE(shown) << c.entry;
@@ -177,18 +176,18 @@ TEST(WorldInspection, ShowsTheLadybugsNetworkOnWhatItLastSensedAndItsPlaceInTheP
         EXPECT_EQ(shown->elite, c.elite) << c.entry;
         EXPECT_EQ(shown->fitness, bug.fitness);
         EXPECT_EQ(shown->energy, bug.energy);
-        EXPECT_EQ(shown->network, NetworkTrace::of(*SmartBug::brain, bug.genes.data(), bug.senses.data()));
+        EXPECT_EQ(shown->network, NetworkTrace::of(world.sim.shared.brain, bug.genes.data(), bug.senses.data()));
     }
 
     // What the ladybug's last move ran through the network: its senses and its genes.
-    SmartBug& bug = World::bugOf(world.population[7]);
+    SmartBug& bug = Simulation::bugOf(world.sim.population[7]);
     world.inspectedBug = bug.id;
     bug.energy = 1000.0;
-    bug.target = &world.food(world.foodIds.front());
+    bug.target = &world.sim.food(world.sim.foodIds.front());
     bug.target->sprite.setPosition(bug.sprite.getPosition() + sf::Vector2f(300.0f, 40.0f));
     bug.update(1.0f / 60.0f);
     ASSERT_EQ(bug.lastUpdate.outcome, SmartBug::Outcome::Moved);
-    const double* outputs = SmartBug::brain->layers.front().outputs.get();
+    const double* outputs = world.sim.shared.brain.layers.front().outputs.get();
     const std::optional<InspectedLadybug> shown = world.inspection();
     ASSERT_TRUE(shown);
     EXPECT_EQ(shown->network.layers.back().outputs, (std::vector<double>{outputs[0], outputs[1]}));
@@ -198,26 +197,26 @@ TEST(WorldInspection, ShowsTheLadybugsNetworkOnWhatItLastSensedAndItsPlaceInTheP
 TEST(WorldInspection, FollowsItsLadybugIntoTheNextGeneration)
 {
     TestWorld world;
-    world.populate(nullptr, 5, 10);
-    SmartBug& bug = World::bugOf(world.population[11]);
+    world.populate(5, 10);
+    SmartBug& bug = Simulation::bugOf(world.sim.population[11]);
     world.inspectedBug = bug.id;
-    const int generation = world.generation;
-    for (int step = 0; step < 100000 && world.generation == generation; ++step)
+    const int generation = world.sim.generation;
+    for (int step = 0; step < 100000 && world.sim.generation == generation; ++step)
         world.stepBy(1.0f / 30.0f);
-    ASSERT_EQ(world.generation, generation + 1);
+    ASSERT_EQ(world.sim.generation, generation + 1);
     EXPECT_EQ(world.inspectedBug, bug.id);
     const std::optional<InspectedLadybug> shown = world.inspection();
     ASSERT_TRUE(shown);
     EXPECT_EQ(shown->id, bug.id);
     EXPECT_EQ(shown->fitness, 1.0) << "a fresh generation";
-    EXPECT_EQ(shown->network, NetworkTrace::of(*SmartBug::brain, bug.genes.data(), bug.senses.data()));
+    EXPECT_EQ(shown->network, NetworkTrace::of(world.sim.shared.brain, bug.genes.data(), bug.senses.data()));
 }
 
 TEST(WorldLearningHistory, TheMainLoopsStepNotesEveryGenerationEnd)
 {
     TestWorld world;
     // Ladybugs without food: every step ends a generation.
-    world.addBugs(10);
+    world.sim.addBugs(10);
     world.step();
     world.step();
     ASSERT_EQ(world.learning.records().size(), 2u);
@@ -227,8 +226,8 @@ TEST(WorldLearningHistory, TheMainLoopsStepNotesEveryGenerationEnd)
     StepReport quiet;
     world.noteReport(quiet);
     EXPECT_EQ(world.learning.records().size(), 2u) << "a step that ended no generation";
-    // The lab steps the world without noting: the history is the window's alone.
-    world.stepBy(1.0f / 60.0f);
+    // The simulation's own step, as the lab takes it, notes nothing: the history is the window's.
+    world.sim.step(1.0f / 60.0f);
     EXPECT_EQ(world.learning.records().size(), 2u);
 }
 
@@ -236,15 +235,14 @@ TEST(WorldLearningHistory, ALoadedPopulationStartsANewHistory)
 {
     TempFolder folder;
     TestWorld world;
-    world.populate(nullptr);
+    world.populate();
     world.learning.add(GenerationRecord());
     const std::string path = folder.dir() + "start.txt";
     std::ofstream(path) << fileHeader(77) << fileChromosomes(20);
 
-    std::string errors;
-    ASSERT_FALSE(loadCatchingErrors(world, folder.dir() + "missing.txt", errors));
+    ASSERT_FALSE(world.loadPopulation(folder.dir() + "missing.txt"));
     EXPECT_EQ(world.learning.records().size(), 1u) << "a refused file changes nothing";
-    ASSERT_TRUE(loadCatchingErrors(world, path, errors)) << errors;
+    ASSERT_TRUE(world.loadPopulation(path)) << world.errorText();
     EXPECT_TRUE(world.learning.records().empty());
     EXPECT_EQ(world.learning.figures().loadedGeneration, 77);
 }
@@ -255,23 +253,23 @@ TEST(WorldPanelsHeadless, WorkingOutWhatThePanelsShowChangesNothingOfTheSimulati
     std::string states[2];
     for (const bool shown : {false, true}) {
         TestWorld world(99);
-        world.populate(nullptr, 6, 10);
-        world.addHazard();
-        world.addHazard();
+        world.populate(6, 10);
+        world.sim.addHazard();
+        world.sim.addHazard();
         if (shown) {
             world.showLearning = true;
-            world.inspectedBug = world.bugIds[4];
+            world.inspectedBug = world.sim.bugIds[4];
         }
         int steps = 0;
-        while (world.generation < 4) {
-            world.noteReport(world.stepBy(1.0f / 60.0f));
+        while (world.sim.generation < 4) {
+            world.stepBy(1.0f / 60.0f);
             if (shown) {
                 ASSERT_TRUE(world.inspection());
                 world.learning.figures();
             }
             ASSERT_LT(++steps, 200000);
         }
-        states[shown] = simulationState(world);
+        states[shown] = simulationState(world.sim);
     }
     EXPECT_EQ(states[1], states[0]);
 }

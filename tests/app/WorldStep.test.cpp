@@ -1,5 +1,4 @@
 #include "actors/Geometry.hpp"
-#include "app/Commands.hpp"
 #include "app/World.hpp"
 
 #include "support/AppTesting.hpp"
@@ -38,7 +37,7 @@ TEST_P(WorldStepTime, ActorsAreUpdatedWithTheSecondsTimesTheSpeed)
     const TimeCase& c = GetParam();
     TestWorld world;
     world.speed = c.speed;
-    RecordingActor& recorder = addRecorder(world);
+    RecordingActor& recorder = addRecorder(world.sim);
     world.stepBy(c.seconds);
     ASSERT_EQ(recorder.updates.size(), 1u);
     EXPECT_FLOAT_EQ(recorder.updates[0], c.dt);
@@ -97,7 +96,7 @@ TEST_F(WorldStepEating, EatenFoodIsHiddenInTheSameStepWithoutRespawning)
     EXPECT_FALSE(eaten->visible);
     EXPECT_EQ(eaten->sprite.getPosition(), sf::Vector2f(600.0f, 500.0f));
     EXPECT_EQ(bug->target, other);
-    EXPECT_EQ(world.generation, 0);
+    EXPECT_EQ(world.sim.generation, 0);
 
     // It stays hidden and out of reach in the steps after.
     world.stepBy(0.01f);
@@ -107,7 +106,7 @@ TEST_F(WorldStepEating, EatenFoodIsHiddenInTheSameStepWithoutRespawning)
 
 TEST_F(WorldStepEating, EatenFoodIsPlacedAnewAndShownInTheSameStepWhenRespawning)
 {
-    world.respawnFood = true;
+    world.sim.respawnFood = true;
     world.stepBy(0.01f);
     EXPECT_FALSE(eaten->eaten);
     EXPECT_TRUE(eaten->visible);
@@ -117,14 +116,14 @@ TEST_F(WorldStepEating, EatenFoodIsPlacedAnewAndShownInTheSameStepWhenRespawning
     EXPECT_LE(at.x, 1727.0f);
     EXPECT_GE(at.y, 162.0f);
     EXPECT_LE(at.y, 917.0f);
-    EXPECT_EQ(bug->target, world.nearestFood(*bug));
+    EXPECT_EQ(bug->target, world.sim.nearestFood(*bug));
 }
 
 TEST_F(WorldStepEating, FoodEatenWhileRespawnWasOffComesBackWhenItIsTurnedOn)
 {
     world.stepBy(0.01f);
     ASSERT_FALSE(eaten->visible);
-    world.respawnFood = true;
+    world.sim.respawnFood = true;
     world.stepBy(0.0f);
     EXPECT_TRUE(eaten->visible);
     EXPECT_FALSE(eaten->eaten);
@@ -138,7 +137,7 @@ TEST_F(WorldStepEating, TheGenerationEndsInTheStepThatEatsTheLastFood)
     other->eaten = true;
     other->visible = false;
     world.stepBy(0.01f);
-    EXPECT_EQ(world.generation, 1);
+    EXPECT_EQ(world.sim.generation, 1);
     for (const Food* item : {far, eaten, other}) {
         EXPECT_TRUE(item->visible);
         EXPECT_FALSE(item->eaten);
@@ -160,7 +159,7 @@ TEST_P(WorldStepLastFood, ASingleUneatenItemAnywhereKeepsTheGenerationGoing)
 
     world.stepBy(0.0f);
 
-    EXPECT_EQ(world.generation, 0);
+    EXPECT_EQ(world.sim.generation, 0);
     for (const SmartBug* bug : bugs)
         EXPECT_EQ(bug->target, food[static_cast<std::size_t>(GetParam())]);
 }
@@ -188,7 +187,7 @@ TEST_P(WorldStepClamp, ALadybugOutsideTheWindowStopsAtItsEdge)
     SmartBug& bug = world.addBugAt(c.from.x, c.from.y);
     world.stepBy(0.0f);
     EXPECT_EQ(bug.sprite.getPosition(), c.to);
-    EXPECT_EQ(world.generation, 0);
+    EXPECT_EQ(world.sim.generation, 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(Edges, WorldStepClamp,
@@ -221,7 +220,7 @@ TEST(WorldStep, AnExhaustedLadybugKeepsItsTargetAndPlace)
     EXPECT_EQ(drained.sprite.getPosition(), sf::Vector2f(90.0f, 650.0f));
     EXPECT_EQ(alive.target, &near);
     EXPECT_EQ(alive.hazard, &hazard);
-    EXPECT_EQ(world.generation, 0);
+    EXPECT_EQ(world.sim.generation, 0);
 }
 
 TEST(WorldStep, ExhaustedLadybugsDoNotKeepTheGenerationGoing)
@@ -231,7 +230,7 @@ TEST(WorldStep, ExhaustedLadybugsDoNotKeepTheGenerationGoing)
     world.addBugAt(100.0f, 100.0f, 0.0);
     world.addBugAt(700.0f, 500.0f, -1.0);
     world.stepBy(0.0f);
-    EXPECT_EQ(world.generation, 1);
+    EXPECT_EQ(world.sim.generation, 1);
 }
 
 TEST(WorldStep, AWorldWithoutLadybugsNeverEndsAGeneration)
@@ -240,7 +239,7 @@ TEST(WorldStep, AWorldWithoutLadybugsNeverEndsAGeneration)
     world.addFoodAt(400.0f, 300.0f).eaten = true;
     for (int i = 0; i < 5; ++i)
         world.stepBy(1.0f);
-    EXPECT_EQ(world.generation, 0);
+    EXPECT_EQ(world.sim.generation, 0);
 }
 
 TEST(WorldStep, TheLastHazardGoneLeavesLadybugsWithoutHazardFromTheNextStep)
@@ -251,7 +250,7 @@ TEST(WorldStep, TheLastHazardGoneLeavesLadybugsWithoutHazardFromTheNextStep)
     SmartBug& bug = world.addBugAt(1000.0f, 500.0f);
     world.stepBy(0.0f);
     ASSERT_EQ(bug.hazard, &hazard);
-    onLessHazards(sf::Event{});
+    world.onLessHazards();
     world.stepBy(0.0f);
     EXPECT_EQ(bug.hazard, nullptr);
 }
@@ -261,8 +260,8 @@ class WorldGenerationEnd : public testing::Test {
 protected:
     void SetUp() override
     {
-        world.ga.elitismRate = 0.2;
-        world.ga.mutationRate = 0.05;
+        world.sim.ga.elitismRate = 0.2;
+        world.sim.ga.mutationRate = 0.05;
         world.appDir = folder.dir();
         for (int i = 0; i < 5; ++i) {
             Food& item = world.addFoodAt(100.0f + 150.0f * static_cast<float>(i), 300.0f);
@@ -276,16 +275,14 @@ protected:
         const double fitness[] = {0.5, 3.25, 2.0, 0.25};
         for (int i = 0; i < 4; ++i)
             world.addBugAt(100.0f + 200.0f * static_cast<float>(i), 500.0f, 0.0).fitness = fitness[i];
-        world.averageFitness = -7.0;
-        world.bestFitness = -8.0;
     }
 
-    // Ends the generation in one step; the console report it calls for.
+    // Ends the generation in one step; what it printed on the console.
     std::string endGeneration()
     {
-        std::ostringstream out;
-        world.stepBy(0.5f).writeConsoleReport(out);
-        return out.str();
+        world.clearConsole();
+        world.stepBy(0.5f);
+        return world.printedText();
     }
 
     TempFolder folder;
@@ -296,18 +293,18 @@ protected:
 TEST_F(WorldGenerationEnd, EverythingStartsAfresh)
 {
     std::vector<sf::Vector2f> foodBefore;
-    for (ActorId id : world.foodIds)
-        foodBefore.push_back(world.actors.find(id)->sprite.getPosition());
+    for (ActorId id : world.sim.foodIds)
+        foodBefore.push_back(world.sim.actors.find(id)->sprite.getPosition());
     std::vector<sf::Vector2f> bugsBefore;
-    for (ActorId id : world.bugIds)
-        bugsBefore.push_back(world.actors.find(id)->sprite.getPosition());
+    for (ActorId id : world.sim.bugIds)
+        bugsBefore.push_back(world.sim.actors.find(id)->sprite.getPosition());
 
     endGeneration();
 
-    EXPECT_EQ(world.generation, 1);
+    EXPECT_EQ(world.sim.generation, 1);
     std::vector<sf::Vector2f> hazards;
-    for (std::size_t i = 0; i < world.hazardIds.size(); ++i) {
-        const sf::Vector2f at = world.actors.find(world.hazardIds[i])->sprite.getPosition();
+    for (std::size_t i = 0; i < world.sim.hazardIds.size(); ++i) {
+        const sf::Vector2f at = world.sim.actors.find(world.sim.hazardIds[i])->sprite.getPosition();
         EXPECT_NE(at, hazardsBefore[i]);
         EXPECT_LT(at.x, 800.0f);
         EXPECT_LT(at.y, 600.0f);
@@ -315,8 +312,8 @@ TEST_F(WorldGenerationEnd, EverythingStartsAfresh)
     }
     // Every item comes back, eaten or not, at a new place in the area (80..719 × 90..509) away
     // from the hazards' new places.
-    for (std::size_t i = 0; i < world.foodIds.size(); ++i) {
-        const auto& food = static_cast<const Food&>(*world.actors.find(world.foodIds[i]));
+    for (std::size_t i = 0; i < world.sim.foodIds.size(); ++i) {
+        const auto& food = static_cast<const Food&>(*world.sim.actors.find(world.sim.foodIds[i]));
         EXPECT_TRUE(food.visible);
         EXPECT_FALSE(food.eaten);
         const sf::Vector2f at = food.sprite.getPosition();
@@ -325,12 +322,12 @@ TEST_F(WorldGenerationEnd, EverythingStartsAfresh)
         for (const sf::Vector2f& hazard : hazards)
             EXPECT_GT(distanceBetween(hazard, at), 100.0);
     }
-    for (std::size_t i = 0; i < world.bugIds.size(); ++i) {
-        const auto& bug = static_cast<const SmartBug&>(*world.actors.find(world.bugIds[i]));
+    for (std::size_t i = 0; i < world.sim.bugIds.size(); ++i) {
+        const auto& bug = static_cast<const SmartBug&>(*world.sim.actors.find(world.sim.bugIds[i]));
         EXPECT_EQ(bug.fitness, 1.0);
         EXPECT_EQ(bug.energy, 1000.0);
         ASSERT_NE(bug.target, nullptr);
-        EXPECT_EQ(bug.target, world.nearestFood(bug));
+        EXPECT_EQ(bug.target, world.sim.nearestFood(bug));
         const sf::Vector2f at = bug.sprite.getPosition();
         EXPECT_NE(at, bugsBefore[i]);
         EXPECT_TRUE(at.x >= 80.0f && at.x <= 719.0f && at.y >= 90.0f && at.y <= 509.0f) << at.x << "," << at.y;
@@ -344,44 +341,45 @@ TEST_F(WorldGenerationEnd, OrdinaryGenerationsEndSilently)
     const std::string printed = endGeneration();
     EXPECT_EQ(printed, "");
     EXPECT_TRUE(folder.entries().empty());
-    EXPECT_EQ(world.averageFitness, -7.0);
-    EXPECT_EQ(world.bestFitness, -8.0);
+    EXPECT_FALSE(world.lastReport().checkpoint);
 }
 
 TEST_F(WorldGenerationEnd, EveryFiftiethGenerationIsSavedAndReported)
 {
-    world.generation = 49;
+    world.sim.generation = 49;
     const std::string printed = endGeneration();
 
-    EXPECT_EQ(world.generation, 50);
+    EXPECT_EQ(world.sim.generation, 50);
     // Fitness 0.5 + 3.25 + 2 + 0.25 over four ladybugs.
     EXPECT_EQ(printed,
               "---\nPopulation automatically saved on 'auto.txt' file.\nGeneration:50\nSize: 4\n"
               "Best fitness: 3.25\t\tAverage fitness: 1.5\n---");
-    EXPECT_EQ(world.bestFitness, 3.25);
-    EXPECT_EQ(world.averageFitness, 1.5);
+    ASSERT_TRUE(world.lastReport().checkpoint);
+    EXPECT_EQ(world.lastReport().checkpoint->bestFitness, 3.25);
+    EXPECT_EQ(world.lastReport().checkpoint->averageFitness, 1.5);
 
     // The file holds the population about to live, in population order.
     std::ostringstream expected;
     expected << "Generations:\n50\nGenome length:\n65\n";
-    for (std::size_t i = 0; i < world.population.size(); ++i) {
+    for (std::size_t i = 0; i < world.sim.population.size(); ++i) {
         expected << "Chromosome: " << i << "\n";
         for (std::size_t g = 0; g < 65; ++g)
-            expected << world.population[i]->genes[g] << (g + 1 < 65 ? " " : "\n");
+            expected << world.sim.population[i]->genes[g] << (g + 1 < 65 ? " " : "\n");
     }
     EXPECT_EQ(TempFolder::contentsOf(folder.path / "auto.txt"), expected.str());
 }
 
 TEST_F(WorldGenerationEnd, TheBestFitnessReportedIsNeverBelowOne)
 {
-    for (ActorId id : world.bugIds)
-        static_cast<SmartBug&>(*world.actors.find(id)).fitness = 0.25;
-    static_cast<SmartBug&>(*world.actors.find(world.bugIds[2])).fitness = 0.75;
-    world.generation = 99;
+    for (ActorId id : world.sim.bugIds)
+        static_cast<SmartBug&>(*world.sim.actors.find(id)).fitness = 0.25;
+    static_cast<SmartBug&>(*world.sim.actors.find(world.sim.bugIds[2])).fitness = 0.75;
+    world.sim.generation = 99;
     const std::string printed = endGeneration();
     EXPECT_NE(printed.find("Generation:100\n"), std::string::npos) << printed;
     EXPECT_NE(printed.find("Best fitness: 1\t\tAverage fitness: 0.375\n---"), std::string::npos) << printed;
-    EXPECT_EQ(world.bestFitness, 1.0);
+    ASSERT_TRUE(world.lastReport().checkpoint);
+    EXPECT_EQ(world.lastReport().checkpoint->bestFitness, 1.0);
 }
 
 // How the automatic save is made to fail: what `appDir` becomes, and the reason expected.
@@ -412,15 +410,14 @@ TEST_P(WorldGenerationEndSaveFailure, TheReportSaysSoInPlaceOfTheSuccessLine)
     world.appDir = GetParam().prepare(folder.path);
     if (GetParam().readOnly && ::access(folder.dir().c_str(), W_OK) == 0)
         GTEST_SKIP() << "this user may write into a read-only folder (root)";
-    world.generation = 149;
-    StreamRedirect errors(std::cerr);
+    world.sim.generation = 149;
     const std::string printed = endGeneration();
 
     const std::string path = world.appDir + "auto.txt";
     EXPECT_EQ(printed, "---\nCould not save the population to '" + path + "': " + GetParam().reason +
                            "\nGeneration:150\nSize: 4\nBest fitness: 3.25\t\tAverage fitness: 1.5\n---");
-    EXPECT_EQ(errors.text(), "");
-    EXPECT_EQ(world.generation, 150);
+    EXPECT_EQ(world.errorText(), "");
+    EXPECT_EQ(world.sim.generation, 150);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -448,12 +445,12 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(WorldGenerationEnd, EliteOnlyRecoloursTheNewGeneration)
 {
     world.hideNonElite = true;
-    for (ActorId id : world.bugIds)
-        world.actors.find(id)->sprite.setColor(sf::Color::Red);
+    for (ActorId id : world.sim.bugIds)
+        world.sim.actors.find(id)->sprite.setColor(sf::Color::Red);
     endGeneration();
     // Four ladybugs at 0.2 keep an elite of 0: all faint.
-    for (ActorId id : world.bugIds)
-        EXPECT_EQ(world.actors.find(id)->sprite.getColor(), sf::Color(255, 255, 255, 51));
+    for (ActorId id : world.sim.bugIds)
+        EXPECT_EQ(world.sim.actors.find(id)->sprite.getColor(), sf::Color(255, 255, 255, 51));
 }
 
 TEST_F(WorldGenerationEnd, TheEliteKeepTheirGenesAndStandFirst)
@@ -461,11 +458,28 @@ TEST_F(WorldGenerationEnd, TheEliteKeepTheirGenesAndStandFirst)
     // Ten ladybugs at 0.2: the two fittest are kept as they are.
     for (int i = 0; i < 6; ++i)
         world.addBugAt(50.0f * static_cast<float>(i), 550.0f, 0.0).fitness = 0.1;
-    const std::vector<double> fittest = World::bugOf(world.population[1]).genes;
-    const std::vector<double> second = World::bugOf(world.population[2]).genes;
+    const std::vector<double> fittest = Simulation::bugOf(world.sim.population[1]).genes;
+    const std::vector<double> second = Simulation::bugOf(world.sim.population[2]).genes;
     endGeneration();
-    const std::set<std::vector<double>> elite{world.population[0]->genes, world.population[1]->genes};
+    const std::set<std::vector<double>> elite{world.sim.population[0]->genes, world.sim.population[1]->genes};
     EXPECT_EQ(elite, (std::set<std::vector<double>>{fittest, second}));
+}
+
+TEST(WorldConsoleReport, TheMainLoopsStepPrintsTheAutomaticSavesReport)
+{
+    TempFolder folder;
+    TestWorld world;
+    world.appDir = folder.dir();
+    world.addFoodAt(500.0f, 500.0f);
+    world.addBugAt(300.0f, 300.0f, 0.0);
+    world.addBugAt(700.0f, 300.0f, 0.0);
+    world.sim.generation = 49;
+
+    world.step();
+    const std::string printed = world.printedText();
+    EXPECT_EQ(printed.rfind("---\nPopulation automatically saved on 'auto.txt' file.\nGeneration:50\nSize: 2\n", 0), 0u)
+        << printed;
+    EXPECT_TRUE(std::filesystem::exists(folder.dir() + "auto.txt"));
 }
 
 }

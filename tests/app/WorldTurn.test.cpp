@@ -47,7 +47,7 @@ TEST_P(WorldLongTurn, RunsTheFewestEqualWorldStepsOfAtMostATenthOfASecond)
     const LongTurn& c = GetParam();
     TestWorld world;
     world.speed = c.speed;
-    const RecordingActor& recorder = addRecorder(world);
+    const RecordingActor& recorder = addRecorder(world.sim);
 
     world.stepTurn(c.seconds, unlimited);
 
@@ -69,21 +69,21 @@ INSTANTIATE_TEST_SUITE_P(Turns, WorldLongTurn,
 
 /// The snapshot hash after each of `turns` turns of a seeded world (5 food items, 20 ladybugs,
 /// 2 hazards, as the lab sets it up) at `speed`, each turn given to `turn` with its number. The
-/// random source is one for all worlds: twins run one after the other, never interleaved.
+/// random source is each world's own.
 template <typename Turn>
 std::vector<std::size_t> trace(std::uint32_t seed, int speed, int turns, Turn turn, int& generations)
 {
     TestWorld world(seed);
     LabOptions options;
     options.hazards = 2;
-    LabRun::populate(world, options);
+    LabRun::populate(world.sim, options);
     world.speed = speed;
     std::vector<std::size_t> hashes;
     for (int t = 0; t < turns; ++t) {
         turn(world, t);
-        hashes.push_back(std::hash<std::string>()(snapshot(world)));
+        hashes.push_back(std::hash<std::string>()(snapshot(world.sim)));
     }
-    generations = world.generation;
+    generations = world.sim.generation;
     return hashes;
 }
 
@@ -142,7 +142,7 @@ TEST(WorldTurn, ATurnSpendsAtMostAQuarterSecondOnItsStepsAndLetsTheWorldFallBehi
     world.speed = 16;
     auto slow = std::make_unique<SlowActor>();
     const SlowActor& actor = *slow;
-    world.actors.add(std::move(slow));
+    world.sim.actors.add(std::move(slow));
 
     world.stepTurn(1.0f);
 

@@ -10,11 +10,12 @@
 
 TEST(Chromosome, RandomGenesAreTheTwoHundredTenthsFromMinus10To9Point9)
 {
-    Random::seed(3);
-    Chromosome chromosome(0);
+    Random random;
+    random.seed(3);
+    Chromosome chromosome(0, random);
     std::set<int> tenths;
     for (int i = 0; i < 200'000; ++i) {
-        const double gene = chromosome.randomGene();
+        const double gene = chromosome.randomGene(random);
         const double scaled = (gene + 10.0) * 10.0;
         const int tenth = static_cast<int>(std::lround(scaled));
         ASSERT_NEAR(scaled, tenth, 1e-9) << gene << " is not a multiple of 0.1";
@@ -29,29 +30,31 @@ TEST(Chromosome, RandomGenesAreTheTwoHundredTenthsFromMinus10To9Point9)
 
 TEST(Chromosome, RandomGeneIsTheDrawsRemainderBy200InTenthsLess10)
 {
-    Random::seed(11);
+    Random random;
+    random.seed(11);
     std::vector<int> draws;
     for (int i = 0; i < 1000; ++i)
-        draws.push_back(Random::draw());
+        draws.push_back(random.draw());
 
-    Random::seed(11);
-    Chromosome chromosome(0);
+    random.seed(11);
+    Chromosome chromosome(0, random);
     for (int r : draws)
-        ASSERT_EQ(chromosome.randomGene(), (r % 200) / 10.0 - 10.0) << "draw " << r;
+        ASSERT_EQ(chromosome.randomGene(random), (r % 200) / 10.0 - 10.0) << "draw " << r;
 }
 
 TEST(Chromosome, ConstructionDrawsTheGenesInIndexOrder)
 {
-    Random::seed(7);
+    Random random;
+    random.seed(7);
     std::vector<double> expected;
     for (int i = 0; i < 65; ++i)
-        expected.push_back((Random::draw() % 200) / 10.0 - 10.0);
-    const int drawAfterGenes = Random::draw();
+        expected.push_back((random.draw() % 200) / 10.0 - 10.0);
+    const int drawAfterGenes = random.draw();
 
-    Random::seed(7);
-    const Chromosome chromosome(65);
+    random.seed(7);
+    const Chromosome chromosome(65, random);
     EXPECT_EQ(chromosome.genes, expected);
     EXPECT_EQ(chromosome.fitness, 0.0);
     // Exactly one draw per gene.
-    EXPECT_EQ(Random::draw(), drawAfterGenes);
+    EXPECT_EQ(random.draw(), drawAfterGenes);
 }

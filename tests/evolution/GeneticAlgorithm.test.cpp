@@ -18,14 +18,14 @@ namespace {
 
 // Seeds the random source so that its draw number `position` (counting from 0) is `value`, by
 // trying seeds in turn; the source is left freshly seeded with the seed found.
-std::uint32_t seedWithDraw(int position, int value)
+std::uint32_t seedWithDraw(Random& random, int position, int value)
 {
     for (std::uint32_t seed = 1; seed < 20'000'000u; ++seed) {
-        Random::seed(seed);
+        random.seed(seed);
         for (int i = 0; i < position; ++i)
-            Random::draw();
-        if (Random::draw() == value) {
-            Random::seed(seed);
+            random.draw();
+        if (random.draw() == value) {
+            random.seed(seed);
             return seed;
         }
     }
@@ -35,25 +35,26 @@ std::uint32_t seedWithDraw(int position, int value)
 
 std::vector<int> drawsFrom(std::uint32_t seed, int count)
 {
-    Random::seed(seed);
+    Random random;
+    random.seed(seed);
     std::vector<int> draws;
     for (int i = 0; i < count; ++i)
-        draws.push_back(Random::draw());
+        draws.push_back(random.draw());
     return draws;
 }
 
 // How many draws `action` takes from the source seeded with `seed`: the draws that follow it are
 // looked up in the seed's sequence.
 template <typename Action>
-int drawsUsedBy(std::uint32_t seed, Action action)
+int drawsUsedBy(Random& random, std::uint32_t seed, Action action)
 {
     constexpr int window = 8;
     constexpr int longest = 20'000;
-    Random::seed(seed);
+    random.seed(seed);
     action();
     std::vector<int> following;
     for (int i = 0; i < window; ++i)
-        following.push_back(Random::draw());
+        following.push_back(random.draw());
     const std::vector<int> sequence = drawsFrom(seed, longest + window);
     const auto found = std::search(sequence.begin(), sequence.end(), following.begin(), following.end());
     return found == sequence.end() ? -1 : static_cast<int>(found - sequence.begin());
@@ -76,12 +77,13 @@ protected:
     Breeding()
     {
         ga.population = &population;
+        ga.random = &random;
         ga.mutationRate = 0.0;
     }
 
     Chromosome& add(double fitness, std::vector<double> genes)
     {
-        owned.push_back(std::make_unique<Chromosome>(0));
+        owned.push_back(std::make_unique<Chromosome>(0, random));
         Chromosome& chromosome = *owned.back();
         chromosome.genes = std::move(genes);
         chromosome.fitness = fitness;
@@ -110,6 +112,7 @@ protected:
 
     std::vector<std::unique_ptr<Chromosome>> owned;
     std::vector<Chromosome*> population;
+    Random random;
     GeneticAlgorithm ga;
 };
 
@@ -241,7 +244,7 @@ TEST_P(RouletteSelect, TakesTheFirstPositionWhoseSumReachesTheDraw)
     const RouletteCase& c = GetParam();
     addMarked(c.fitness, 3);
     ga.computeCumulativeFitness();
-    seedWithDraw(0, c.draw);
+    seedWithDraw(random, 0, c.draw);
     EXPECT_EQ(positionOf(ga.rouletteSelect()), c.chosen);
 }
 
@@ -279,9 +282,10 @@ class Crossover : public ::testing::TestWithParam<CrossoverCase> {};
 TEST_P(Crossover, SplicesTheParentsAtThePoint)
 {
     const CrossoverCase& c = GetParam();
-    Chromosome first(0);
-    Chromosome second(0);
-    Chromosome child(0);
+    Random random;
+    Chromosome first(0, random);
+    Chromosome second(0, random);
+    Chromosome child(0, random);
     for (std::size_t j = 0; j < c.firstLength; ++j)
         first.genes.push_back(10.0 + static_cast<double>(j));
     for (std::size_t j = 0; j < c.secondLength; ++j)
@@ -304,9 +308,9 @@ INSTANTIATE_TEST_SUITE_P(GeneticAlgorithm, Crossover,
 
 TEST_F(Breeding, EliteKeepGenesAndFitnessAndTheRestStartAtZero)
 {
-    Random::seed(5);
+    random.seed(5);
     for (int p = 0; p < 20; ++p) {
-        owned.push_back(std::make_unique<Chromosome>(65));
+        owned.push_back(std::make_unique<Chromosome>(65, random));
         owned.back()->fitness = (7 * p) % 20 + 1; // 1..20 in a scrambled order
         population.push_back(owned.back().get());
     }
@@ -350,7 +354,7 @@ TEST_F(Breeding, ChildrenArePairsOfComplementarySplicesOfTheOldGeneration)
         remark(geneCount);
         for (std::size_t p = 0; p < owned.size(); ++p)
             owned[p]->fitness = fitness[p];
-        Random::seed(100 + round);
+        random.seed(100 + round);
         ga.epoch();
 
         for (std::size_t i = 0; i < population.size(); i += 2) {
@@ -390,7 +394,7 @@ TEST_F(Breeding, EachPairDrawsPointThenParentsAndEachGeneOneMutationDraw)
     constexpr std::uint32_t seed = 3;
     const std::vector<int> d = drawsFrom(seed, 6);
     // Two pairs of three draws, then one draw for each of 4 × 5 genes, none mutating.
-    EXPECT_EQ(drawsUsedBy(seed, [&] { ga.epoch(); }), 2 * 3 + 4 * 5);
+    EXPECT_EQ(drawsUsedBy(random, seed, [&] { ga.epoch(); }), 2 * 3 + 4 * 5);
 
     // Selecting the elite brought the fittest (4) to the front, and the wheel turns over the
     // population in that order: fitness 4, 1, 2, 3.
@@ -443,9 +447,9 @@ TEST_P(MutationThreshold, ReplacesAGeneWhenTheDrawFractionIsBelowTheRate)
 
     // Draws 0..2 choose the point and parents of the one pair; draw 3 decides on gene 0 of the
     // first child, and when it mutates draw 4 gives the new gene.
-    const std::uint32_t seed = seedWithDraw(3, c.draw);
+    const std::uint32_t seed = seedWithDraw(random, 3, c.draw);
     const int replacement = drawsFrom(seed, 5)[4];
-    Random::seed(seed);
+    random.seed(seed);
     ga.epoch();
 
     const double gene = population[0]->genes[0];
@@ -465,7 +469,7 @@ TEST_F(Breeding, AllZeroFitnessBreedsEveryChildFromTheFirstChromosome)
 {
     addMarked(std::vector<double>(6, 0.0), 4);
     ga.computeCumulativeFitness();
-    Random::seed(9);
+    random.seed(9);
     for (int i = 0; i < 500; ++i)
         ASSERT_EQ(ga.rouletteSelect(), population[0]) << "selection " << i;
 
@@ -487,7 +491,7 @@ TEST_F(Breeding, FullEliteOnlyReordersAndDrawsNothing)
     for (const auto& chromosome : owned)
         before[chromosome.get()] = {chromosome->genes, chromosome->fitness};
 
-    EXPECT_EQ(drawsUsedBy(21, [&] { ga.epoch(); }), 0);
+    EXPECT_EQ(drawsUsedBy(random, 21, [&] { ga.epoch(); }), 0);
     EXPECT_TRUE(ga.offspring.empty());
     ASSERT_EQ(population.size(), 20u);
     for (const Chromosome* chromosome : population) {
@@ -509,25 +513,25 @@ TEST_F(Breeding, BuffersAreKeptAcrossEpochsAndFollowThePopulationSize)
     constexpr int perGene = static_cast<int>(geneCount);
 
     // 16 new buffers draw their genes, then 8 pairs and 16 × 65 mutation draws.
-    EXPECT_EQ(drawsUsedBy(1, epochWithFitness), 16 * perGene + 8 * 3 + 16 * perGene);
+    EXPECT_EQ(drawsUsedBy(random, 1, epochWithFitness), 16 * perGene + 8 * 3 + 16 * perGene);
     ASSERT_EQ(ga.offspring.size(), 16u);
     std::vector<const Chromosome*> buffers;
     for (const auto& buffer : ga.offspring)
         buffers.push_back(buffer.get());
 
-    EXPECT_EQ(drawsUsedBy(2, epochWithFitness), 8 * 3 + 16 * perGene);
+    EXPECT_EQ(drawsUsedBy(random, 2, epochWithFitness), 8 * 3 + 16 * perGene);
     for (std::size_t i = 0; i < buffers.size(); ++i)
         EXPECT_EQ(ga.offspring[i].get(), buffers[i]) << "buffer " << i;
 
     // 24 chromosomes keep 4 elite and need 20 buffers: only the 4 missing ones are made.
     addMarked(std::vector<double>(4, 1.0), geneCount);
-    EXPECT_EQ(drawsUsedBy(3, epochWithFitness), 4 * perGene + 10 * 3 + 20 * perGene);
+    EXPECT_EQ(drawsUsedBy(random, 3, epochWithFitness), 4 * perGene + 10 * 3 + 20 * perGene);
     ASSERT_EQ(ga.offspring.size(), 20u);
     for (std::size_t i = 0; i < buffers.size(); ++i)
         EXPECT_EQ(ga.offspring[i].get(), buffers[i]) << "buffer " << i;
 
     population.resize(20);
-    EXPECT_EQ(drawsUsedBy(4, epochWithFitness), 8 * 3 + 16 * perGene);
+    EXPECT_EQ(drawsUsedBy(random, 4, epochWithFitness), 8 * 3 + 16 * perGene);
     ASSERT_EQ(ga.offspring.size(), 16u);
     for (std::size_t i = 0; i < buffers.size(); ++i)
         EXPECT_EQ(ga.offspring[i].get(), buffers[i]) << "buffer " << i;
@@ -546,17 +550,18 @@ struct BredPopulation {
 
 BredPopulation breedGenerations(std::uint32_t seed)
 {
-    Random::seed(seed);
+    Random random(seed);
     std::vector<std::unique_ptr<Chromosome>> owned;
     std::vector<Chromosome*> population;
     BredPopulation result;
     for (int p = 0; p < 20; ++p) {
-        owned.push_back(std::make_unique<Chromosome>(65));
+        owned.push_back(std::make_unique<Chromosome>(65, random));
         population.push_back(owned.back().get());
         result.startGenes.push_back(owned.back()->genes);
     }
     GeneticAlgorithm ga;
     ga.population = &population;
+    ga.random = &random;
     ga.mutationRate = 0.05;
     ga.elitismRate = 0.2;
     for (int generation = 0; generation < 6; ++generation) {

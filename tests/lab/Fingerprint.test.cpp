@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <sstream>
+
 #include <filesystem>
 #include <functional>
 #include <iostream>
@@ -40,9 +42,9 @@ TEST_P(LabFingerprint, IsTheSameToTheByte)
     options.csv = folder.dir() + "run.csv";
     options.save = folder.dir() + "run.txt";
 
-    StreamRedirect output(std::cout);
-    StreamRedirect errors(std::cerr);
-    ASSERT_EQ(LabRun(options).run(std::cout, std::cerr, false), LabRun::done) << errors.text();
+    std::ostringstream output;
+    std::ostringstream errors;
+    ASSERT_EQ(LabRun(options).run(output, errors, false), LabRun::done) << errors.str();
 
     const std::string name = GetParam().name;
     EXPECT_EQ(TempFolder::contentsOf(folder.path / "run.csv"), expected(name + ".csv"));

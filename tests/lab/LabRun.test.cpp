@@ -42,15 +42,15 @@ protected:
 
     std::string file(const std::string& name) const { return folder.dir() + name; }
 
-    /// Runs the lab as its program does, writing to standard output and standard error.
+    /// Runs the lab as its program does, what it says caught in `out` and `err`.
     int run(const LabOptions& o)
     {
-        StreamRedirect output(std::cout);
-        StreamRedirect errors(std::cerr);
+        std::ostringstream output;
+        std::ostringstream errors;
         LabRun lab(o);
-        const int status = lab.run(std::cout, std::cerr, false);
-        out = output.text();
-        err = errors.text();
+        const int status = lab.run(output, errors, false);
+        out = output.str();
+        err = errors.str();
         records = lab.records();
         return status;
     }
@@ -62,7 +62,7 @@ protected:
 };
 
 /// The bytes of every ladybug's genes and place, and of the food's and hazards' places.
-std::string layout(const World& world)
+std::string layout(const Simulation& world)
 {
     std::ostringstream text;
     text.precision(9);
@@ -132,21 +132,21 @@ TEST_F(LabRunTest, TheWorldIsFilledAsTheProgramFillsIt)
     std::string program;
     {
         TestWorld world(31);
-        world.populate(nullptr);
-        program = layout(world);
+        world.populate();
+        program = layout(world.sim);
     }
-    TestWorld world(31);
+    TestSimulation world(31);
     LabRun::populate(world, LabOptions());
     EXPECT_EQ(layout(world), program);
 
-    TestWorld crowded(31, {800, 600});
+    TestSimulation crowded(31, {800, 600});
     LabOptions o;
     o.size = {800, 600};
     o.food = 8;
     o.ladybugs = 24;
     o.hazards = 3;
     LabRun::populate(crowded, o);
-    EXPECT_EQ(crowded.fieldSize(), sf::Vector2u(800, 600));
+    EXPECT_EQ(crowded.size, sf::Vector2u(800, 600));
     EXPECT_EQ(crowded.foodIds.size(), 8u);
     EXPECT_EQ(crowded.bugIds.size(), 24u);
     EXPECT_EQ(crowded.population.size(), 24u);
@@ -163,18 +163,18 @@ TEST_F(LabRunTest, RespawnBringsEatenFoodBackElsewhere)
         LabOptions o;
         o.size = {480, 320};
         o.respawn = respawn;
-        LabRun::populate(world, o);
+        LabRun::populate(world.sim, o);
         std::vector<sf::Vector2f> places;
-        for (const ActorId id : world.foodIds)
-            places.push_back(world.actors.find(id)->sprite.getPosition());
+        for (const ActorId id : world.sim.foodIds)
+            places.push_back(world.sim.actors.find(id)->sprite.getPosition());
 
         // Steps within the first generation until some food has been eaten or has moved.
         bool eaten = false;
         bool moved = false;
-        for (int step = 0; step < 3600 && world.generation == 0 && !eaten && !moved; ++step) {
+        for (int step = 0; step < 3600 && world.sim.generation == 0 && !eaten && !moved; ++step) {
             world.stepBy(1.0f / 60.0f);
-            for (std::size_t i = 0; i < world.foodIds.size(); ++i) {
-                const auto& food = static_cast<const Food&>(*world.actors.find(world.foodIds[i]));
+            for (std::size_t i = 0; i < world.sim.foodIds.size(); ++i) {
+                const auto& food = static_cast<const Food&>(*world.sim.actors.find(world.sim.foodIds[i]));
                 eaten = eaten || food.eaten;
                 moved = moved || food.sprite.getPosition() != places[i];
             }
@@ -191,10 +191,10 @@ TEST_F(LabRunTest, ASavedPopulationLoadsInTheProgramAndBack)
     ASSERT_EQ(run(o), LabRun::done) << err;
 
     TestWorld program;
-    program.populate(nullptr);
+    program.populate();
     ASSERT_TRUE(program.loadPopulation(o.save));
-    EXPECT_EQ(program.generation, 5);
-    EXPECT_EQ(program.population.size(), 20u);
+    EXPECT_EQ(program.sim.generation, 5);
+    EXPECT_EQ(program.sim.population.size(), 20u);
     ASSERT_TRUE(program.savePopulation(file("again.txt")));
     EXPECT_EQ(TempFolder::contentsOf(file("again.txt")), TempFolder::contentsOf(o.save));
 
@@ -229,7 +229,6 @@ TEST_F(LabRunTest, ALinearPopulationIsMarkedAndGoesOnOnlyWithItsCoding)
     o.save = file("linear.txt");
     o.csv = file("linear.csv");
     ASSERT_EQ(run(o), LabRun::done) << err;
-    EXPECT_EQ(SmartBug::receptorCoding, SmartBug::ReceptorCoding::design) << "the run's coding ends with it";
     const std::string note = std::string(Receptors::linearNote) + "\n";
     for (const std::string& saved : {o.save, file("auto.txt")}) {
         const std::string text = TempFolder::contentsOf(saved);
@@ -238,9 +237,9 @@ TEST_F(LabRunTest, ALinearPopulationIsMarkedAndGoesOnOnlyWithItsCoding)
 
     // The program loads it as any other population, and saves it without the note.
     TestWorld program;
-    program.populate(nullptr);
+    program.populate();
     ASSERT_TRUE(program.loadPopulation(o.save));
-    EXPECT_EQ(program.generation, 50);
+    EXPECT_EQ(program.sim.generation, 50);
     ASSERT_TRUE(program.savePopulation(file("program.txt")));
     EXPECT_EQ(note + TempFolder::contentsOf(file("program.txt")), TempFolder::contentsOf(o.save));
 

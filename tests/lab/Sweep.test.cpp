@@ -62,12 +62,12 @@ protected:
     /// Runs the sweep as the program does; what it says is caught.
     int run(const LabOptions& o)
     {
-        StreamRedirect errors(std::cerr);
         std::ostringstream output;
+        std::ostringstream errors;
         sweep = std::make_unique<Sweep>(o);
-        const int status = sweep->run(output, std::cerr, false);
+        const int status = sweep->run(output, errors, false);
         out = output.str();
-        err = errors.text();
+        err = errors.str();
         return status;
     }
 
@@ -117,9 +117,10 @@ TEST_F(SweepTest, EveryRunGivesExactlyTheNumbersOfASingleRun)
             EXPECT_EQ(csvOf(records[r]), TempFolder::contentsOf(file("single.csv")));
 
             // And to the bit, in this process.
-            StreamRedirect quiet(std::cout);
+            std::ostringstream quiet;
+            std::ostringstream complaints;
             LabRun single(plan.runOptions(combination, seed));
-            ASSERT_EQ(single.run(std::cout, std::cerr, false), LabRun::done);
+            ASSERT_EQ(single.run(quiet, complaints, false), LabRun::done) << complaints.str();
             ASSERT_EQ(single.records().size(), records[r].size());
             for (std::size_t g = 0; g < records[r].size(); ++g)
                 EXPECT_TRUE(identical(single.records()[g], records[r][g])) << "generation " << g;

@@ -23,7 +23,7 @@ void createFile(const fs::path& path, const std::string& contents)
 // The two ways to save: the usual one, and the one for file systems without unnamed files.
 struct Writer {
     const char* name;
-    std::string (*write)(const std::string& path, const std::string& contents);
+    Result<> (*write)(const std::string& path, const std::string& contents);
 };
 const Writer writers[] = {{"unnamed temporary file", &AtomicFile::write},
                           {"named temporary file", &AtomicFile::writeNamed}};
@@ -50,7 +50,7 @@ TEST_F(AtomicFileTest, CreatesTheFileWithTheUsualPermissions)
             const fs::path path = folder.path / "pop.txt";
             fs::remove(path);
             const mode_t before = ::umask(c.umask);
-            const std::string error = writer.write(path.string(), "Generations:\n1\n");
+            const std::string error = writer.write(path.string(), "Generations:\n1\n").error();
             ::umask(before);
 
             ASSERT_EQ(error, "");
@@ -68,7 +68,7 @@ TEST_F(AtomicFileTest, ReplacesALongerFileWhole)
         const fs::path path = folder.path / "auto.txt";
         createFile(path, std::string(10000, 'x'));
 
-        ASSERT_EQ(writer.write(path.string(), "new\n"), "");
+        ASSERT_TRUE(writer.write(path.string(), "new\n").ok());
         EXPECT_EQ(TempFolder::contentsOf(path), "new\n");
         EXPECT_EQ(folder.entries().size(), 1u);
     }
@@ -103,9 +103,9 @@ TEST_P(AtomicFileFailure, GivesTheReasonAndLeavesTheFolderAsItWas)
         std::string error;
         if (c.limitFileSize) {
             FileSizeLimit limit(16);
-            error = writer.write(path.string(), c.contents);
+            error = writer.write(path.string(), c.contents).error();
         } else {
-            error = writer.write(path.string(), c.contents);
+            error = writer.write(path.string(), c.contents).error();
         }
 
         EXPECT_EQ(error, c.reason);

@@ -32,12 +32,13 @@ struct Population {
     explicit Population(const Genes& genes)
     {
         for (const std::vector<double>& g : genes) {
-            owned.push_back(std::make_unique<Chromosome>(0));
+            owned.push_back(std::make_unique<Chromosome>(0, random));
             owned.back()->genes = g;
             view.push_back(owned.back().get());
         }
     }
 
+    Random random;
     std::vector<std::unique_ptr<Chromosome>> owned;
     std::vector<Chromosome*> view;
 };
@@ -49,7 +50,7 @@ std::string written(int generation, const std::vector<Chromosome*>& population)
     return out.str();
 }
 
-PopulationReadResult readText(const std::string& text)
+Result<PopulationContents> readText(const std::string& text)
 {
     std::istringstream in(text);
     return PopulationFile::read(in);
@@ -68,20 +69,20 @@ TEST(PopulationFileWrite, ANoteGoesFirstAndReadingSkipsIt)
     PopulationFile::write(out, 50, population.view, "Receptor coding: linear");
     EXPECT_EQ(out.str(), "Receptor coding: linear\n" + twoChromosomeExample);
 
-    const PopulationReadResult noted = readText(out.str());
-    const PopulationReadResult plain = readText(twoChromosomeExample);
-    ASSERT_TRUE(noted.ok()) << noted.error;
-    EXPECT_EQ(noted.contents.generation, plain.contents.generation);
-    EXPECT_EQ(noted.contents.chromosomes, plain.contents.chromosomes);
+    const Result<PopulationContents> noted = readText(out.str());
+    const Result<PopulationContents> plain = readText(twoChromosomeExample);
+    ASSERT_TRUE(noted.ok()) << noted.error();
+    EXPECT_EQ(noted.value().generation, plain.value().generation);
+    EXPECT_EQ(noted.value().chromosomes, plain.value().chromosomes);
 }
 
 TEST(PopulationFileWrite, TwentyChromosomesOfSixtyFiveGenesGiveFortyFourLines)
 {
-    Random::seed(7);
+    Random random(7);
     std::vector<std::unique_ptr<Chromosome>> owned;
     std::vector<Chromosome*> population;
     for (int i = 0; i < 20; ++i) {
-        owned.push_back(std::make_unique<Chromosome>(65));
+        owned.push_back(std::make_unique<Chromosome>(65, random));
         population.push_back(owned.back().get());
     }
 
@@ -128,11 +129,11 @@ TEST(PopulationFileWrite, GenesInTheDefaultFormatWhateverTheStreamWasSetTo)
 
 TEST(PopulationFileRoundTrip, RestoresGenerationAndEveryGeneAsTheDoubleNearestItsText)
 {
-    Random::seed(12345);
+    Random random(12345);
     std::vector<std::unique_ptr<Chromosome>> owned;
     std::vector<Chromosome*> population;
     for (int i = 0; i < 20; ++i) {
-        owned.push_back(std::make_unique<Chromosome>(65));
+        owned.push_back(std::make_unique<Chromosome>(65, random));
         population.push_back(owned.back().get());
     }
     // The one-decimal gene whose computed value misses the double nearest its text.
@@ -140,19 +141,19 @@ TEST(PopulationFileRoundTrip, RestoresGenerationAndEveryGeneAsTheDoubleNearestIt
     ASSERT_NE(computed, -3.9);
     owned[3]->genes[17] = computed;
 
-    const PopulationReadResult result = readText(written(2147483647, population));
-    ASSERT_TRUE(result.ok()) << result.error;
-    EXPECT_EQ(result.contents.generation, 2147483647);
-    ASSERT_EQ(result.contents.chromosomes.size(), 20u);
+    const Result<PopulationContents> result = readText(written(2147483647, population));
+    ASSERT_TRUE(result.ok()) << result.error();
+    EXPECT_EQ(result.value().generation, 2147483647);
+    ASSERT_EQ(result.value().chromosomes.size(), 20u);
     for (std::size_t c = 0; c < 20; ++c) {
-        ASSERT_EQ(result.contents.chromosomes[c].size(), 65u);
+        ASSERT_EQ(result.value().chromosomes[c].size(), 65u);
         for (std::size_t g = 0; g < 65; ++g) {
             // Dividing the integer number of tenths by 10.0 rounds once: the double nearest the text.
             const double nearest = static_cast<double>(std::lround(population[c]->genes[g] * 10.0)) / 10.0;
-            EXPECT_EQ(result.contents.chromosomes[c][g], nearest) << "chromosome " << c << " gene " << g;
+            EXPECT_EQ(result.value().chromosomes[c][g], nearest) << "chromosome " << c << " gene " << g;
         }
     }
-    EXPECT_EQ(result.contents.chromosomes[3][17], -3.9);
+    EXPECT_EQ(result.value().chromosomes[3][17], -3.9);
 }
 
 struct ReadCase {
@@ -172,10 +173,10 @@ class PopulationFileRead : public testing::TestWithParam<ReadCase> {};
 TEST_P(PopulationFileRead, GivesTheGenerationAndTheGenesOfEveryChromosome)
 {
     const ReadCase& c = GetParam();
-    const PopulationReadResult result = readText(c.text);
-    ASSERT_TRUE(result.ok()) << result.error;
-    EXPECT_EQ(result.contents.generation, c.generation);
-    EXPECT_EQ(result.contents.chromosomes, c.chromosomes);
+    const Result<PopulationContents> result = readText(c.text);
+    ASSERT_TRUE(result.ok()) << result.error();
+    EXPECT_EQ(result.value().generation, c.generation);
+    EXPECT_EQ(result.value().chromosomes, c.chromosomes);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -248,11 +249,9 @@ class PopulationFileRefusal : public testing::TestWithParam<RefusalCase> {};
 TEST_P(PopulationFileRefusal, RefusesTheWholeFileNamingTheLine)
 {
     const RefusalCase& c = GetParam();
-    const PopulationReadResult result = readText(c.text);
+    const Result<PopulationContents> result = readText(c.text);
     EXPECT_FALSE(result.ok());
-    EXPECT_EQ(result.error, c.error);
-    EXPECT_EQ(result.contents.generation, std::nullopt);
-    EXPECT_TRUE(result.contents.chromosomes.empty());
+    EXPECT_EQ(result.error(), c.error);
 }
 
 const std::string validStart = "Generations:\n50\nGenome length:\n3\nChromosome: 0\n1 2 3\nChromosome: 1\n";
@@ -294,10 +293,10 @@ TEST(PopulationFileReadLimits, AMillionValueLineIsReadInOnePass)
     for (std::size_t i = 0; i < valueCount; ++i)
         text += i + 1 < valueCount ? "1 " : "2";
 
-    const PopulationReadResult result = readText(text);
-    ASSERT_TRUE(result.ok()) << result.error;
-    ASSERT_EQ(result.contents.chromosomes.size(), 1u);
-    const std::vector<double>& genes = result.contents.chromosomes[0];
+    const Result<PopulationContents> result = readText(text);
+    ASSERT_TRUE(result.ok()) << result.error();
+    ASSERT_EQ(result.value().chromosomes.size(), 1u);
+    const std::vector<double>& genes = result.value().chromosomes[0];
     ASSERT_EQ(genes.size(), valueCount);
     EXPECT_EQ(genes.front(), 1.0);
     EXPECT_EQ(genes.back(), 2.0);
@@ -307,10 +306,10 @@ TEST(PopulationFileReadLimits, NoExceptionEscapesAStreamThatAskedForThem)
 {
     std::istringstream in(twoChromosomeExample);
     in.exceptions(std::ios_base::failbit | std::ios_base::badbit);
-    PopulationReadResult result;
-    EXPECT_NO_THROW(result = PopulationFile::read(in));
-    ASSERT_TRUE(result.ok()) << result.error;
-    EXPECT_EQ(result.contents.chromosomes.size(), 2u);
+    std::optional<Result<PopulationContents>> result;
+    EXPECT_NO_THROW(result.emplace(PopulationFile::read(in)));
+    ASSERT_TRUE(result && result->ok()) << (result ? result->error() : "");
+    EXPECT_EQ(result->value().chromosomes.size(), 2u);
     EXPECT_EQ(in.exceptions(), std::ios_base::failbit | std::ios_base::badbit);
 }
 
@@ -333,9 +332,9 @@ TEST(PopulationFileReadLimits, AReadErrorPartWayRefusesTheFile)
 {
     FailingBuffer buffer("Generations:\n50\nGenome length:\n3\nChromosome: 0\n1 2");
     std::istream in(&buffer);
-    const PopulationReadResult result = PopulationFile::read(in);
-    EXPECT_EQ(result.error, "line 6: the file could not be read");
-    EXPECT_TRUE(result.contents.chromosomes.empty());
+    const Result<PopulationContents> result = PopulationFile::read(in);
+    EXPECT_FALSE(result.ok());
+    EXPECT_EQ(result.error(), "line 6: the file could not be read");
 }
 
 }

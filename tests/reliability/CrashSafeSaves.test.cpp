@@ -1,4 +1,3 @@
-#include "app/Commands.hpp"
 #include "app/World.hpp"
 
 #include "support/AppTesting.hpp"
@@ -66,14 +65,14 @@ std::string textOfVersion(int v)
 void becomeVersion(World& world, int v)
 {
     const std::size_t size = sizeOfVersion(v);
-    while (world.population.size() < size)
-        world.addBugs(1);
-    while (world.population.size() > size)
-        onLessBugs(sf::Event{});
-    world.generation = v;
+    while (world.sim.population.size() < size)
+        world.sim.addBugs(1);
+    while (world.sim.population.size() > size)
+        world.onLessBugs();
+    world.sim.generation = v;
     for (std::size_t c = 0; c < size; ++c)
         for (std::size_t g = 0; g < networkGeneCount; ++g)
-            world.population[c]->genes[g] = geneOfVersion(v, c, g);
+            world.sim.population[c]->genes[g] = geneOfVersion(v, c, g);
 }
 
 // The file that the n-th save (from 0) of a saver starting at version `first` writes: for each
@@ -90,8 +89,7 @@ std::string targetOfSave(int first, int n)
 [[noreturn]] void saveVersions(const std::string& dir, int first, int end, int progress)
 {
     TestWorld world(7);
-    world.populate(nullptr);
-    std::cerr.rdbuf(nullptr);
+    world.populate();
     const char tick = 1;
     if (::write(progress, &tick, 1) != 1)
         ::_exit(2);
@@ -122,11 +120,11 @@ protected:
 TEST_F(CrashSafeSaves, TheSavingsOwnTextIsTheVersionSpelledOut)
 {
     TestWorld world(7);
-    world.populate(nullptr);
+    world.populate();
     world.appDir = folder.dir();
     for (int v : {0, 1, 190, 191, 1000}) {
         becomeVersion(world, v);
-        ASSERT_EQ(world.invariantViolation(), "");
+        ASSERT_EQ(world.sim.invariantViolation(), "");
         ASSERT_TRUE(world.savePopulation(folder.dir() + autoSave));
         EXPECT_EQ(versionOf(TempFolder::contentsOf(folder.path / autoSave)), v);
     }
@@ -148,7 +146,7 @@ TEST_F(CrashSafeSaves, ASaveKilledWhileWritingLeavesTheFolderAsItWas)
         ::setrlimit(RLIMIT_FSIZE, &small);
         std::signal(SIGXFSZ, SIG_DFL);
         TestWorld world(7);
-        world.populate(nullptr);
+        world.populate();
         becomeVersion(world, 5);
         world.savePopulation(folder.dir() + autoSave);
         ::_exit(0);
@@ -183,7 +181,7 @@ TEST_F(CrashSafeSaves, ASaveClearsAwayWhatAKilledSaverOfTheSameFileLeft)
         std::ofstream(folder.path / name) << textOfVersion(1);
 
     TestWorld world(7);
-    world.populate(nullptr);
+    world.populate();
     becomeVersion(world, 2);
     ASSERT_TRUE(world.savePopulation(folder.dir() + autoSave));
 

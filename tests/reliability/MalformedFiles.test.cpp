@@ -28,8 +28,8 @@ class MalformedFiles : public testing::Test {
 protected:
     void SetUp() override
     {
-        world.populate(nullptr);
-        world.generation = 5;
+        world.populate();
+        world.sim.generation = 5;
     }
 
     std::string write(const std::string& name, const std::string& text) const
@@ -39,13 +39,19 @@ protected:
     }
 
     // Loads with standard error caught in `errors`.
-    bool load(const std::string& path) { return loadCatchingErrors(world, path, errors); }
+    bool load(const std::string& path)
+    {
+        world.clearConsole();
+        const bool loaded = world.loadPopulation(path);
+        errors = world.errorText();
+        return loaded;
+    }
 
     void expectRefusedUnchanged(const std::string& path, const PopulationSnapshot& before, const std::string& reason)
     {
-        EXPECT_EQ(world.invariantViolation(), "");
-        EXPECT_TRUE(PopulationSnapshot(world) == before) << "a refused file changed the world";
-        EXPECT_EQ(world.actors.entries.size(), 25u);
+        EXPECT_EQ(world.sim.invariantViolation(), "");
+        EXPECT_TRUE(PopulationSnapshot(world.sim) == before) << "a refused file changed the world";
+        EXPECT_EQ(world.sim.actors.entries.size(), 25u);
         EXPECT_EQ(lineCount(errors), 1) << errors;
         EXPECT_NE(errors.find(path), std::string::npos) << errors;
         EXPECT_NE(errors.find(reason), std::string::npos) << errors;
@@ -74,18 +80,18 @@ std::ostream& operator<<(std::ostream& out, const FileCase& c)
 
 void expectUnchanged(const World& world, const PopulationSnapshot& before)
 {
-    EXPECT_TRUE(PopulationSnapshot(world) == before);
+    EXPECT_TRUE(PopulationSnapshot(world.sim) == before);
 }
 
 // Generation `generation`, and chromosomes 0..count-1 hold the file's genes.
 LoadedCheck fileGenesIn(std::size_t count, int generation)
 {
     return [count, generation](const World& world, const PopulationSnapshot&) {
-        EXPECT_EQ(world.generation, generation);
-        ASSERT_GE(world.population.size(), count);
+        EXPECT_EQ(world.sim.generation, generation);
+        ASSERT_GE(world.sim.population.size(), count);
         for (std::size_t c = 0; c < count; ++c)
             for (std::size_t g = 0; g < networkGeneCount; ++g)
-                ASSERT_EQ(world.population[c]->genes[g], fileGene(c, g)) << c << "," << g;
+                ASSERT_EQ(world.sim.population[c]->genes[g], fileGene(c, g)) << c << "," << g;
     };
 }
 
@@ -93,12 +99,12 @@ LoadedCheck fileGenesIn(std::size_t count, int generation)
 LoadedCheck firstGenes(std::vector<double> first)
 {
     return [first](const World& world, const PopulationSnapshot& before) {
-        ASSERT_EQ(world.population.size(), 20u);
+        ASSERT_EQ(world.sim.population.size(), 20u);
         std::vector<double> expected = before.genes[0];
         std::copy(first.begin(), first.end(), expected.begin());
-        EXPECT_EQ(world.population[0]->genes, expected);
+        EXPECT_EQ(world.sim.population[0]->genes, expected);
         for (std::size_t c = 1; c < 20; ++c)
-            EXPECT_EQ(world.population[c]->genes, before.genes[c]) << c;
+            EXPECT_EQ(world.sim.population[c]->genes, before.genes[c]) << c;
     };
 }
 
@@ -108,7 +114,7 @@ TEST_P(MalformedFileCases, LoadsByTheRulesOrIsRefusedOnOneLineAndTheWorldStaysWh
 {
     const FileCase& c = GetParam();
     const std::string path = write("population.txt", c.text());
-    const PopulationSnapshot before(world);
+    const PopulationSnapshot before(world.sim);
 
     const bool loaded = load(path);
 
@@ -119,7 +125,7 @@ TEST_P(MalformedFileCases, LoadsByTheRulesOrIsRefusedOnOneLineAndTheWorldStaysWh
     }
     EXPECT_TRUE(loaded) << errors;
     EXPECT_EQ(errors, "");
-    EXPECT_EQ(world.invariantViolation(), "");
+    EXPECT_EQ(world.sim.invariantViolation(), "");
     c.loaded(world, before);
 }
 
@@ -129,8 +135,8 @@ INSTANTIATE_TEST_SUITE_P(
         FileCase{"EmptyFile", [] { return std::string(); }, "", expectUnchanged},
         FileCase{"OnlyAHeader", [] { return fileHeader(50); }, "",
                  [](const World& world, const PopulationSnapshot& before) {
-                     EXPECT_EQ(world.generation, 50);
-                     EXPECT_EQ(PopulationSnapshot(world).genes, before.genes);
+                     EXPECT_EQ(world.sim.generation, 50);
+                     EXPECT_EQ(PopulationSnapshot(world.sim).genes, before.genes);
                  }},
         FileCase{"GenerationsWithNoNumber", [] { return std::string("Generations:\n"); },
                  "line 1: no number follows 'Generations:'", nullptr},
@@ -141,9 +147,9 @@ INSTANTIATE_TEST_SUITE_P(
         FileCase{"NegativeGenomeLength", [] { return fileHeader(8, "-65") + fileChromosomes(22); }, "",
                  [](const World& world, const PopulationSnapshot& before) {
                      // The chromosomes count and add a pair, but take no genes.
-                     ASSERT_EQ(world.population.size(), 22u);
+                     ASSERT_EQ(world.sim.population.size(), 22u);
                      for (std::size_t c = 0; c < 20; ++c)
-                         EXPECT_EQ(world.population[c]->genes, before.genes[c]) << c;
+                         EXPECT_EQ(world.sim.population[c]->genes, before.genes[c]) << c;
                  }},
         FileCase{"HugeGenomeLength",
                  [] { return fileHeader(8, "2147483647") + "Chromosome: 0\n" + fileGenesLine(0, 80) + "\n"; }, "",
@@ -154,12 +160,12 @@ INSTANTIATE_TEST_SUITE_P(
                  [](const World& world, const PopulationSnapshot& before) {
                      fileGenesIn(20, 9)(world, before);
                      // The 21st chromosome adds a pair of ladybugs, which keep their own genes.
-                     EXPECT_EQ(world.population.size(), 22u);
+                     EXPECT_EQ(world.sim.population.size(), 22u);
                  }},
         FileCase{"ChromosomeAsTheLastLineWithoutLineFeed", [] { return fileHeader(9) + "Chromosome: 0"; }, "",
                  [](const World& world, const PopulationSnapshot& before) {
-                     EXPECT_EQ(world.generation, 9);
-                     EXPECT_EQ(PopulationSnapshot(world).genes, before.genes);
+                     EXPECT_EQ(world.sim.generation, 9);
+                     EXPECT_EQ(PopulationSnapshot(world.sim).genes, before.genes);
                  }},
         FileCase{"DoubleSpaces", [] { return fileHeader(9) + "Chromosome: 0\n1  2 3\n"; },
                  "line 6: empty gene value (a space too many)", nullptr},
@@ -192,7 +198,7 @@ INSTANTIATE_TEST_SUITE_P(
                  [] { return "Generations:\n61st\nGenome length:\n3 genes\nChromosome: 0\n1.5abc -2e1x 0x10p 7\n"; },
                  "",
                  [](const World& world, const PopulationSnapshot& before) {
-                     EXPECT_EQ(world.generation, 61);
+                     EXPECT_EQ(world.sim.generation, 61);
                      firstGenes({1.5, -20, 16})(world, before);
                  }},
         FileCase{"TextWhereTheGenerationBelongs", [] { return std::string("Generations:\nfifty\n"); },
@@ -202,7 +208,7 @@ INSTANTIATE_TEST_SUITE_P(
                  "line 6006: 'x' is not a number", nullptr},
         FileCase{"ThousandsOfChromosomes", [] { return fileHeader(70) + fileChromosomes(5001); }, "",
                  [](const World& world, const PopulationSnapshot& before) {
-                     ASSERT_EQ(world.population.size(), 5002u);
+                     ASSERT_EQ(world.sim.population.size(), 5002u);
                      fileGenesIn(5001, 70)(world, before);
                  }},
         FileCase{"FiftyMegabytes",
@@ -226,18 +232,18 @@ TEST_F(MalformedFiles, AGenerationLoadedNearTheCountersEndStopsThere)
     ASSERT_TRUE(load(write("late.txt", fileHeader(INT_MAX - 1) + fileChromosomes(20)))) << errors;
     for (int end = 1; end <= 3; ++end) {
         // A generation ends at the next step when no ladybug has energy left.
-        for (Chromosome* chromosome : world.population)
-            World::bugOf(chromosome).energy = 0.0;
+        for (Chromosome* chromosome : world.sim.population)
+            Simulation::bugOf(chromosome).energy = 0.0;
         world.stepBy(0.0f);
-        EXPECT_EQ(world.generation, INT_MAX) << "after " << end << " generation ends";
+        EXPECT_EQ(world.sim.generation, INT_MAX) << "after " << end << " generation ends";
     }
-    EXPECT_EQ(world.invariantViolation(), "");
+    EXPECT_EQ(world.sim.invariantViolation(), "");
 }
 
 TEST_F(MalformedFiles, AFolderIsRefusedOnOneLine)
 {
     fs::create_directory(folder.path / "saves");
-    const PopulationSnapshot before(world);
+    const PopulationSnapshot before(world.sim);
     for (const std::string& path : {(folder.path / "saves").string(), (folder.path / "saves").string() + "/"}) {
         EXPECT_FALSE(load(path));
         expectRefusedUnchanged(path, before, "Is a directory");
@@ -253,14 +259,14 @@ TEST_F(MalformedFiles, ANamedPipeIsRefusedOnOneLineWithoutWaitingForIt)
     constexpr unsigned patienceSeconds = 20;
     const std::string path = (folder.path / "pipe.txt").string();
     ASSERT_EQ(::mkfifo(path.c_str(), 0644), 0);
-    const PopulationSnapshot before(world);
+    const PopulationSnapshot before(world.sim);
 
     const pid_t child = ::fork();
     ASSERT_GE(child, 0);
     if (child == 0) {
         ::alarm(patienceSeconds);
         const bool refused = !load(path);
-        const bool whole = world.invariantViolation().empty() && PopulationSnapshot(world) == before;
+        const bool whole = world.sim.invariantViolation().empty() && PopulationSnapshot(world.sim) == before;
         const bool oneLine = lineCount(errors) == 1 && errors.find(path) != std::string::npos &&
             errors.find("not a regular file") != std::string::npos;
         std::fputs(errors.c_str(), stderr);
@@ -306,7 +312,7 @@ TEST_F(MalformedFiles, AFileWithoutReadPermissionIsRefusedOnOneLine)
     fs::permissions(path, fs::perms::owner_write);
     // Another user must be able to reach the file, so that only the file's own bits stop it.
     fs::permissions(folder.path, fs::perms::owner_all | fs::perms::others_exec);
-    const PopulationSnapshot before(world);
+    const PopulationSnapshot before(world.sim);
 
     bool loaded = true;
     {

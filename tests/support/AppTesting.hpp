@@ -1,7 +1,7 @@
 #pragma once
 
 #include "actors/Actor.hpp"
-#include "app/World.hpp"
+#include "simulation/Simulation.hpp"
 #include "support/ReliabilityTesting.hpp"
 
 #include <algorithm>
@@ -27,51 +27,14 @@ public:
     void update(float seconds) override { updates.push_back(seconds); }
 };
 
-/// A recording actor that ends the run from inside the world step, as Escape does from the
-/// event handling.
-class RunEnder : public RecordingActor {
-public:
-    void update(float seconds) override
-    {
-        RecordingActor::update(seconds);
-        theWorld->running = false;
-    }
-};
-
 /// Registers a recording actor in the world's field and returns it.
-inline RecordingActor& addRecorder(World& world)
+inline RecordingActor& addRecorder(Simulation& simulation)
 {
     auto recorder = std::make_unique<RecordingActor>();
     RecordingActor& added = *recorder;
-    world.actors.add(std::move(recorder));
+    simulation.actors.add(std::move(recorder));
     return added;
 }
-
-/// Sends what a standard stream gets into a string (or takes a standard input stream's text from
-/// one) while it lives.
-class StreamRedirect {
-public:
-    StreamRedirect(std::ios& stream, std::string input = {})
-        : stream(stream)
-        , buffer(std::move(input))
-        , saved(stream.rdbuf(buffer.rdbuf()))
-    {
-    }
-    ~StreamRedirect()
-    {
-        stream.rdbuf(saved);
-        stream.clear();
-    }
-    StreamRedirect(const StreamRedirect&) = delete;
-    StreamRedirect& operator=(const StreamRedirect&) = delete;
-
-    std::string text() const { return buffer.str(); }
-
-private:
-    std::ios& stream;
-    std::stringstream buffer;
-    std::streambuf* saved;
-};
 
 /// A fresh empty folder under the system's temporary folder, removed with everything in it.
 class TempFolder {
@@ -118,16 +81,6 @@ public:
 inline long lineCount(const std::string& text)
 {
     return static_cast<long>(std::count(text.begin(), text.end(), '\n'));
-}
-
-/// Loads the population file at `path` into `world`; what the load says on standard error goes
-/// to `errors`.
-inline bool loadCatchingErrors(World& world, const std::string& path, std::string& errors)
-{
-    StreamRedirect caught(std::cerr);
-    const bool loaded = world.loadPopulation(path);
-    errors = caught.text();
-    return loaded;
 }
 
 /// Gene g of chromosome c in the population files written by hand: whole numbers far outside the

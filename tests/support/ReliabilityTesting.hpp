@@ -1,7 +1,7 @@
 #pragma once
 
 #include "app/Settings.hpp"
-#include "app/World.hpp"
+#include "simulation/Simulation.hpp"
 
 #include <cmath>
 #include <cstddef>
@@ -14,12 +14,12 @@
 /// Genes a ladybug's network reads: 6 inputs and a bias to 7 hidden neurons, 7 and a bias to 2.
 constexpr std::size_t networkGeneCount = 7 * (6 + 1) + 2 * (7 + 1);
 
-/// What a population file can change in a world, to compare before and after a load.
+/// What a population file can change in a simulation, to compare before and after a load.
 struct PopulationSnapshot {
     int generation = 0;
     std::vector<std::vector<double>> genes;
 
-    explicit PopulationSnapshot(const World& world) : generation(world.generation)
+    explicit PopulationSnapshot(const Simulation& world) : generation(world.generation)
     {
         for (const Chromosome* chromosome : world.population)
             genes.push_back(chromosome->genes);

@@ -18,13 +18,5 @@ protected:
         keepGraphicsDriverLoaded();
     }
 
-    void TearDown() override
-    {
-        // The class-wide pictures would point at the world's textures after it is gone.
-        Food::foodTexture = nullptr;
-        Hazard::hazardTexture = nullptr;
-        SmartBug::bugTexture = nullptr;
-    }
-
     TestWorld world;
 };

@@ -1,56 +1,61 @@
 #include "support/TestWorld.hpp"
 
-#include "platform/Random.hpp"
-
 #include <cstdlib>
 #include <memory>
 #include <sstream>
 
-TestWorld::TestWorld(std::uint32_t seed, sf::Vector2u size)
+Food& addFoodAt(Simulation& simulation, float x, float y)
 {
-    Random::seed(seed);
-    headlessSize = size;
-    // An earlier world may have pointed the class-wide pictures at textures it has destroyed.
-    Food::foodTexture = nullptr;
-    Hazard::hazardTexture = nullptr;
-    SmartBug::initShared(nullptr);
-    ga.population = &population;
-    theWorld = this;
-}
-
-TestWorld::~TestWorld()
-{
-    theWorld = nullptr;
-}
-
-Food& TestWorld::addFoodAt(float x, float y)
-{
-    auto food = std::make_unique<Food>();
+    auto food = std::make_unique<Food>(simulation.pictures.food);
     food->sprite.setPosition(x, y);
     Food& item = *food;
-    foodIds.push_back(actors.add(std::move(food)));
+    simulation.foodIds.push_back(simulation.actors.add(std::move(food)));
     return item;
 }
 
-Hazard& TestWorld::addHazardAt(float x, float y, double drainRate)
+Hazard& addHazardAt(Simulation& simulation, float x, float y, double drainRate)
 {
-    auto hazard = std::make_unique<Hazard>(drainRate);
-    hazard->field = this;
+    auto hazard = std::make_unique<Hazard>(drainRate, simulation.pictures.hazard);
+    hazard->field = &simulation;
     hazard->sprite.setPosition(x, y);
     Hazard& item = *hazard;
-    hazardIds.push_back(actors.add(std::move(hazard)));
+    simulation.hazardIds.push_back(simulation.actors.add(std::move(hazard)));
     return item;
 }
 
-SmartBug& TestWorld::addBugAt(float x, float y, double energy)
+SmartBug& addBugAt(Simulation& simulation, float x, float y, double energy)
 {
-    auto bug = std::make_unique<SmartBug>();
+    auto bug = std::make_unique<SmartBug>(simulation.shared, simulation.random, simulation.pictures.bug);
     bug->sprite.setPosition(x, y);
     bug->energy = energy;
     SmartBug& item = *bug;
-    population.push_back(&item);
-    bugIds.push_back(actors.add(std::move(bug)));
+    simulation.population.push_back(&item);
+    simulation.bugIds.push_back(simulation.actors.add(std::move(bug)));
     return item;
+}
+
+TestSimulation::TestSimulation(std::uint32_t seed, sf::Vector2u size)
+    : Simulation(seed, size)
+{
+}
+
+TestWorld::TestWorld(std::uint32_t seed, sf::Vector2u size)
+    : World(typed, printed, complaints)
+{
+    sim.random.seed(seed);
+    sim.size = size;
+}
+
+void TestWorld::type(const std::string& text)
+{
+    typed.clear();
+    typed.str(text);
+}
+
+void TestWorld::clearConsole()
+{
+    printed.str({});
+    complaints.str({});
 }
 
 bool displayAvailable()
@@ -59,16 +64,16 @@ bool displayAvailable()
     return display && *display;
 }
 
-std::string simulationState(const World& world)
+std::string simulationState(Simulation& simulation)
 {
     std::ostringstream text;
     text.precision(17);
-    text << world.generation << '\n';
-    for (const auto& [id, actor] : world.actors.entries)
+    text << simulation.generation << '\n';
+    for (const auto& [id, actor] : simulation.actors.entries)
         text << id << ' ' << actor->sprite.getPosition().x << ' ' << actor->sprite.getPosition().y << ' '
              << actor->sprite.getRotation() << ' ' << actor->heading << ' ' << actor->visible << '\n';
-    for (Chromosome* chromosome : world.population) {
-        const SmartBug& bug = World::bugOf(chromosome);
+    for (Chromosome* chromosome : simulation.population) {
+        const SmartBug& bug = Simulation::bugOf(chromosome);
         text << bug.id << ' ' << bug.energy << ' ' << bug.fitness;
         for (const double gene : bug.genes)
             text << ' ' << gene;
@@ -77,6 +82,6 @@ std::string simulationState(const World& world)
         text << '\n';
     }
     for (int i = 0; i < 5; ++i)
-        text << Random::draw() << ' ';
+        text << simulation.random.draw() << ' ';
     return text.str();
 }

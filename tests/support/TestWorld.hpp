@@ -2,29 +2,86 @@
 
 #include "app/Settings.hpp"
 #include "app/World.hpp"
+#include "simulation/Simulation.hpp"
 
 #include <cstdint>
+#include <sstream>
 #include <string>
 
-/// A world without a window for one test: `theWorld` points at it while it lives, the random
-/// source is seeded, and the ladybugs' shared network exists (with no picture).
-class TestWorld : public World {
+/// Adds an unplaced food item at (x, y) to the simulation and returns it.
+Food& addFoodAt(Simulation& simulation, float x, float y);
+/// Adds a hazard at (x, y) draining `drainRate` energy per second and returns it.
+Hazard& addHazardAt(Simulation& simulation, float x, float y, double drainRate = settings::hazardDrainRate);
+/// Adds a ladybug at (x, y), with energy, to the population and returns it.
+SmartBug& addBugAt(Simulation& simulation, float x, float y, double energy = 1000.0);
+
+/// A simulation for one test, with its random source seeded and no pictures.
+class TestSimulation : public Simulation {
+public:
+    explicit TestSimulation(std::uint32_t seed = 1, sf::Vector2u size = {1920, 1080});
+
+    Food& addFoodAt(float x, float y) { return ::addFoodAt(*this, x, y); }
+    Hazard& addHazardAt(float x, float y, double drainRate = settings::hazardDrainRate)
+    {
+        return ::addHazardAt(*this, x, y, drainRate);
+    }
+    SmartBug& addBugAt(float x, float y, double energy = 1000.0) { return ::addBugAt(*this, x, y, energy); }
+};
+
+/// The console of a test's program: what it reads, prints and complains about, in strings.
+struct TestConsole {
+    std::istringstream typed;
+    std::ostringstream printed;
+    std::ostringstream complaints;
+};
+
+/// The window program for one test, without a window until its `setup`: its simulation seeded,
+/// its console in strings.
+class TestWorld : private TestConsole, public World {
 public:
     explicit TestWorld(std::uint32_t seed = 1, sf::Vector2u size = {1920, 1080});
-    ~TestWorld();
 
-    /// Adds an unplaced food item at (x, y) and returns it.
-    Food& addFoodAt(float x, float y);
-    /// Adds a hazard at (x, y) draining `drainRate` energy per second and returns it.
-    Hazard& addHazardAt(float x, float y, double drainRate = settings::hazardDrainRate);
-    /// Adds a ladybug at (x, y), with energy, to the population and returns it.
-    SmartBug& addBugAt(float x, float y, double energy = 1000.0);
+    /// Gives the console dialogues `text` to read, from its start.
+    void type(const std::string& text);
+    /// What the program printed on its console, and its failure lines.
+    std::string printedText() const { return printed.str(); }
+    std::string errorText() const { return complaints.str(); }
+    /// Forgets what was printed and said so far.
+    void clearConsole();
+
+    Food& addFoodAt(float x, float y) { return ::addFoodAt(sim, x, y); }
+    Hazard& addHazardAt(float x, float y, double drainRate = settings::hazardDrainRate)
+    {
+        return ::addHazardAt(sim, x, y, drainRate);
+    }
+    SmartBug& addBugAt(float x, float y, double energy = 1000.0) { return ::addBugAt(sim, x, y, energy); }
 };
 
 /// True when an X display is at hand; display tests skip themselves without one.
 bool displayAvailable();
 
-/// Everything of a world that its step reads or writes, to the bit (the generation, every actor's
-/// place, turn and visibility, every ladybug's energy, fitness, genes and senses), then the next
-/// five draws of the random source, which it takes.
-std::string simulationState(const World& world);
+/// Everything of a simulation that its step reads or writes, to the bit (the generation, every
+/// actor's place, turn and visibility, every ladybug's energy, fitness, genes and senses), then
+/// the next five draws of its random source, which it takes.
+std::string simulationState(Simulation& simulation);
+
+/// An actor that notes the time step of every update it gets and ends the program's run from
+/// inside the world step, as Escape does from the event handling.
+class RunEnder : public Actor {
+public:
+    explicit RunEnder(World& world)
+        : world(world)
+    {
+    }
+
+    std::vector<float> updates;
+
+    void update(float seconds) override
+    {
+        updates.push_back(seconds);
+        world.running = false;
+    }
+
+private:
+    World& world;
+};

@@ -1,12 +1,12 @@
 #pragma once
 
-#include "app/World.hpp"
+#include "simulation/Simulation.hpp"
 
 #include <string>
 
-/// Everything of a world that a step can change, bit for bit, with the ids of the ladybugs'
+/// Everything of a simulation that a step can change, bit for bit, with the ids of the ladybugs'
 /// targets and hazards.
-inline std::string snapshot(const World& world)
+inline std::string snapshot(const Simulation& world)
 {
     std::string bytes;
     const auto add = [&bytes](const auto& value) {

@@ -13,8 +13,8 @@ class WorldWithFiles : public testing::Test {
 protected:
     void SetUp() override
     {
-        world.addBugs(10);
-        world.generation = 5;
+        world.sim.addBugs(10);
+        world.sim.generation = 5;
         world.appDir = folder.dir();
     }
 

@@ -1,4 +1,3 @@
-#include "app/Commands.hpp"
 #include "app/World.hpp"
 
 #include "support/TestWorld.hpp"
@@ -41,12 +40,11 @@ protected:
         if (!displayAvailable())
             GTEST_SKIP() << "needs an X display";
         world.window.emplace(sf::VideoMode(800, 600), "FrameDisplay", sf::Style::None);
+        world.sim.size = world.window->getSize();
         ASSERT_EQ(world.fieldSize(), sf::Vector2u(800, 600));
         keepGraphicsDriverLoaded();
 
-        Food::foodTexture = picture("food.png");
-        Hazard::hazardTexture = picture("hazard.png");
-        SmartBug::bugTexture = picture("ladybug.png");
+        world.sim.pictures = {picture("food.png"), picture("ladybug.png"), picture("hazard.png")};
         for (const std::string& file : FontLocator::candidates(VIVARIUM_BINARY_DIR "/"))
             if (!world.hasFont)
                 world.hasFont = world.font.loadFromFile(file);
@@ -63,15 +61,9 @@ protected:
         buttonTexture->loadFromImage(buttonPicture);
         auto button = std::make_unique<ImageButton>(&*buttonTexture);
         button->sprite.setPosition(465.0f, 385.0f);
-        world.buttonIds.push_back(world.buttons.add(std::move(button)));
+        world.buttons.push_back(std::move(button));
     }
 
-    void TearDown() override
-    {
-        Food::foodTexture = nullptr;
-        Hazard::hazardTexture = nullptr;
-        SmartBug::bugTexture = nullptr;
-    }
 
     const sf::Texture* picture(const std::string& name)
     {
@@ -240,12 +232,6 @@ protected:
         keepGraphicsDriverLoaded();
     }
 
-    void TearDown() override
-    {
-        Food::foodTexture = nullptr;
-        Hazard::hazardTexture = nullptr;
-        SmartBug::bugTexture = nullptr;
-    }
 
     const sf::Texture* picture(World& world, const std::string& name)
     {
@@ -256,11 +242,10 @@ protected:
 
     void populate(World& world, const FieldCase& c)
     {
-        Food::foodTexture = picture(world, "food.png");
-        Hazard::hazardTexture = picture(world, "hazard.png");
-        world.populate(picture(world, "ladybug.png"), c.food, c.ladybugPairs);
+        world.sim.pictures = {picture(world, "food.png"), picture(world, "ladybug.png"), picture(world, "hazard.png")};
+        world.populate(c.food, c.ladybugPairs);
         for (int i = 0; i < c.hazards; ++i)
-            world.addHazard();
+            world.sim.addHazard();
     }
 
     sf::Image render(World& world, bool batched)
@@ -269,7 +254,7 @@ protected:
         if (batched)
             world.drawField(target);
         else
-            world.actors.drawAll(target);
+            world.sim.actors.drawAll(target);
         if (world.paused)
             world.drawTargetLines(target);
         target.display();
@@ -286,26 +271,25 @@ TEST_P(SeededFieldBatchDisplay, DrawsTheSamePixelsAsEachActorDrawnInTurn)
     const FieldCase& c = GetParam();
     TestWorld world(c.seed);
     populate(world, c);
-    const sf::Event none{};
     for (int s = 0; s < c.steps; ++s) {
         if (c.addedLater && s % 20 == 0) {
-            onMoreFood(none);
-            onMoreBugs(none);
+            world.onMoreFood();
+            world.onMoreBugs();
             if (s % 40 == 0)
-                onMoreHazards(none);
+                world.onMoreHazards();
         }
         world.stepBy(1.0f / 30.0f);
     }
     if (c.elite)
-        onEliteOnly(none);
+        world.onEliteOnly();
     world.paused = c.paused;
 
     const sf::Image before = render(world, false);
     const sf::Image now = render(world, true);
     EXPECT_EQ(differingPixels(before, now), 0);
     // The field was drawn at all.
-    EXPECT_NE(now.getPixel(static_cast<unsigned>(world.actors.find(world.bugIds.back())->sprite.getPosition().x),
-                           static_cast<unsigned>(world.actors.find(world.bugIds.back())->sprite.getPosition().y)),
+    EXPECT_NE(now.getPixel(static_cast<unsigned>(world.sim.actors.find(world.sim.bugIds.back())->sprite.getPosition().x),
+                           static_cast<unsigned>(world.sim.actors.find(world.sim.bugIds.back())->sprite.getPosition().y)),
               background);
 }
 

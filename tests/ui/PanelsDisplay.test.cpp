@@ -70,8 +70,8 @@ protected:
             return;
         ASSERT_TRUE(world.hasFont);
         setUpSize = world.window->getSize();
-        for (const ActorId id : world.buttonIds)
-            setUpPlaces.push_back(world.buttons.find(id)->sprite.getPosition());
+        for (const std::unique_ptr<ImageButton>& button : world.buttons)
+            setUpPlaces.push_back(button->sprite.getPosition());
         for (int g = 0; g < 30; ++g) {
             GenerationRecord record;
             record.generation = g;
@@ -103,11 +103,12 @@ protected:
     void resize(sf::Vector2u size)
     {
         world.window->create(sf::VideoMode(size.x, size.y), "PanelsDisplay", sf::Style::None);
-        for (std::size_t i = 0; i < world.buttonIds.size(); ++i) {
+        world.sim.size = world.window->getSize();
+        for (std::size_t i = 0; i < world.buttons.size(); ++i) {
             const sf::Vector2f at = setUpPlaces[i];
             const float x = at.x > 0.0f ? float(size.x) - 70.0f : 0.0f;
             const float y = at.y > float(setUpSize.y) / 2.0f ? float(size.y) - (float(setUpSize.y) - at.y) : at.y;
-            world.buttons.find(world.buttonIds[i])->sprite.setPosition(x, y);
+            world.buttons[i]->sprite.setPosition(x, y);
         }
     }
 
@@ -154,24 +155,24 @@ TEST_F(PanelsDisplay, GShowsAndHidesTheLearningPanelAndHiddenTheFrameIsAsBefore)
 
 TEST_F(PanelsDisplay, AClickOnALadybugOpensTheInspectorOnItAndButtonsKeepTheirClicks)
 {
-    SmartBug& bug = world.bug(world.bugIds[3]);
+    SmartBug& bug = world.sim.bug(world.sim.bugIds[3]);
     const sf::Vector2f centre(900.0f, 500.0f);
     bug.sprite.setPosition(centre);
 
     // The more-ladybugs button, with a ladybug under it, adds two and leaves the inspector open.
     click(centre);
     ASSERT_EQ(world.inspectedBug, bug.id);
-    const sf::Vector2f onButton = world.buttons.find(world.buttonIds[9])->sprite.getPosition() + sf::Vector2f(35, 35);
-    world.bug(world.bugIds[5]).sprite.setPosition(onButton);
-    const std::size_t count = world.bugIds.size();
+    const sf::Vector2f onButton = world.buttons[9]->sprite.getPosition() + sf::Vector2f(35, 35);
+    world.sim.bug(world.sim.bugIds[5]).sprite.setPosition(onButton);
+    const std::size_t count = world.sim.bugIds.size();
     click(onButton);
-    ASSERT_EQ(world.bugIds.size(), count + 2);
+    ASSERT_EQ(world.sim.bugIds.size(), count + 2);
     EXPECT_EQ(world.inspectedBug, bug.id);
     click(centre);
     EXPECT_FALSE(world.inspectedBug);
     // The newcomers stand anywhere; out of sight they cannot stand in the ring's way.
-    world.bug(world.bugIds[count]).visible = false;
-    world.bug(world.bugIds[count + 1]).visible = false;
+    world.sim.bug(world.sim.bugIds[count]).visible = false;
+    world.sim.bug(world.sim.bugIds[count + 1]).visible = false;
 
     const sf::Image before = frame();
     click(centre + sf::Vector2f(4.0f, -3.0f));
@@ -209,15 +210,15 @@ TEST_F(PanelsDisplay, NeitherPanelCoversTheToolbarOrTheStatusText)
             sf::FloatRect inside;
             ASSERT_TRUE(window.intersects(panel, inside) && inside == panel);
             EXPECT_FALSE(panel.intersects(text));
-            for (const ActorId id : world.buttonIds)
-                EXPECT_FALSE(panel.intersects(world.buttons.find(id)->sprite.getGlobalBounds())) << "button " << id;
+            for (std::size_t i = 0; i < world.buttons.size(); ++i)
+                EXPECT_FALSE(panel.intersects(world.buttons[i]->sprite.getGlobalBounds())) << "button " << i;
         }
         EXPECT_FALSE(panels[0].intersects(panels[1]));
 
         // The frames: what showing both changes lies inside the panels or on the ring.
-        world.respawnFood = true;
+        world.sim.respawnFood = true;
         world.hideNonElite = true;
-        SmartBug& bug = world.bug(world.bugIds[2]);
+        SmartBug& bug = world.sim.bug(world.sim.bugIds[2]);
         const sf::Vector2f centre(float(size.x) / 2.0f, float(size.y) / 2.0f);
         bug.sprite.setPosition(centre);
         const sf::Image hidden = frame();
@@ -244,36 +245,32 @@ std::string runDrawingEveryStep(bool panelsShown)
 {
     TestWorld world(424242);
     world.window.emplace(sf::VideoMode(1024, 768), "PanelsDisplay", sf::Style::None);
+    world.sim.size = world.window->getSize();
     keepGraphicsDriverLoaded();
     const auto picture = [&](const char* name) {
         return world.textures.get(world.textures.load(VIVARIUM_SOURCE_DIR "/Images/" + std::string(name)));
     };
-    Food::foodTexture = picture("food.png");
-    Hazard::hazardTexture = picture("hazard.png");
+    world.sim.pictures = {picture("food.png"), picture("ladybug.png"), picture("hazard.png")};
     for (const std::string& file : FontLocator::candidates(VIVARIUM_BINARY_DIR "/"))
         if (!world.hasFont)
             world.hasFont = world.font.loadFromFile(file);
-    world.populate(picture("ladybug.png"), 6, 10);
-    world.addHazard();
-    world.addHazard();
+    world.populate(6, 10);
+    world.sim.addHazard();
+    world.sim.addHazard();
     if (panelsShown) {
         world.handleEvent(keyEvent(sf::Event::KeyReleased, sf::Keyboard::G));
-        const sf::Vector2f at = world.bug(world.bugIds[6]).sprite.getPosition();
+        const sf::Vector2f at = world.sim.bug(world.sim.bugIds[6]).sprite.getPosition();
         world.handleEvent(mouseEvent(sf::Event::MouseButtonPressed, int(std::lround(at.x)), int(std::lround(at.y))));
-        EXPECT_EQ(world.inspectedBug, world.bugIds[6]);
+        EXPECT_EQ(world.inspectedBug, world.sim.bugIds[6]);
     }
-    for (int steps = 0; world.generation < 3 && steps < 100000; ++steps) {
-        world.noteReport(world.stepBy(1.0f / 60.0f));
+    for (int steps = 0; world.sim.generation < 3 && steps < 100000; ++steps) {
+        world.stepBy(1.0f / 60.0f);
         world.drawFrame();
     }
     EXPECT_EQ(world.learning.records().size(), 3u);
     EXPECT_EQ(world.showLearning, panelsShown);
     EXPECT_EQ(world.inspectedBug.has_value(), panelsShown);
-    const std::string state = simulationState(world);
-    Food::foodTexture = nullptr;
-    Hazard::hazardTexture = nullptr;
-    SmartBug::bugTexture = nullptr;
-    return state;
+    return simulationState(world.sim);
 }
 
 TEST(PanelsRunDisplay, ShowingBothPanelsChangesNothingOfTheSimulation)

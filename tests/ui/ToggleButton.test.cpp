@@ -1,6 +1,5 @@
 #include "ui/ToggleButton.hpp"
 
-#include "app/Commands.hpp"
 #include "support/TestWorld.hpp"
 #include "support/UiTesting.hpp"
 
@@ -109,26 +108,26 @@ TEST(ToggleButtonInTheWorld, AReleaseElsewhereLeavesPictureAndFlagOutOfStep)
     auto respawn = std::make_unique<ToggleButton>(nullptr, nullptr);
     respawn->sprite.setTextureRect({0, 0, 70, 70});
     respawn->sprite.setPosition(0.0f, 140.0f);
-    respawn->pressCallback = onRespawnFood;
+    respawn->pressCallback = [&world](const sf::Event&) { world.onRespawnFood(); };
     respawn->toggleOnRelease = true;
     const ToggleButton& button = *respawn;
-    world.buttonIds.push_back(world.buttons.add(std::move(respawn)));
+    world.buttons.push_back(std::move(respawn));
 
     world.handleEvent(mouseEvent(sf::Event::MouseButtonPressed, 30, 170));
     world.handleEvent(mouseEvent(sf::Event::MouseButtonReleased, 600, 170));
-    EXPECT_TRUE(world.respawnFood);
+    EXPECT_TRUE(world.sim.respawnFood);
     EXPECT_FALSE(button.isOn);
 
     // Full clicks flip both and keep them apart.
     world.handleEvent(mouseEvent(sf::Event::MouseButtonPressed, 30, 170));
     world.handleEvent(mouseEvent(sf::Event::MouseButtonReleased, 30, 170));
-    EXPECT_FALSE(world.respawnFood);
+    EXPECT_FALSE(world.sim.respawnFood);
     EXPECT_TRUE(button.isOn);
 
     // A lone release, after a press elsewhere, flips the picture without the command.
     world.handleEvent(mouseEvent(sf::Event::MouseButtonPressed, 600, 170));
     world.handleEvent(mouseEvent(sf::Event::MouseButtonReleased, 30, 170));
-    EXPECT_FALSE(world.respawnFood);
+    EXPECT_FALSE(world.sim.respawnFood);
     EXPECT_FALSE(button.isOn);
 }
 

@@ -33,13 +33,13 @@ protected:
     {
         int steps = 0;
         while (!record && steps < 10000) {
-            record = world.stepBy(step).generationEnd;
+            record = world.step(step).generationEnd;
             ++steps;
         }
         return steps;
     }
 
-    TestWorld world;
+    TestSimulation world;
     std::optional<GenerationRecord> record;
 };
 
@@ -110,8 +110,8 @@ TEST_F(GenerationFiguresTest, TheSumsStartAgainForTheNextGeneration)
 
     // With every ladybug exhausted, the next step of no time ends an empty generation.
     for (Chromosome* chromosome : world.population)
-        World::bugOf(chromosome).energy = 0.0;
-    const std::optional<GenerationRecord> next = world.stepBy(0.0f).generationEnd;
+        Simulation::bugOf(chromosome).energy = 0.0;
+    const std::optional<GenerationRecord> next = world.step(0.0f).generationEnd;
     ASSERT_TRUE(next);
     EXPECT_EQ(next->generation, 1);
     EXPECT_EQ(next->foodEaten, 0);
@@ -131,7 +131,7 @@ TEST_F(GenerationFiguresTest, TheReportNamesWhoAteWhatAndWhoMovedHowFar)
     SmartBug& resting = world.addBugAt(300.0f, 300.0f, 0.0);
     resting.target = world.nearestFood(resting);
 
-    const StepReport& report = world.stepBy(step);
+    const StepReport& report = world.step(step);
     EXPECT_EQ(report.seconds, step);
     ASSERT_EQ(report.meals.size(), 1u);
     EXPECT_EQ(report.meals[0].bug, eater.id);
@@ -142,32 +142,13 @@ TEST_F(GenerationFiguresTest, TheReportNamesWhoAteWhatAndWhoMovedHowFar)
     EXPECT_EQ(report.moves[0].gained, 3.125);
     EXPECT_FALSE(report.moves[0].nearHazard);
     EXPECT_FALSE(report.generationEnd);
-    EXPECT_FALSE(report.autoSave);
+    EXPECT_FALSE(report.checkpoint);
 
     // The next step starts a report of its own.
     world.addHazardAt(1100.0f, 500.0f);
     runner.hazard = world.nearestHazard(runner);
-    const StepReport& next = world.stepBy(step);
+    const StepReport& next = world.step(step);
     EXPECT_TRUE(next.meals.empty());
     ASSERT_EQ(next.moves.size(), 2u);
     EXPECT_TRUE(next.moves[1].nearHazard);
-}
-
-TEST(WorldConsoleReport, TheMainLoopsStepPrintsTheAutomaticSavesReport)
-{
-    TempFolder folder;
-    TestWorld world;
-    world.appDir = folder.dir();
-    world.addFoodAt(500.0f, 500.0f);
-    world.addBugAt(300.0f, 300.0f, 0.0);
-    world.addBugAt(700.0f, 300.0f, 0.0);
-    world.generation = 49;
-
-    StreamRedirect out(std::cout);
-    world.step();
-    std::ostringstream expected;
-    world.lastReport().writeConsoleReport(expected);
-    EXPECT_EQ(out.text(), expected.str());
-    EXPECT_EQ(out.text().rfind("---\nPopulation automatically saved on 'auto.txt' file.\nGeneration:50\nSize: 2\n", 0), 0u)
-        << out.text();
 }

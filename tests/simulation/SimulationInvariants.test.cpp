@@ -1,4 +1,4 @@
-#include "app/World.hpp"
+#include "simulation/Simulation.hpp"
 
 #include "support/TestWorld.hpp"
 
@@ -14,7 +14,7 @@ namespace {
 struct BrokenRule {
     const char* name;
     /// Breaks one rule of a freshly populated world.
-    std::function<void(World&)> breakIt;
+    std::function<void(Simulation&)> breakIt;
     /// A part of the violation's description.
     const char* said;
 };
@@ -26,18 +26,18 @@ std::ostream& operator<<(std::ostream& out, const BrokenRule& rule)
 
 class WorldInvariants : public testing::TestWithParam<BrokenRule> {
 protected:
-    WorldInvariants() { world.populate(nullptr); }
+    WorldInvariants() { world.populate(); }
 
-    TestWorld world;
+    TestSimulation world;
 };
 
 } // namespace
 
 TEST(WorldInvariantsKept, ByAnEmptyAPopulatedAndABredWorld)
 {
-    TestWorld world;
+    TestSimulation world;
     EXPECT_EQ(world.invariantViolation(), "");
-    world.populate(nullptr);
+    world.populate();
     world.addHazard();
     EXPECT_EQ(world.invariantViolation(), "");
     world.ga.epoch();
@@ -57,29 +57,29 @@ TEST_P(WorldInvariants, AreBrokenBy)
 
 INSTANTIATE_TEST_SUITE_P(Rules, WorldInvariants,
     testing::Values(
-        BrokenRule{"AChromosomeWithoutItsId", [](World& world) { world.bugIds.pop_back(); }, "20 chromosomes but 19"},
+        BrokenRule{"AChromosomeWithoutItsId", [](Simulation& world) { world.bugIds.pop_back(); }, "20 chromosomes but 19"},
         BrokenRule{"AnOddCount",
-            [](World& world) {
+            [](Simulation& world) {
                 world.addBugs(1);
                 world.bugIds.pop_back();
                 world.population.pop_back();
             },
             "an odd number of ladybugs: 21"},
         BrokenRule{"FewerThanTheLowerLimit",
-            [](World& world) {
+            [](Simulation& world) {
                 world.bugIds.resize(18);
                 world.population.resize(18);
             },
             "fewer ladybugs than the lower limit: 18"},
-        BrokenRule{"AnIdListedTwice", [](World& world) { world.bugIds[3] = world.bugIds[4]; }, "is listed twice"},
-        BrokenRule{"ALadybugIdNamingFood", [](World& world) { world.bugIds[0] = world.foodIds[0]; },
+        BrokenRule{"AnIdListedTwice", [](Simulation& world) { world.bugIds[3] = world.bugIds[4]; }, "is listed twice"},
+        BrokenRule{"ALadybugIdNamingFood", [](Simulation& world) { world.bugIds[0] = world.foodIds[0]; },
             "names no ladybug"},
-        BrokenRule{"AFoodIdNamingALadybug", [](World& world) { world.foodIds[1] = world.bugIds[0]; },
+        BrokenRule{"AFoodIdNamingALadybug", [](Simulation& world) { world.foodIds[1] = world.bugIds[0]; },
             "food item id"},
-        BrokenRule{"AChromosomeTwice", [](World& world) { world.population[5] = world.population[6]; },
+        BrokenRule{"AChromosomeTwice", [](Simulation& world) { world.population[5] = world.population[6]; },
             "stands twice"},
-        BrokenRule{"AMissingGene", [](World& world) { world.population[2]->genes.pop_back(); }, "has 64 genes"},
+        BrokenRule{"AMissingGene", [](Simulation& world) { world.population[2]->genes.pop_back(); }, "has 64 genes"},
         BrokenRule{"AGeneNotFinite",
-            [](World& world) { world.population[7]->genes[9] = std::numeric_limits<double>::quiet_NaN(); },
+            [](Simulation& world) { world.population[7]->genes[9] = std::numeric_limits<double>::quiet_NaN(); },
             "gene 9 of chromosome 7 is not finite"}),
     [](const testing::TestParamInfo<BrokenRule>& info) { return std::string(info.param.name); });

@@ -1,6 +1,5 @@
 #include "simulation/FieldIndex.hpp"
 
-#include "app/Commands.hpp"
 #include "lab/LabRun.hpp"
 #include "support/TestWorld.hpp"
 #include "support/WorldSnapshot.hpp"
@@ -37,7 +36,7 @@ struct Trace {
 /// Runs one seeded world with the given use of the index and the toolbar commands in between.
 Trace run(const Crowd& crowd, FieldIndex::Use use)
 {
-    TestWorld world(99);
+    TestSimulation world(99);
     // Two hazards older than the ladybugs: they drain before the ladybugs move, the later ones
     // after. Both must see the ladybugs as the scan does.
     world.addHazardAt(700.0f, 500.0f);
@@ -50,16 +49,15 @@ Trace run(const Crowd& crowd, FieldIndex::Use use)
     world.respawnFood = crowd.respawn;
     world.fieldIndex.use = use;
 
-    const sf::Event none{};
     Trace result;
     for (int s = 0; s < crowd.steps; ++s) {
         switch (s % 400) {
-        case 100: onMoreFood(none); onMoreHazards(none); break;
-        case 200: onLessHazards(none); onLessHazards(none); break;
-        case 300: onMoreFood(none); onLessFood(none); onRespawnFood(none); break;
+        case 100: world.addFood(); world.addHazard(); break;
+        case 200: world.removeHazard(); world.removeHazard(); break;
+        case 300: world.addFood(); world.removeFood(); world.respawnFood = !world.respawnFood; break;
         default: break;
         }
-        world.stepBy(1.0f / 30.0f);
+        world.step(1.0f / 30.0f);
         result.steps.push_back(std::hash<std::string>()(snapshot(world)));
     }
     result.generations = world.generation;
@@ -92,7 +90,7 @@ TEST(FieldIndex, TiesGoToTheEarlierItemAsInTheScan)
     // Both items exactly 100 px from the ladybug, in different cells; the later one is first in
     // every cell order but the list's.
     for (const FieldIndex::Use use : {FieldIndex::Use::Never, FieldIndex::Use::Always}) {
-        TestWorld world;
+        TestSimulation world;
         world.fieldIndex.use = use;
         Food& earlier = world.addFoodAt(1000.0f, 600.0f);
         world.addFoodAt(900.0f, 500.0f);
@@ -109,7 +107,7 @@ TEST(FieldIndex, TiesGoToTheEarlierItemAsInTheScan)
 
 TEST(FieldIndex, WithoutAnIndexTheWorldsScanAnswers)
 {
-    TestWorld world;
+    TestSimulation world;
     world.fieldIndex.use = FieldIndex::Use::Always;
     Food& food = world.addFoodAt(400.0f, 400.0f);
     Hazard& hazard = world.addHazardAt(300.0f, 300.0f);
@@ -128,7 +126,7 @@ TEST(FieldIndex, AHazardDrainsEveryLadybugThatMovesIntoItsReachDuringTheStep)
     // Ladybugs just outside the reach of a later hazard, running into it in this step: the index,
     // built before they move, must still name them to the hazard.
     for (const FieldIndex::Use use : {FieldIndex::Use::Never, FieldIndex::Use::Always}) {
-        TestWorld world;
+        TestSimulation world;
         world.fieldIndex.use = use;
         world.addFoodAt(1500.0f, 500.0f);
         std::vector<SmartBug*> bugs;
@@ -140,7 +138,7 @@ TEST(FieldIndex, AHazardDrainsEveryLadybugThatMovesIntoItsReachDuringTheStep)
         }
         world.addHazardAt(300.0f + 200.0f, 500.0f);
         // A quarter of a second at 200 px/s: 50 px, from just beyond 100 px to well within.
-        world.stepBy(0.25f);
+        world.step(0.25f);
         for (const SmartBug* bug : bugs) {
             const double moved = 0.25 * 200.0;
             EXPECT_DOUBLE_EQ(bug->energy, 1000.0 - moved - 0.25 * 10.0);

@@ -1,5 +1,4 @@
 #include "actors/Geometry.hpp"
-#include "app/Commands.hpp"
 #include "app/Settings.hpp"
 #include "app/World.hpp"
 
@@ -33,12 +32,12 @@ std::ostream& operator<<(std::ostream& out, const AreaCase& c)
 }
 
 // A point of the area as the placement draws it, x first, from the next two draws of the source.
-sf::Vector2f nextAreaPoint(const AreaCase& area)
+sf::Vector2f nextAreaPoint(Random& random, const AreaCase& area)
 {
     const int xSpan = static_cast<int>(area.right - area.left) + 1;
     const int ySpan = static_cast<int>(area.bottom - area.top) + 1;
-    const int x = Random::draw() % xSpan;
-    const int y = Random::draw() % ySpan;
+    const int x = random.draw() % xSpan;
+    const int y = random.draw() % ySpan;
     return {area.left + static_cast<float>(x), area.top + static_cast<float>(y)};
 }
 
@@ -49,7 +48,7 @@ class WorldPlacementArea : public testing::TestWithParam<AreaCase> {};
 TEST_P(WorldPlacementArea, FoodCoversTheAreaToItsLastPixelAndNoFurther)
 {
     const AreaCase& c = GetParam();
-    TestWorld world(seed, c.size);
+    TestSimulation world(seed, c.size);
     Food food;
     sf::Vector2f low(std::numeric_limits<float>::max(), std::numeric_limits<float>::max());
     sf::Vector2f high(-1.0f, -1.0f);
@@ -68,11 +67,11 @@ TEST_P(WorldPlacementArea, FoodCoversTheAreaToItsLastPixelAndNoFurther)
 TEST_P(WorldPlacementArea, LadybugsStayInsideTheArea)
 {
     const AreaCase& c = GetParam();
-    TestWorld world(seed, c.size);
+    TestSimulation world(seed, c.size);
     world.addFoodAt(c.left + 50.0f, c.top + 50.0f);
     world.addFoodAt(c.right - 50.0f, c.bottom - 50.0f);
     world.addBugs(1);
-    SmartBug& bug = World::bugOf(world.population[0]);
+    SmartBug& bug = Simulation::bugOf(world.population[0]);
     for (int i = 0; i < 3000; ++i) {
         world.placeBug(bug);
         const sf::Vector2f at = bug.sprite.getPosition();
@@ -86,10 +85,10 @@ TEST_P(WorldPlacementArea, LadybugsStayInsideTheArea)
 TEST_P(WorldPlacementArea, TheFirstPointIsTheFirstTwoDrawsXFirst)
 {
     const AreaCase& c = GetParam();
-    TestWorld world(seed, c.size);
-    Random::seed(seed);
-    const sf::Vector2f expected = nextAreaPoint(c);
-    Random::seed(seed);
+    TestSimulation world(seed, c.size);
+    world.random.seed(seed);
+    const sf::Vector2f expected = nextAreaPoint(world.random, c);
+    world.random.seed(seed);
     Food food;
     world.placeFood(food);
     EXPECT_EQ(food.sprite.getPosition(), expected);
@@ -102,7 +101,7 @@ INSTANTIATE_TEST_SUITE_P(Sizes, WorldPlacementArea,
 
 TEST(WorldPlacement, FoodNeverLandsWithinReachOfAHazard)
 {
-    TestWorld world(seed);
+    TestSimulation world(seed);
     const std::vector<sf::Vector2f> hazards{{300, 300}, {900, 500}, {1500, 800}, {1200, 200}, {600, 850},
                                             {192, 917}, {1727, 162}, {1000, 1000}};
     for (const sf::Vector2f& at : hazards)
@@ -133,14 +132,14 @@ class WorldPlacementFoodBoundary : public testing::TestWithParam<BoundaryCase> {
 TEST_P(WorldPlacementFoodBoundary, APointExactlyAtReachIsDrawnAgain)
 {
     const BoundaryCase& c = GetParam();
-    TestWorld world(seed);
-    Random::seed(seed);
-    const sf::Vector2f first = nextAreaPoint(fullHd);
-    const sf::Vector2f second = nextAreaPoint(fullHd);
+    TestSimulation world(seed);
+    world.random.seed(seed);
+    const sf::Vector2f first = nextAreaPoint(world.random, fullHd);
+    const sf::Vector2f second = nextAreaPoint(world.random, fullHd);
     world.addHazardAt(first.x + c.offset.x, first.y + c.offset.y);
     ASSERT_GT(distanceBetween(second, first + c.offset), 100.0);
 
-    Random::seed(seed);
+    world.random.seed(seed);
     Food food;
     world.placeFood(food);
     EXPECT_EQ(food.sprite.getPosition(), c.firstPointKept ? first : second);
@@ -157,16 +156,16 @@ class WorldPlacementBugBoundary : public testing::TestWithParam<BoundaryCase> {}
 TEST_P(WorldPlacementBugBoundary, APointExactlyAtEatingDistanceIsDrawnAgain)
 {
     const BoundaryCase& c = GetParam();
-    TestWorld world(seed);
+    TestSimulation world(seed);
     world.addBugs(1);
-    SmartBug& bug = World::bugOf(world.population[0]);
-    Random::seed(seed);
-    const sf::Vector2f first = nextAreaPoint(fullHd);
-    const sf::Vector2f second = nextAreaPoint(fullHd);
+    SmartBug& bug = Simulation::bugOf(world.population[0]);
+    world.random.seed(seed);
+    const sf::Vector2f first = nextAreaPoint(world.random, fullHd);
+    const sf::Vector2f second = nextAreaPoint(world.random, fullHd);
     Food& food = world.addFoodAt(first.x + c.offset.x, first.y + c.offset.y);
     ASSERT_GT(distanceBetween(second, first + c.offset), 25.0);
 
-    Random::seed(seed);
+    world.random.seed(seed);
     world.placeBug(bug);
     EXPECT_EQ(bug.sprite.getPosition(), c.firstPointKept ? first : second);
     EXPECT_EQ(bug.target, &food);
@@ -180,7 +179,7 @@ INSTANTIATE_TEST_SUITE_P(Distances, WorldPlacementBugBoundary,
 
 TEST(WorldPlacement, ALadybugEndsBeyondEatingDistanceOfItsNearestUneatenFood)
 {
-    TestWorld world(seed);
+    TestSimulation world(seed);
     std::vector<Food*> food;
     for (int i = 0; i < 150; ++i) {
         food.push_back(&world.addFoodAt(200.0f + static_cast<float>((i * 397) % 1500),
@@ -188,7 +187,7 @@ TEST(WorldPlacement, ALadybugEndsBeyondEatingDistanceOfItsNearestUneatenFood)
         food.back()->eaten = i % 7 == 3;
     }
     world.addBugs(1);
-    SmartBug& bug = World::bugOf(world.population[0]);
+    SmartBug& bug = Simulation::bugOf(world.population[0]);
     for (int i = 0; i < 2000; ++i) {
         world.placeBug(bug);
         const sf::Vector2f at = bug.sprite.getPosition();
@@ -220,7 +219,7 @@ class WorldAddBugs : public testing::TestWithParam<EnergyCase> {};
 TEST_P(WorldAddBugs, NewLadybugsGetTheDiagonalAsEnergyAndATarget)
 {
     const EnergyCase& c = GetParam();
-    TestWorld world(seed, c.size);
+    TestSimulation world(seed, c.size);
     world.addFoodAt(static_cast<float>(c.size.x) / 2.0f, static_cast<float>(c.size.y) / 2.0f);
     world.addBugs(3);
     ASSERT_EQ(world.bugIds.size(), 6u);
@@ -245,47 +244,48 @@ INSTANTIATE_TEST_SUITE_P(Sizes, WorldAddBugs,
 // Draws that one placement takes when it gives up: two per try.
 constexpr int drawsOfAllTries = 2 * settings::placementTries;
 
-sf::Vector2f lastPointOfAllTries()
+// The source is left after those draws.
+sf::Vector2f lastPointOfAllTries(Random& random)
 {
-    Random::seed(seed);
+    random.seed(seed);
     for (int i = 0; i < drawsOfAllTries - 2; ++i)
-        Random::draw();
-    return nextAreaPoint(fullHd);
+        random.draw();
+    return nextAreaPoint(random, fullHd);
 }
 
 TEST(WorldPlacementBounded, FoodKeepsTheLastPointWhenHazardsCoverTheArea)
 {
-    TestWorld world(seed);
+    TestSimulation world(seed);
     // Hazards 100 apart leave no point of the field farther than 71 from one.
     for (int x = 0; x <= 2000; x += 100)
         for (int y = 0; y <= 1100; y += 100)
             world.addHazardAt(static_cast<float>(x), static_cast<float>(y));
-    const sf::Vector2f last = lastPointOfAllTries();
-    const int nextDraw = Random::draw();
+    const sf::Vector2f last = lastPointOfAllTries(world.random);
+    const int nextDraw = world.random.draw();
 
-    Random::seed(seed);
+    world.random.seed(seed);
     Food food;
     world.placeFood(food);
     EXPECT_EQ(food.sprite.getPosition(), last);
-    EXPECT_EQ(Random::draw(), nextDraw);
+    EXPECT_EQ(world.random.draw(), nextDraw);
 }
 
 TEST(WorldPlacementBounded, ALadybugKeepsTheLastPointWhenFoodCoversTheArea)
 {
-    TestWorld world(seed);
+    TestSimulation world(seed);
     // Food 35 apart leaves no point of the area 25 or more from an item.
     for (int x = 180; x <= 1760; x += 35)
         for (int y = 150; y <= 940; y += 35)
             world.addFoodAt(static_cast<float>(x), static_cast<float>(y));
     world.addBugs(1);
-    SmartBug& bug = World::bugOf(world.population[0]);
-    const sf::Vector2f last = lastPointOfAllTries();
-    const int nextDraw = Random::draw();
+    SmartBug& bug = Simulation::bugOf(world.population[0]);
+    const sf::Vector2f last = lastPointOfAllTries(world.random);
+    const int nextDraw = world.random.draw();
 
-    Random::seed(seed);
+    world.random.seed(seed);
     world.placeBug(bug);
     EXPECT_EQ(bug.sprite.getPosition(), last);
-    EXPECT_EQ(Random::draw(), nextDraw);
+    EXPECT_EQ(world.random.draw(), nextDraw);
     EXPECT_EQ(bug.target, world.nearestFood(bug));
 }
 
@@ -294,25 +294,25 @@ class WorldPlacementWithoutFood : public testing::TestWithParam<bool> {};
 TEST_P(WorldPlacementWithoutFood, NewLadybugsArePlacedOnceAndHaveNoTarget)
 {
     const bool foodEaten = GetParam();
-    TestWorld world(seed);
+    TestSimulation world(seed);
     if (foodEaten) {
         for (int i = 0; i < 5; ++i)
             world.addFoodAt(400.0f + 200.0f * static_cast<float>(i), 500.0f).eaten = true;
     }
     // A new ladybug draws its 65 genes, then one point.
-    Random::seed(seed);
+    world.random.seed(seed);
     std::vector<sf::Vector2f> expected;
     for (int bug = 0; bug < 2; ++bug) {
         for (int gene = 0; gene < 65; ++gene)
-            Random::draw();
-        expected.push_back(nextAreaPoint(fullHd));
+            world.random.draw();
+        expected.push_back(nextAreaPoint(world.random, fullHd));
     }
 
-    Random::seed(seed);
-    onMoreBugs(sf::Event{});
+    world.random.seed(seed);
+    world.addBugs(1);
     ASSERT_EQ(world.population.size(), 2u);
     for (std::size_t i = 0; i < 2; ++i) {
-        const SmartBug& bug = World::bugOf(world.population[i]);
+        const SmartBug& bug = Simulation::bugOf(world.population[i]);
         EXPECT_EQ(bug.target, nullptr);
         EXPECT_EQ(bug.sprite.getPosition(), expected[i]);
         EXPECT_DOUBLE_EQ(bug.energy, 2202.9071700822983);

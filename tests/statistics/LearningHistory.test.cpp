@@ -187,23 +187,15 @@ TEST(LearningHistoryAgainstTheLab, PlotsTheVeryFiguresTheLabWrites)
     options.food = 7;
     options.csv = folder.dir() + "lab.csv";
     LabRun lab(options);
-    {
-        StreamRedirect out(std::cout);
-        StreamRedirect err(std::cerr);
-        ASSERT_EQ(lab.run(std::cout, std::cerr, false), LabRun::done) << err.text();
-    }
+    std::ostringstream out;
+    std::ostringstream err;
+    ASSERT_EQ(lab.run(out, err, false), LabRun::done) << err.str();
 
-    World world;
-    theWorld = &world;
+    TestWorld world(*options.seed);
     world.appDir = folder.dir();
-    Random::seed(*options.seed);
-    LabRun::populate(world, options);
-    {
-        StreamRedirect out(std::cout);
-        while (world.generation < options.generations)
-            world.noteReport(world.stepBy(options.dt));
-    }
-    theWorld = nullptr;
+    LabRun::populate(world.sim, options);
+    while (world.sim.generation < options.generations)
+        world.stepBy(options.dt);
 
     const std::vector<GenerationRecord>& records = world.learning.records();
     ASSERT_EQ(records.size(), 60u);
