@@ -33,7 +33,7 @@ void World::onExit()
 void World::onHelp()
 {
     const std::string address = appDir + settings::helpPage;
-    if (!openInBrowser(address))
+    if (!openInBrowser(address).ok())
         errors << "Could not open the help page " << address << '\n';
 }
 

@@ -12,9 +12,9 @@ constexpr int noDisplayStatus = 1;
 int main()
 {
     // The graphics library would abort with a message of its own: one clear line instead.
-    const std::string displayProblem = graphicalDisplayProblem();
-    if (!displayProblem.empty()) {
-        std::cerr << "Vivarium needs a graphical display: " << displayProblem << std::endl;
+    const Result<> display = checkGraphicalDisplay();
+    if (!display) {
+        std::cerr << "Vivarium needs a graphical display: " << display.error() << std::endl;
         return noDisplayStatus;
     }
 

@@ -553,15 +553,15 @@ std::string clashingOutputs(const LabOptions& options)
 }
 }
 
-LabOptions::Parsed LabOptions::parse(const std::vector<std::string>& arguments)
+Result<LabOptions> LabOptions::parse(const std::vector<std::string>& arguments)
 {
-    Parsed parsed;
-    std::string problem = CommandLine(parsed.options).parse(arguments);
+    LabOptions options;
+    std::string problem = CommandLine(options).parse(arguments);
     if (problem.empty())
-        problem = clashingOutputs(parsed.options);
+        problem = clashingOutputs(options);
     if (!problem.empty())
-        parsed.error = problem + " (see --help)";
-    return parsed;
+        return Result<LabOptions>::failure(problem + " (see --help)");
+    return options;
 }
 
 std::string LabOptions::saveFolder() const

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "actors/SmartBug.hpp"
+#include "platform/Result.hpp"
 
 #include <SFML/System/Vector2.hpp>
 
@@ -59,8 +60,7 @@ struct LabOptions {
 
     /// The options for the arguments after the program's name, or an error: one line naming the
     /// option and what it takes, or the two options that would write one file.
-    struct Parsed;
-    static Parsed parse(const std::vector<std::string>& arguments);
+    static Result<LabOptions> parse(const std::vector<std::string>& arguments);
 
     /// The folder of `save`, ending with "/" ("./" for a bare file name), where the world's
     /// automatic save of every 50th generation goes as well.
@@ -68,12 +68,4 @@ struct LabOptions {
 
     /// The text of --help.
     static std::string usage();
-};
-
-struct LabOptions::Parsed {
-    LabOptions options;
-    /// Empty when the arguments were understood.
-    std::string error;
-
-    bool ok() const { return error.empty(); }
 };

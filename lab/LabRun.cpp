@@ -37,14 +37,14 @@ std::string errorLine(const std::string& what, const std::string& path, const st
     return std::string(programName) + ": cannot " + what + " '" + path + "': " + reason;
 }
 
-/// Why a file could not be written into `folder`, or nothing when it can be.
-std::string unwritableFolder(const std::string& folder)
+/// Whether files can be written into `folder`; if not, why.
+Result<> writableFolder(const std::string& folder)
 {
     std::error_code error;
     if (!fs::is_directory(folder, error))
-        return "the folder " + folder + " does not exist";
+        return Result<>::failure("the folder " + folder + " does not exist");
     if (::access(folder.c_str(), W_OK) != 0)
-        return std::strerror(errno);
+        return Result<>::failure(std::strerror(errno));
     return {};
 }
 
@@ -127,18 +127,18 @@ int LabRun::run(std::ostream& out, std::ostream& err, bool showProgress)
 
     // Every input and output is checked before the run, which may be long, begins.
     if (!options.save.empty()) {
-        const std::string problem = unwritableFolder(options.saveFolder());
-        if (!problem.empty()) {
-            err << errorLine("save the population to", options.save, problem) << std::endl;
+        const Result<> writable = writableFolder(options.saveFolder());
+        if (!writable) {
+            err << errorLine("save the population to", options.save, writable.error()) << std::endl;
             return refused;
         }
     }
 
     // A population bred with one receptor coding means other things to the other.
     if (!options.load.empty()) {
-        const std::string problem = Receptors::mismatch(options.load, options.receptors);
-        if (!problem.empty()) {
-            err << programName << ": " << problem << std::endl;
+        const Result<> agreed = Receptors::agree(options.load, options.receptors);
+        if (!agreed) {
+            err << programName << ": " << agreed.error() << std::endl;
             return refused;
         }
     }

@@ -22,7 +22,7 @@ std::string Receptors::noteFor(SmartBug::ReceptorCoding coding)
     return coding == SmartBug::ReceptorCoding::linear ? std::string(linearNote) : std::string();
 }
 
-std::string Receptors::mismatch(const std::string& path, SmartBug::ReceptorCoding coding)
+Result<> Receptors::agree(const std::string& path, SmartBug::ReceptorCoding coding)
 {
     // Only a plain file is read: a named pipe would hold the run until another program writes.
     std::error_code error;
@@ -39,6 +39,6 @@ std::string Receptors::mismatch(const std::string& path, SmartBug::ReceptorCodin
         first == linearNote ? SmartBug::ReceptorCoding::linear : SmartBug::ReceptorCoding::design;
     if (bred == coding)
         return {};
-    return "the population in '" + path + "' was bred with --receptors " + name(bred) + ", not "
-        + name(coding) + ": its genes mean other things with the other coding";
+    return Result<>::failure("the population in '" + path + "' was bred with --receptors " + name(bred) + ", not "
+        + name(coding) + ": its genes mean other things with the other coding");
 }

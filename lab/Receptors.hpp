@@ -1,6 +1,7 @@
 #pragma once
 
 #include "actors/SmartBug.hpp"
+#include "platform/Result.hpp"
 
 #include <optional>
 #include <string>
@@ -23,7 +24,7 @@ public:
     /// The line that population files of `coding` start with: none for the design's.
     static std::string noteFor(SmartBug::ReceptorCoding coding);
 
-    /// Why a run with `coding` cannot go on from the population file at `path`, in one line; nothing
-    /// when it can, and when the file cannot be read (its loading says why).
-    static std::string mismatch(const std::string& path, SmartBug::ReceptorCoding coding);
+    /// Whether a run with `coding` can go on from the population file at `path`; if not, why, in
+    /// one line. A file that cannot be read passes here: its loading says why.
+    static Result<> agree(const std::string& path, SmartBug::ReceptorCoding coding);
 };

@@ -60,18 +60,18 @@ std::string named(const SweepPlan::Combination& combination)
     return text.str();
 }
 
-/// Why `path` could not be written, or nothing: the folder it goes in must take new files.
-std::string unwritable(const std::string& path)
+/// Whether `path` can be written; if not, why: the folder it goes in must take new files.
+Result<> writable(const std::string& path)
 {
     std::error_code error;
     if (fs::is_directory(path, error))
-        return std::strerror(EISDIR);
+        return Result<>::failure(std::strerror(EISDIR));
     const fs::path parent = fs::path(path).parent_path();
     const std::string folder = parent.empty() ? std::string(".") : parent.string();
     if (!fs::is_directory(folder, error))
-        return "the folder " + folder + " does not exist";
+        return Result<>::failure("the folder " + folder + " does not exist");
     if (::access(folder.c_str(), W_OK) != 0)
-        return std::strerror(errno);
+        return Result<>::failure(std::strerror(errno));
     return {};
 }
 
@@ -107,18 +107,18 @@ int Sweep::run(std::ostream& out, std::ostream& err, bool showProgress)
     // The outputs are written whole at the end, each replacing its file at once; whether they
     // can be is known before the runs, which may take hours, begin.
     for (const std::string* path : {&options.csv, &options.plot}) {
-        const std::string problem = path->empty() ? std::string() : unwritable(*path);
-        if (!problem.empty()) {
-            err << errorLine("write", *path, problem) << std::endl;
+        const Result<> checked = path->empty() ? Result<>() : writable(*path);
+        if (!checked) {
+            err << errorLine("write", *path, checked.error()) << std::endl;
             return LabRun::refused;
         }
     }
 
     int status = LabRun::done;
     if (!options.merge.empty()) {
-        const std::string problem = joinParts();
-        if (!problem.empty()) {
-            err << programName << ": " << problem << std::endl;
+        const Result<> joined = joinParts();
+        if (!joined) {
+            err << programName << ": " << joined.error() << std::endl;
             return LabRun::refused;
         }
     } else {
@@ -190,7 +190,7 @@ int Sweep::runPlan(std::ostream& err, bool showProgress)
     return outcome.status;
 }
 
-std::string Sweep::joinParts()
+Result<> Sweep::joinParts()
 {
     const SweepPlan plan(options);
     // Where each combination of the plan was found: its row, file and line.
@@ -203,10 +203,11 @@ std::string Sweep::joinParts()
     for (const std::string& file : options.merge) {
         std::ifstream in(file, std::ios::binary);
         if (!in)
-            return "cannot merge '" + file + "': " + std::strerror(errno);
-        const SweepSummary::Read read = SweepSummary::read(in);
-        if (!read.ok())
-            return "cannot merge '" + file + "': " + read.error;
+            return Result<>::failure("cannot merge '" + file + "': " + std::strerror(errno));
+        const Result<SweepSummary::Read> parts = SweepSummary::read(in);
+        if (!parts)
+            return Result<>::failure("cannot merge '" + file + "': " + parts.error());
+        const SweepSummary::Read& read = parts.value();
         for (std::size_t i = 0; i < read.rows.size(); ++i) {
             const SweepRow& row = read.rows[i];
             const std::string at = "'" + file + "' line " + std::to_string(read.lines[i]);
@@ -214,16 +215,16 @@ std::string Sweep::joinParts()
             const auto planned = std::find_if(plan.combinations().begin(), plan.combinations().end(),
                 [&key](const SweepPlan::Combination& c) { return SweepSummary::keyOf(c) == key; });
             if (planned == plan.combinations().end())
-                return "cannot merge " + at + ": " + named(row.combination) + " is no combination of the sweep";
+                return Result<>::failure("cannot merge " + at + ": " + named(row.combination) + " is no combination of the sweep");
             if (row.seeds != plan.seeds().size() || row.generations != plan.generations()) {
-                return "cannot merge " + at + ": " + std::to_string(row.seeds) + " seeds of " + std::to_string(row.generations)
+                return Result<>::failure("cannot merge " + at + ": " + std::to_string(row.seeds) + " seeds of " + std::to_string(row.generations)
                     + " generations, where the sweep runs " + std::to_string(plan.seeds().size()) + " of "
-                    + std::to_string(plan.generations());
+                    + std::to_string(plan.generations()));
             }
             const auto [previous, added] = found.try_emplace(key, Found{row, file, read.lines[i]});
             if (!added) {
-                return "cannot merge " + at + ": " + named(row.combination) + " is in '" + previous->second.file + "' line "
-                    + std::to_string(previous->second.line) + " as well";
+                return Result<>::failure("cannot merge " + at + ": " + named(row.combination) + " is in '" + previous->second.file + "' line "
+                    + std::to_string(previous->second.line) + " as well");
             }
             // The plan's own values, so that the row writes as the sweep itself writes it.
             previous->second.row.combination = *planned;
@@ -232,7 +233,7 @@ std::string Sweep::joinParts()
     for (const SweepPlan::Combination& combination : plan.combinations()) {
         const auto entry = found.find(SweepSummary::keyOf(combination));
         if (entry == found.end())
-            return "cannot merge: no part holds " + named(combination);
+            return Result<>::failure("cannot merge: no part holds " + named(combination));
         summary.push_back(entry->second.row);
     }
     return {};

@@ -2,6 +2,7 @@
 
 #include "lab/LabOptions.hpp"
 #include "lab/SweepSummary.hpp"
+#include "platform/Result.hpp"
 
 #include <iosfwd>
 #include <vector>
@@ -32,8 +33,8 @@ public:
 private:
     /// Fills `summary` from the runs of the plan's part; returns the runs' status.
     int runPlan(std::ostream& err, bool showProgress);
-    /// Fills `summary` from the --merge files; an error line when they do not make the sweep.
-    std::string joinParts();
+    /// Fills `summary` from the --merge files; fails with a line when they do not make the sweep.
+    Result<> joinParts();
 
     LabOptions options;
     std::vector<SweepRow> summary;

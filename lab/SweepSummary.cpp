@@ -160,14 +160,11 @@ void SweepSummary::writeRow(std::ostream& out, const SweepRow& row)
     out << text.str();
 }
 
-SweepSummary::Read SweepSummary::read(std::istream& in)
+Result<SweepSummary::Read> SweepSummary::read(std::istream& in)
 {
     Read result;
-    const auto refuse = [&result](int line, const std::string& problem) {
-        result.rows.clear();
-        result.lines.clear();
-        result.error = "line " + std::to_string(line) + ": " + problem;
-        return result;
+    const auto refuse = [](int line, const std::string& problem) {
+        return Result<Read>::failure("line " + std::to_string(line) + ": " + problem);
     };
     std::string line;
     int number = 0;

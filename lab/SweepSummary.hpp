@@ -2,6 +2,7 @@
 
 #include "simulation/GenerationRecord.hpp"
 #include "lab/SweepPlan.hpp"
+#include "platform/Result.hpp"
 
 #include <cstdint>
 #include <iosfwd>
@@ -56,11 +57,8 @@ public:
         std::vector<SweepRow> rows;
         /// The line number of each row in the file.
         std::vector<int> lines;
-        /// Empty when the summary was read; otherwise one line, e.g. "line 3: 'x' is not a number".
-        std::string error;
-
-        bool ok() const { return error.empty(); }
     };
-    /// Reads a summary that `writeHeader` and `writeRow` wrote.
-    static Read read(std::istream& in);
+    /// Reads a summary that `writeHeader` and `writeRow` wrote; a file that is not one is refused
+    /// with one line, e.g. "line 3: 'x' is not a number".
+    static Result<Read> read(std::istream& in);
 };

@@ -19,21 +19,21 @@ void stopOnSignal(int)
 int main(int argc, char** argv)
 {
     const std::vector<std::string> arguments(argv + 1, argv + argc);
-    const LabOptions::Parsed parsed = LabOptions::parse(arguments);
-    if (!parsed.ok()) {
-        std::cerr << "vivarium-lab: " << parsed.error << std::endl;
+    const Result<LabOptions> parsed = LabOptions::parse(arguments);
+    if (!parsed) {
+        std::cerr << "vivarium-lab: " << parsed.error() << std::endl;
         return LabRun::refused;
     }
-    if (parsed.options.help) {
+    if (parsed.value().help) {
         std::cout << LabOptions::usage();
         return LabRun::done;
     }
     // Ctrl-C ends the run after the current step; what was gathered is still written.
     std::signal(SIGINT, stopOnSignal);
-    if (parsed.options.sweep) {
-        Sweep sweep(parsed.options);
+    if (parsed.value().sweep) {
+        Sweep sweep(parsed.value());
         return sweep.run(std::cout, std::cerr, ::isatty(STDERR_FILENO) == 1);
     }
-    LabRun run(parsed.options);
+    LabRun run(parsed.value());
     return run.run(std::cout, std::cerr, ::isatty(STDERR_FILENO) == 1);
 }

@@ -1,6 +1,7 @@
 #include "platform/BrowserLauncher.hpp"
 
 #include <cerrno>
+#include <cstring>
 #include <fcntl.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -21,7 +22,7 @@ bool exitedCleanly(pid_t process)
 }
 }
 
-bool openInBrowser(const std::string& address)
+Result<> openInBrowser(const std::string& address)
 {
     // A child starts the opener in a grandchild and leaves at once, so the program reaps the
     // child right away, never waits for the browser, and leaves no zombie behind. The grandchild
@@ -29,7 +30,7 @@ bool openInBrowser(const std::string& address)
     // reads end of file then, and the exec's errno otherwise.
     int pipeEnds[2];
     if (pipe2(pipeEnds, O_CLOEXEC) < 0)
-        return false;
+        return Result<>::failure(std::string("no pipe to start ") + opener + ": " + std::strerror(errno));
     const pid_t child = fork();
     if (child == 0) {
         const pid_t grandchild = fork();
@@ -49,5 +50,9 @@ bool openInBrowser(const std::string& address)
     while ((got = read(pipeEnds[0], &error, sizeof error)) < 0 && errno == EINTR) {
     }
     close(pipeEnds[0]);
-    return childDone && got == 0;
+    if (!childDone)
+        return Result<>::failure(std::string(opener) + " could not be started");
+    if (got != 0)
+        return Result<>::failure(std::string(opener) + " could not be started: " + std::strerror(error));
+    return {};
 }

@@ -55,11 +55,11 @@ std::string oneLine(const std::string& text)
 }
 }
 
-std::string graphicalDisplayProblem()
+Result<> checkGraphicalDisplay()
 {
     const char* name = std::getenv("DISPLAY");
     if (!name || !*name)
-        return "DISPLAY is not set; start Vivarium from a desktop session";
+        return Result<>::failure("DISPLAY is not set; start Vivarium from a desktop session");
     Display* display = nullptr;
     const std::string refusal = oneLine(catchingStandardError([&] { display = XOpenDisplay(name); }));
     if (display) {
@@ -67,5 +67,5 @@ std::string graphicalDisplayProblem()
         return {};
     }
     const std::string problem = std::string("the X display '") + name + "' cannot be opened";
-    return refusal.empty() ? problem : problem + ": " + refusal;
+    return Result<>::failure(refusal.empty() ? problem : problem + ": " + refusal);
 }

@@ -9,7 +9,7 @@
 
 namespace {
 
-LabOptions::Parsed parse(std::vector<std::string> arguments)
+Result<LabOptions> parse(std::vector<std::string> arguments)
 {
     return LabOptions::parse(arguments);
 }
@@ -18,9 +18,9 @@ LabOptions::Parsed parse(std::vector<std::string> arguments)
 
 TEST(LabOptions, WithoutArgumentsEveryOptionHasItsDefault)
 {
-    const LabOptions::Parsed parsed = parse({});
-    ASSERT_TRUE(parsed.ok()) << parsed.error;
-    const LabOptions& o = parsed.options;
+    const Result<LabOptions> parsed = parse({});
+    ASSERT_TRUE(parsed.ok()) << parsed.error();
+    const LabOptions& o = parsed.value();
     EXPECT_EQ(o.generations, 100);
     EXPECT_FALSE(o.seed.has_value());
     EXPECT_EQ(o.size, sf::Vector2u(1920, 1080));
@@ -41,11 +41,11 @@ TEST(LabOptions, WithoutArgumentsEveryOptionHasItsDefault)
 
 TEST(LabOptions, EveryOptionTakesItsValue)
 {
-    const LabOptions::Parsed parsed = parse({"--generations", "7", "--seed", "4294967295", "--size", "640x480",
+    const Result<LabOptions> parsed = parse({"--generations", "7", "--seed", "4294967295", "--size", "640x480",
         "--food", "12", "--ladybugs", "30", "--hazards", "3", "--respawn", "--dt", "0.02", "--mutation", "1",
         "--elitism", "0", "--load", "in.txt", "--save", "out/pop.txt", "--csv", "stats.csv", "--plot", "chart.svg"});
-    ASSERT_TRUE(parsed.ok()) << parsed.error;
-    const LabOptions& o = parsed.options;
+    ASSERT_TRUE(parsed.ok()) << parsed.error();
+    const LabOptions& o = parsed.value();
     EXPECT_EQ(o.generations, 7);
     EXPECT_EQ(o.seed, 4294967295u);
     EXPECT_EQ(o.size, sf::Vector2u(640, 480));
@@ -64,12 +64,12 @@ TEST(LabOptions, EveryOptionTakesItsValue)
 
 TEST(LabOptions, ValuesMayFollowAnEqualsSignAndTimeStepsMayBeFractions)
 {
-    const LabOptions::Parsed parsed = parse({"--generations=0", "--dt=1/30", "--size=1X1", "--seed=0"});
-    ASSERT_TRUE(parsed.ok()) << parsed.error;
-    EXPECT_EQ(parsed.options.generations, 0);
-    EXPECT_EQ(parsed.options.dt, static_cast<float>(1.0 / 30.0));
-    EXPECT_EQ(parsed.options.size, sf::Vector2u(1, 1));
-    EXPECT_EQ(parsed.options.seed, 0u);
+    const Result<LabOptions> parsed = parse({"--generations=0", "--dt=1/30", "--size=1X1", "--seed=0"});
+    ASSERT_TRUE(parsed.ok()) << parsed.error();
+    EXPECT_EQ(parsed.value().generations, 0);
+    EXPECT_EQ(parsed.value().dt, static_cast<float>(1.0 / 30.0));
+    EXPECT_EQ(parsed.value().size, sf::Vector2u(1, 1));
+    EXPECT_EQ(parsed.value().seed, 0u);
 }
 
 TEST(LabOptions, APopulationMaySaveBackToItsFileAndOutputsMayShareAFolder)
@@ -79,25 +79,25 @@ TEST(LabOptions, APopulationMaySaveBackToItsFileAndOutputsMayShareAFolder)
              // The automatic save goes beside --save's file, or without --save into a folder of its own.
              {"--save", "out/pop.txt", "--csv", "auto.txt"}, {"--csv", "auto.txt"}, {"--save", "auto.txt"},
              {"--dt", "0.0001"}, {"--dt", "1/10000"}}) {
-        const LabOptions::Parsed parsed = parse(arguments);
-        EXPECT_TRUE(parsed.ok()) << arguments[0] << " " << arguments[1] << ": " << parsed.error;
+        const Result<LabOptions> parsed = parse(arguments);
+        EXPECT_TRUE(parsed.ok()) << arguments[0] << " " << arguments[1] << ": " << parsed.error();
     }
 }
 
 TEST(LabOptions, ErrorsShowControlBytesOfAnArgumentAsQuestionMarks)
 {
-    const LabOptions::Parsed parsed = parse({"--csv", "out.csv", "stray\n\x1b[31mred\x7f"});
+    const Result<LabOptions> parsed = parse({"--csv", "out.csv", "stray\n\x1b[31mred\x7f"});
     ASSERT_FALSE(parsed.ok());
-    EXPECT_NE(parsed.error.find("'stray??[31mred?'"), std::string::npos) << parsed.error;
-    EXPECT_EQ(parsed.error.find_first_of("\n\x1b\x7f"), std::string::npos) << parsed.error;
+    EXPECT_NE(parsed.error().find("'stray??[31mred?'"), std::string::npos) << parsed.error();
+    EXPECT_EQ(parsed.error().find_first_of("\n\x1b\x7f"), std::string::npos) << parsed.error();
 }
 
 TEST(LabOptions, ASweepTakesListsRangesJobsAPartAndSummariesToJoin)
 {
-    const LabOptions::Parsed parsed = parse({"--sweep", "--receptors", "linear,design", "--mutation", "0.001,0.005,0.02", "--elitism=0.1,0.4",
+    const Result<LabOptions> parsed = parse({"--sweep", "--receptors", "linear,design", "--mutation", "0.001,0.005,0.02", "--elitism=0.1,0.4",
         "--hazards", "0,5", "--seeds", "3-5,9,1", "--jobs", "3", "--shard", "2/4", "--generations", "7"});
-    ASSERT_TRUE(parsed.ok()) << parsed.error;
-    const LabOptions& o = parsed.options;
+    ASSERT_TRUE(parsed.ok()) << parsed.error();
+    const LabOptions& o = parsed.value();
     EXPECT_TRUE(o.sweep);
     EXPECT_EQ(o.mutations, (std::vector<double>{0.001, 0.005, 0.02}));
     EXPECT_EQ(o.elitisms, (std::vector<double>{0.1, 0.4}));
@@ -112,26 +112,26 @@ TEST(LabOptions, ASweepTakesListsRangesJobsAPartAndSummariesToJoin)
 
     // Without --seeds a sweep runs seeds 1 to 10; --merge takes every file up to the next option
     // and is a sweep by itself.
-    const LabOptions::Parsed joined = parse({"--merge", "a.csv", "b.csv", "c.csv", "--csv", "all.csv"});
-    ASSERT_TRUE(joined.ok()) << joined.error;
-    EXPECT_TRUE(joined.options.sweep);
-    EXPECT_EQ(joined.options.merge, (std::vector<std::string>{"a.csv", "b.csv", "c.csv"}));
-    EXPECT_EQ(joined.options.seeds, (std::vector<std::uint32_t>{1, 2, 3, 4, 5, 6, 7, 8, 9, 10}));
-    EXPECT_EQ(joined.options.csv, "all.csv");
+    const Result<LabOptions> joined = parse({"--merge", "a.csv", "b.csv", "c.csv", "--csv", "all.csv"});
+    ASSERT_TRUE(joined.ok()) << joined.error();
+    EXPECT_TRUE(joined.value().sweep);
+    EXPECT_EQ(joined.value().merge, (std::vector<std::string>{"a.csv", "b.csv", "c.csv"}));
+    EXPECT_EQ(joined.value().seeds, (std::vector<std::uint32_t>{1, 2, 3, 4, 5, 6, 7, 8, 9, 10}));
+    EXPECT_EQ(joined.value().csv, "all.csv");
 
     // A single run takes one value of a list option, as before.
-    const LabOptions::Parsed single = parse({"--mutation", "0.02", "--hazards", "4", "--receptors", "linear"});
-    ASSERT_TRUE(single.ok()) << single.error;
-    EXPECT_FALSE(single.options.sweep);
-    EXPECT_EQ(single.options.receptors, SmartBug::ReceptorCoding::linear);
-    EXPECT_EQ(single.options.mutation, 0.02);
-    EXPECT_EQ(single.options.hazards, 4);
+    const Result<LabOptions> single = parse({"--mutation", "0.02", "--hazards", "4", "--receptors", "linear"});
+    ASSERT_TRUE(single.ok()) << single.error();
+    EXPECT_FALSE(single.value().sweep);
+    EXPECT_EQ(single.value().receptors, SmartBug::ReceptorCoding::linear);
+    EXPECT_EQ(single.value().mutation, 0.02);
+    EXPECT_EQ(single.value().hazards, 4);
 }
 
 TEST(LabOptions, HelpIsAskedForWithEitherSpelling)
 {
-    EXPECT_TRUE(parse({"--help"}).options.help);
-    EXPECT_TRUE(parse({"--seed", "3", "-h"}).options.help);
+    EXPECT_TRUE(parse({"--help"}).value().help);
+    EXPECT_TRUE(parse({"--seed", "3", "-h"}).value().help);
     const std::string usage = LabOptions::usage();
     for (const char* entry : {"--generations N", "--receptors CODING", "--sweep", "--seeds LIST", "--jobs N", "--shard I/N", "--merge FILE..."})
         EXPECT_NE(usage.find(entry), std::string::npos) << entry;
@@ -154,10 +154,10 @@ class LabOptionsRefused : public testing::TestWithParam<BadArguments> {};
 
 TEST_P(LabOptionsRefused, WithOneLineNamingTheProblem)
 {
-    const LabOptions::Parsed parsed = LabOptions::parse(GetParam().arguments);
+    const Result<LabOptions> parsed = LabOptions::parse(GetParam().arguments);
     ASSERT_FALSE(parsed.ok());
-    EXPECT_NE(parsed.error.find(GetParam().names), std::string::npos) << parsed.error;
-    EXPECT_EQ(parsed.error.find('\n'), std::string::npos) << parsed.error;
+    EXPECT_NE(parsed.error().find(GetParam().names), std::string::npos) << parsed.error();
+    EXPECT_EQ(parsed.error().find('\n'), std::string::npos) << parsed.error();
 }
 
 INSTANTIATE_TEST_SUITE_P(LabOptions, LabOptionsRefused,

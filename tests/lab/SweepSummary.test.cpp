@@ -89,16 +89,16 @@ TEST(SweepSummary, ARowReadBackWritesTheSameBytes)
     SweepSummary::writeRow(out, SweepSummary::summarise({design, 0, 0.123456789, 0.4}, {1}, 30, {&a}));
 
     std::istringstream in(out.str());
-    const SweepSummary::Read read = SweepSummary::read(in);
-    ASSERT_TRUE(read.ok()) << read.error;
-    ASSERT_EQ(read.rows.size(), 2u);
-    EXPECT_EQ(read.lines, (std::vector<int>{2, 3}));
+    const Result<SweepSummary::Read> read = SweepSummary::read(in);
+    ASSERT_TRUE(read.ok()) << read.error();
+    ASSERT_EQ(read.value().rows.size(), 2u);
+    EXPECT_EQ(read.value().lines, (std::vector<int>{2, 3}));
     std::ostringstream again;
     SweepSummary::writeHeader(again);
-    for (const SweepRow& row : read.rows)
+    for (const SweepRow& row : read.value().rows)
         SweepSummary::writeRow(again, row);
     EXPECT_EQ(again.str(), out.str());
-    EXPECT_EQ(SweepSummary::keyOf(read.rows[1].combination), "design,0,0.123456789,0.4");
+    EXPECT_EQ(SweepSummary::keyOf(read.value().rows[1].combination), "design,0,0.123456789,0.4");
 }
 
 struct BadSummary {
@@ -118,10 +118,9 @@ class SweepSummaryRefused : public testing::TestWithParam<BadSummary> {};
 TEST_P(SweepSummaryRefused, WithTheLineAndTheReason)
 {
     std::istringstream in(GetParam().text);
-    const SweepSummary::Read read = SweepSummary::read(in);
+    const Result<SweepSummary::Read> read = SweepSummary::read(in);
     ASSERT_FALSE(read.ok());
-    EXPECT_TRUE(read.rows.empty());
-    EXPECT_NE(read.error.find(GetParam().says), std::string::npos) << read.error;
+    EXPECT_NE(read.error().find(GetParam().says), std::string::npos) << read.error();
 }
 
 namespace {

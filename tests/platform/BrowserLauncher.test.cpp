@@ -69,7 +69,9 @@ TEST_P(BrowserLauncherWithoutOpener, ReportsThatTheOpenerDidNotStart)
 {
     GetParam().make(opener);
 
-    EXPECT_FALSE(openInBrowser("file:///nowhere/help.html"));
+    const Result<> opened = openInBrowser("file:///nowhere/help.html");
+    EXPECT_FALSE(opened.ok());
+    EXPECT_NE(opened.error().find("xdg-open could not be started"), std::string::npos) << opened.error();
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -96,7 +98,7 @@ TEST_F(BrowserLauncher, StartedOpenerGetsExactlyTheAddressAsOneArgument)
                 fs::perms::owner_all);
     const std::string address = "file:///tmp/help page/index.html?a=1&b=$HOME;*";
 
-    EXPECT_TRUE(openInBrowser(address));
+    EXPECT_TRUE(openInBrowser(address).ok());
 
     // The opener runs on its own, unwaited for: give it all the time a slow machine needs.
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
