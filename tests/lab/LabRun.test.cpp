@@ -3,6 +3,7 @@
 #include "app/World.hpp"
 #include "lab/Receptors.hpp"
 #include "support/AppTesting.hpp"
+#include "support/LabProgram.hpp"
 #include "support/TestWorld.hpp"
 
 #include <gtest/gtest.h>
@@ -325,23 +326,6 @@ INSTANTIATE_TEST_SUITE_P(LabRun, LabRunRefused,
             "program.txt' was bred with --receptors design, not linear"}));
 
 /// vivarium-lab itself, as a person runs it from a shell.
-class LabProgram : public testing::Test {
-protected:
-    /// Runs the program with `arguments`, its output and errors into files; the exit status.
-    int launch(const std::string& arguments)
-    {
-        const std::string command = std::string(VIVARIUM_BINARY_DIR) + "/vivarium-lab " + arguments + " >"
-            + folder.dir() + "out.txt 2>" + folder.dir() + "err.txt </dev/null";
-        const int status = std::system(command.c_str());
-        out = TempFolder::contentsOf(folder.dir() + "out.txt");
-        err = TempFolder::contentsOf(folder.dir() + "err.txt");
-        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    }
-
-    TempFolder folder;
-    std::string out;
-    std::string err;
-};
 
 TEST_F(LabProgram, RunsQuietlyWhenItsErrorsGoToAFile)
 {
@@ -378,4 +362,18 @@ TEST_F(LabProgram, RefusesBadOptionsAndUnreadableFilesWithStatusTwo)
         EXPECT_EQ(err.rfind(begins, 0), 0u) << err;
         EXPECT_EQ(out, "");
     }
+}
+
+TEST_F(LabProgram, CtrlCEndsTheRunAfterItsStepAndWritesWhatWasGathered)
+{
+    const std::string arguments = "--generations 100000000 --seed 3 --csv " + file("run.csv") + " --save "
+        + file("pop.txt") + " --plot " + file("chart.svg");
+    ASSERT_EQ(launch(arguments, ctrlCAfter(1)), LabRun::interrupted) << err;
+    const std::string csv = TempFolder::contentsOf(file("run.csv"));
+    const long rows = lineCount(csv) - 1;
+    ASSERT_GT(rows, 0) << "a second holds generations";
+    EXPECT_EQ(err, "vivarium-lab: stopped after " + std::to_string(rows) + " of 100000000 generations\n");
+    // The population goes on from the last generation whose row was written.
+    EXPECT_EQ(TempFolder::contentsOf(file("pop.txt")).rfind("Generations:\n" + std::to_string(rows) + "\n", 0), 0u);
+    EXPECT_NE(TempFolder::contentsOf(file("chart.svg")).find("</svg>"), std::string::npos);
 }

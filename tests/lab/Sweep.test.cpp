@@ -5,6 +5,7 @@
 #include "lab/Receptors.hpp"
 #include "lab/SweepPlan.hpp"
 #include "support/AppTesting.hpp"
+#include "support/LabProgram.hpp"
 
 #include <gtest/gtest.h>
 
@@ -57,7 +58,7 @@ bool identical(const GenerationRecord& a, const GenerationRecord& b)
         && sameFigure(a.hazardExposure, b.hazardExposure);
 }
 
-class SweepTest : public testing::Test {
+class SweepTest : public LabProgram {
 protected:
     /// Runs the sweep as the program does; what it says is caught.
     int run(const LabOptions& o)
@@ -71,23 +72,8 @@ protected:
         return status;
     }
 
-    std::string file(const std::string& name) const { return folder.dir() + name; }
-
     /// vivarium-lab itself with `arguments`; its standard output and errors are caught.
-    int launch(const std::string& arguments)
-    {
-        const std::string command = std::string(VIVARIUM_BINARY_DIR) + "/vivarium-lab " + arguments + " >"
-            + file("out.txt") + " 2>" + file("err.txt") + " </dev/null";
-        const int status = std::system(command.c_str());
-        out = TempFolder::contentsOf(file("out.txt"));
-        err = TempFolder::contentsOf(file("err.txt"));
-        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    }
-
-    TempFolder folder;
     std::unique_ptr<Sweep> sweep;
-    std::string out;
-    std::string err;
 };
 
 } // namespace
@@ -264,4 +250,18 @@ TEST_F(SweepTest, OutputsThatCannotBeWrittenAreRefusedBeforeAnyRun)
         EXPECT_NE(err.find(chart ? "Is a directory" : "does not exist"), std::string::npos) << err;
         EXPECT_TRUE(sweep->runRecords().empty());
     }
+}
+
+TEST_F(SweepTest, CtrlCStopsEveryRunAfterItsStepAndWritesTheSummaryOfWhatEnded)
+{
+    // Two quick combinations and two that a second cannot finish, on two threads: the quick
+    // ones end, the others are stopped.
+    const std::string arguments = "--sweep --generations 100000 --seeds 1-2 --mutation 0.01,0.05 --jobs 2 --csv "
+        + file("sweep.csv");
+    ASSERT_EQ(launch(arguments, ctrlCAfter(1)), LabRun::interrupted) << err;
+    EXPECT_EQ(err, "vivarium-lab: stopped after 0 of 4 runs; the summary holds the combinations whose runs all "
+                   "ended\n");
+    const std::string summary = TempFolder::contentsOf(file("sweep.csv"));
+    EXPECT_EQ(summary.rfind("receptors,hazards,mutation,elitism,seeds,generations,", 0), 0u) << summary;
+    EXPECT_EQ(lineCount(summary), 1) << summary;
 }

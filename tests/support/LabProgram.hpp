@@ -1,0 +1,39 @@
+#pragma once
+
+#include "support/AppTesting.hpp"
+
+#include <gtest/gtest.h>
+
+#include <sys/wait.h>
+
+#include <cstdlib>
+#include <string>
+
+/// vivarium-lab itself, run from a shell as a person runs it, in a folder of the test's own.
+class LabProgram : public testing::Test {
+protected:
+    /// Runs the program with `arguments` under the shell's `prefix` (such as a `timeout` that
+    /// sends Ctrl-C), its output and errors into files; the exit status.
+    int launch(const std::string& arguments, const std::string& prefix = {})
+    {
+        const std::string command = prefix + " " + std::string(VIVARIUM_BINARY_DIR) + "/vivarium-lab " + arguments
+            + " >" + file("out.txt") + " 2>" + file("err.txt") + " </dev/null";
+        const int status = std::system(command.c_str());
+        out = TempFolder::contentsOf(file("out.txt"));
+        err = TempFolder::contentsOf(file("err.txt"));
+        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    }
+
+    std::string file(const std::string& name) const { return folder.dir() + name; }
+
+    TempFolder folder;
+    std::string out;
+    std::string err;
+};
+
+/// The shell's prefix that presses Ctrl-C on the program after `seconds`, passing its own exit
+/// status on.
+inline std::string ctrlCAfter(int seconds)
+{
+    return "timeout --preserve-status -s INT " + std::to_string(seconds);
+}
