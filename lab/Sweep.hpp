@@ -7,8 +7,8 @@
 #include <iosfwd>
 #include <vector>
 
-/// A sweep of vivarium-lab: the runs of its plan (or of this shard's part of it) in processes of
-/// their own, or the summaries of its parts joined; then its summary CSV and heatmap. The summary
+/// A sweep of vivarium-lab: the runs of its plan (or of this shard's part of it) on threads, each
+/// with a simulation of its own, or the summaries of its parts joined; then its summary CSV and heatmap. The summary
 /// depends only on the options, not on how many runs went at once.
 class Sweep {
 public:
