@@ -2,6 +2,7 @@
 
 #include "persistence/AtomicFile.hpp"
 #include "persistence/PopulationFile.hpp"
+#include "persistence/PopulationSummary.hpp"
 
 #include <algorithm>
 #include <cerrno>
@@ -75,6 +76,9 @@ std::string World::tryLoadPopulation(const std::string& path)
         return failure(what, path, result.error);
 
     const PopulationContents& contents = result.contents;
+    // Loading a file of no population (a page, a note) would change nothing but the history.
+    if (!PopulationSummary::of(contents))
+        return failure(what, path, PopulationSummary::noPopulation);
     // A population at the counter's last value could never count another generation.
     if (contents.generation && *contents.generation == std::numeric_limits<int>::max())
         return failure(what, path,
