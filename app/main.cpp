@@ -1,4 +1,5 @@
 #include "app/World.hpp"
+#include "platform/FirstStart.hpp"
 #include "platform/GraphicalDisplay.hpp"
 #include "platform/Terminal.hpp"
 
@@ -22,6 +23,8 @@ int main()
     theWorld = &world;
     world.dialoguesInWindow = !standardInputIsTerminal();
     world.setup();
+    if (FirstStart::claim(FirstStart::markFolder()))
+        world.firstStartHint.start(world.uptime.getElapsedTime());
     world.run();
     if (world.window)
         world.window->close();
