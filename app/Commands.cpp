@@ -3,7 +3,6 @@
 #include "app/Settings.hpp"
 #include "app/World.hpp"
 #include "persistence/PopulationDialogue.hpp"
-#include "platform/BrowserLauncher.hpp"
 
 #include <algorithm>
 #include <iostream>
@@ -52,9 +51,17 @@ void onExit(const sf::Event&)
 
 void onHelp(const sf::Event&)
 {
-    const std::string address = theWorld->appDir + settings::helpPage;
-    if (!openInBrowser(address))
-        std::cerr << "Could not open the help page " << address << '\n';
+    if (!theWorld->helpPages.open(theWorld->appDir + settings::helpPage))
+        noteHelpUnopened();
+}
+
+void noteHelpUnopened()
+{
+    World& world = *theWorld;
+    const std::string address = world.appDir + settings::helpPage;
+    std::cerr << "Could not open the help page " << address << '\n';
+    world.notice.show("No browser opened the help page. Open it yourself: " + address, true,
+                      world.uptime.getElapsedTime());
 }
 
 void onSave(const sf::Event&)

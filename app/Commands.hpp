@@ -8,6 +8,9 @@
 void onExit(const sf::Event&);
 /// Opens the help page in the default browser, without waiting for it.
 void onHelp(const sf::Event&);
+/// Says on the console and in a notice in the window that no browser opened the help page, and
+/// where the page is.
+void noteHelpUnopened();
 /// Asks for a file name on the console (in the window's box without one) and saves the
 /// population to it.
 void onSave(const sf::Event&);
