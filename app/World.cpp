@@ -1,5 +1,6 @@
 #include "app/World.hpp"
 
+#include "app/Commands.hpp"
 #include "app/FrameStats.hpp"
 #include "app/PausePacer.hpp"
 #include "actors/Geometry.hpp"
@@ -63,6 +64,8 @@ void World::run()
         sf::Event event;
         while (window && window->pollEvent(event))
             handleEvent(event);
+        if (helpPages.failures() > 0)
+            noteHelpUnopened();
         if (!paused && !fileNameBox)
             step();
         if (hasFocus)
@@ -107,8 +110,18 @@ void World::handleEvent(const sf::Event& event)
         }
         keyReleased(event.key.code);
         break;
+    case sf::Event::MouseMoved:
+        tooltips.moved(sf::Vector2f(sf::Vector2i(event.mouseMove.x, event.mouseMove.y)), uptime.getElapsedTime());
+        break;
+    case sf::Event::MouseLeft:
+        tooltips.left();
+        break;
     case sf::Event::MouseButtonPressed:
     case sf::Event::MouseButtonReleased:
+        if (event.type == sf::Event::MouseButtonPressed)
+            tooltips.pressed();
+        if (fileNameBox && event.type == sf::Event::MouseButtonPressed)
+            pickFromTheList(event);
         // The box holds the window as the console dialogue does: the toolbar waits for the answer.
         // Otherwise buttons keep their clicks, and the field answers a left press none of them took.
         if (!fileNameBox && !dispatchMouse(event) && event.type == sf::Event::MouseButtonPressed &&
@@ -127,14 +140,31 @@ void World::keyReleased(sf::Keyboard::Key key)
 {
     switch (key) {
     case sf::Keyboard::Escape:
-        running = false;
+        // The innermost thing open goes first; the box took its own Escape.
+        if (showKeys)
+            showKeys = false;
+        else if (inspectedBug)
+            inspectedBug.reset();
+        else if (showLearning)
+            showLearning = false;
+        else
+            running = false;
         break;
     case sf::Keyboard::Space:
     case sf::Keyboard::Add:
+    case sf::Keyboard::Equal:
         speed = speed >= fastestSpeed ? slowestSpeed : speed * 2;
         break;
     case sf::Keyboard::Subtract:
+    case sf::Keyboard::Hyphen:
         speed = speed <= slowestSpeed ? fastestSpeed : speed / 2;
+        break;
+    case sf::Keyboard::P:
+        pressButtonOf(onPlayPause);
+        break;
+    case sf::Keyboard::H:
+    case sf::Keyboard::F1:
+        showKeys = !showKeys;
         break;
     case sf::Keyboard::Right:
         if (ga.elitismRate < elitismHigh)
@@ -175,6 +205,23 @@ bool World::dispatchMouse(const sf::Event& event)
         return true;
     }
     return false;
+}
+
+void World::pressButtonOf(ButtonCallback command)
+{
+    for (const ActorId id : buttonIds) {
+        auto& button = static_cast<ImageButton&>(*buttons.find(id));
+        if (button.pressCallback != command && button.releaseCallback != command)
+            continue;
+        sf::Event click{};
+        click.type = sf::Event::MouseButtonPressed;
+        click.mouseButton.button = sf::Mouse::Left;
+        button.mousePressed(click);
+        click.type = sf::Event::MouseButtonReleased;
+        button.mouseReleased(click);
+        return;
+    }
+    command(sf::Event{});
 }
 
 void World::clickField(float x, float y)

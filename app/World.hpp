@@ -15,10 +15,15 @@
 #include "evolution/Chromosome.hpp"
 #include "evolution/GeneticAlgorithm.hpp"
 #include "persistence/PopulationDialogue.hpp"
+#include "platform/PageOpener.hpp"
+#include "ui/ButtonCallback.hpp"
+#include "ui/FadingHint.hpp"
+#include "ui/FileList.hpp"
 #include "ui/FileNameBox.hpp"
 #include "ui/NetworkPanel.hpp"
 #include "ui/LearningPanel.hpp"
 #include "ui/SpriteBatch.hpp"
+#include "ui/Tooltips.hpp"
 #include "ui/WindowNotice.hpp"
 
 #include <SFML/Graphics/Font.hpp>
@@ -117,6 +122,16 @@ public:
     sf::Clock uptime;
     /// Keys pressed while the box was open: their releases are the box's, not the world's.
     std::bitset<sf::Keyboard::KeyCount> keysOfTheBox;
+    /// The population files listed under the open box, to pick from.
+    FileList fileList;
+    /// The list of keys is shown (H or F1).
+    bool showKeys = false;
+    /// The toolbar buttons' names, shown under a resting pointer.
+    Tooltips tooltips;
+    /// The line of the first start that points to the keys.
+    FadingHint firstStartHint;
+    /// The help pages being opened; one that finds no browser gets a notice.
+    PageOpener helpPages;
 
     /// Opens the window, loads the pictures and the font, builds the toolbar, then `populate`.
     void setup();
@@ -300,7 +315,12 @@ private:
     }
 
     void endGeneration();
+    /// Presses and releases the toolbar button bound to `command`, so that its picture follows;
+    /// runs the command alone when no button is bound to it (a world without a toolbar).
+    void pressButtonOf(ButtonCallback command);
     void fileNameBoxEvent(const sf::Event& event);
+    /// A press on a row of the file list puts that file's name into the box.
+    void pickFromTheList(const sf::Event& press);
     void saveOrLoadFromTheBox(const std::string& name);
     /// Closes the inspector when its ladybug is gone.
     void forgetRemovedBug();

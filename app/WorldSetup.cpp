@@ -3,6 +3,7 @@
 #include "app/Commands.hpp"
 #include "app/Settings.hpp"
 #include "platform/ExecutablePath.hpp"
+#include "platform/GraphicsErrorFilter.hpp"
 #include "platform/Random.hpp"
 #include "ui/FontLocator.hpp"
 #include "ui/ToggleButton.hpp"
@@ -27,25 +28,29 @@ struct ToolbarEntry {
     ButtonCallback command;
     bool onPress;
     bool toggleOnRelease;
+    /// What the pointer resting on it shows: the button's name and its key, if any.
+    const char* name;
 };
 
 /// The toolbar, in the order that clicks are offered to it. Pictures are 70 px apart.
 const ToolbarEntry toolbar[] = {
-    {"/Images/exit.png", nullptr, Column::Right, Edge::Top, 0, onExit, false, false},
-    {"/Images/help.png", nullptr, Column::Right, Edge::Top, 70, onHelp, false, false},
-    {"/Images/save.png", nullptr, Column::Right, Edge::Bottom, 140, onSave, true, false},
-    {"/Images/load.png", nullptr, Column::Right, Edge::Bottom, 70, onLoad, true, false},
-    {"/Images/play.png", "/Images/pause.png", Column::Right, Edge::Bottom, 0, onPlayPause, true, false},
-    {"/Images/less_food.png", nullptr, Column::Left, Edge::Top, 0, onLessFood, false, false},
-    {"/Images/more_food.png", nullptr, Column::Left, Edge::Top, 70, onMoreFood, false, false},
+    {"/Images/exit.png", nullptr, Column::Right, Edge::Top, 0, onExit, false, false, "Exit (Escape)"},
+    {"/Images/help.png", nullptr, Column::Right, Edge::Top, 70, onHelp, false, false,
+     "Help page in the browser (H or F1: the keys)"},
+    {"/Images/save.png", nullptr, Column::Right, Edge::Bottom, 140, onSave, true, false, "Save the population"},
+    {"/Images/load.png", nullptr, Column::Right, Edge::Bottom, 70, onLoad, true, false, "Load a population"},
+    {"/Images/play.png", "/Images/pause.png", Column::Right, Edge::Bottom, 0, onPlayPause, true, false,
+     "Pause / play (P)"},
+    {"/Images/less_food.png", nullptr, Column::Left, Edge::Top, 0, onLessFood, false, false, "Less food"},
+    {"/Images/more_food.png", nullptr, Column::Left, Edge::Top, 70, onMoreFood, false, false, "More food"},
     {"/Images/respwan_food_on.png", "/Images/respwan_food_off.png", Column::Left, Edge::Top, 140, onRespawnFood,
-     true, true},
-    {"/Images/less_ladybug.png", nullptr, Column::Left, Edge::Top, 210, onLessBugs, false, false},
-    {"/Images/more_ladybug.png", nullptr, Column::Left, Edge::Top, 280, onMoreBugs, false, false},
+     true, true, "Respawn eaten food on / off"},
+    {"/Images/less_ladybug.png", nullptr, Column::Left, Edge::Top, 210, onLessBugs, false, false, "Fewer ladybugs"},
+    {"/Images/more_ladybug.png", nullptr, Column::Left, Edge::Top, 280, onMoreBugs, false, false, "More ladybugs"},
     {"/Images/elite_ladybug_on.png", "/Images/elite_ladybug_off.png", Column::Left, Edge::Top, 350, onEliteOnly,
-     true, false},
-    {"/Images/less_hazard.png", nullptr, Column::Left, Edge::Top, 420, onLessHazards, false, false},
-    {"/Images/more_hazard.png", nullptr, Column::Left, Edge::Top, 490, onMoreHazards, false, false},
+     true, false, "Elite ladybugs opaque, the others faint: on / off"},
+    {"/Images/less_hazard.png", nullptr, Column::Left, Edge::Top, 420, onLessHazards, false, false, "Fewer hazards"},
+    {"/Images/more_hazard.png", nullptr, Column::Left, Edge::Top, 490, onMoreHazards, false, false, "More hazards"},
 };
 
 /// The first full-screen mode is the best the display offers; some displays list none.
@@ -74,7 +79,10 @@ void World::setup()
     generation = 0;
     appDir = executableDirectory();
     Random::seed(static_cast<std::uint32_t>(std::time(nullptr)));
-    window.emplace(fullScreenMode(), settings::windowTitle, sf::Style::Fullscreen, sf::ContextSettings());
+    {
+        const GraphicsErrorFilter quiet;
+        window.emplace(fullScreenMode(), settings::windowTitle, sf::Style::Fullscreen, sf::ContextSettings());
+    }
     hasFont = loadFont(font, appDir);
 
     const sf::Vector2u size = window->getSize();
@@ -101,6 +109,8 @@ void World::setup()
         (entry.onPress ? button->pressCallback : button->releaseCallback) = entry.command;
         if (toggle)
             toggle->toggleOnRelease = entry.toggleOnRelease;
+        tooltips.add({static_cast<float>(x), static_cast<float>(y), static_cast<float>(w), static_cast<float>(h)},
+                     entry.name);
         buttonIds.push_back(buttons.add(std::move(button)));
     }
 
