@@ -8,8 +8,8 @@
 namespace {
 constexpr unsigned characterSize = 18;
 constexpr float padding = 10.0f;
-/// Above the bottom edge, level with the status text's last lines but in the middle.
-constexpr float bottomMargin = 40.0f;
+/// Above the bottom edge and clear of the status text's six lines, over the field.
+constexpr float bottomMargin = 145.0f;
 const sf::Color ground(40, 60, 40);
 const sf::Color ink(255, 255, 255);
 }

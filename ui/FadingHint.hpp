@@ -4,8 +4,8 @@
 #include <SFML/Graphics/RenderTarget.hpp>
 #include <SFML/System/Time.hpp>
 
-/// The one line shown at the program's first start, above the status text's column, that says
-/// where the keys are; it stays a few seconds, then fades out. Time comes in from outside.
+/// The one line shown at the program's first start, at the bottom middle above the status text,
+/// that says where the keys are; it stays a few seconds, then fades out. Time comes in from outside.
 class FadingHint {
 public:
     /// The line.
@@ -21,7 +21,7 @@ public:
     /// Its opacity at `now`, 0 (gone, or never started) to 255.
     sf::Uint8 opacityAt(sf::Time now) const;
 
-    /// Draws it at `now` at the bottom middle of the window, if it still shows.
+    /// Draws it at `now`, if it still shows.
     void draw(sf::RenderTarget& target, const sf::Font* font, sf::Time now) const;
 
 private:

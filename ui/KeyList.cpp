@@ -11,8 +11,8 @@ constexpr unsigned rowSize = 17;
 constexpr float rowHeight = 25.0f;
 constexpr float padding = 18.0f;
 constexpr float titleHeight = 38.0f;
-constexpr float keyColumn = 190.0f;
-constexpr float width = 720.0f;
+constexpr float keyColumn = 215.0f;
+constexpr float width = 800.0f;
 
 const sf::Color ground(246, 246, 252);
 const sf::Color edge(70, 70, 120);
@@ -32,8 +32,8 @@ const std::vector<std::pair<const char*, const char*>>& KeyList::rows()
         {"H or F1", "show or hide this list of keys"},
         {"Click on a ladybug", "open the inspector on it; again, or on the field, closes it"},
         {"Pointer on a button", "after a moment, its name and key"},
-        {"Escape", "close the innermost: a box, this list, the inspector, the learning"},
-        {"", "panel; with none open, quit"},
+        {"Escape", "close the innermost: a box, this list, the inspector,"},
+        {"", "the learning panel; with none open, quit"},
     };
     return list;
 }

@@ -125,7 +125,7 @@ LIST_ROW = 24
 KEY_LIST_FILL = (246, 246, 252)
 TOOLTIP_FILL = (255, 255, 225)
 HINT_FILL = (40, 60, 40)
-HINT_AREA = (SIDE + 1, HEIGHT - 120, RIGHT - 1, HEIGHT)
+HINT_AREA = (SIDE + 1, HEIGHT - 240, RIGHT - 1, HEIGHT - 100)
 NOTICE_AREA = (SIDE + 1, 0, RIGHT - 1, 120)
 
 # The machine is slow and shared: conditions are polled for up to this long.

@@ -1,6 +1,7 @@
 #include "platform/BrowserLauncher.hpp"
 
 #include "support/AppTesting.hpp"
+#include "support/PathOfOneFolder.hpp"
 
 #include <gtest/gtest.h>
 
@@ -25,27 +26,12 @@ void writeScript(const fs::path& file, const std::string& text, fs::perms permis
 
 /// The opener is looked up on PATH: each test points PATH at a folder of its own and puts the
 /// old value back afterwards.
-class BrowserLauncher : public ::testing::Test {
+class BrowserLauncher : public PathOfOneFolder {
 protected:
-    void SetUp() override
-    {
-        if (const char* path = std::getenv("PATH"))
-            savedPath = path;
-        ASSERT_EQ(::setenv("PATH", folder.path.c_str(), 1), 0);
-    }
-    void TearDown() override
-    {
-        if (savedPath)
-            ::setenv("PATH", savedPath->c_str(), 1);
-        else
-            ::unsetenv("PATH");
-    }
+    void SetUp() override { usePath(folder.path.string()); }
 
     TempFolder folder;
     fs::path opener = folder.path / "xdg-open";
-
-private:
-    std::optional<std::string> savedPath;
 };
 
 /// What stands at the opener's place on PATH when it cannot be started.
