@@ -924,11 +924,12 @@ class WindowDialogueTest(ProgramCase):
 
         self.open_box("save")
         # The world stands still while the box is open, and keys other than the box's change nothing:
-        # the box takes no space, and the world gets neither it nor the arrows.
+        # the box takes no space, and the world gets neither it nor the arrows (Up and Down pick
+        # from the box's list of files).
         still = self.screen.shot()
         time.sleep(1.5)
         self.assertTrue(self.screen.shot().data == still.data, "the world moved while the box was open")
-        self.type_in_box(None, "space", "Right", "Up")
+        self.type_in_box(None, "space", "Right", "Left")
         self.type_in_box("x")
         wait_until(lambda: self.screen.shot().region(BOX_AREA) != still.region(BOX_AREA), "the typed x in the box")
         self.assertEqual(self.screen.shot().region(TEXT_AREA), still.region(TEXT_AREA), "the status text changed")
