@@ -56,6 +56,8 @@ void World::run()
         sf::Event event;
         while (window && window->pollEvent(event))
             handleEvent(event);
+        if (helpPages.failures() > 0)
+            noteHelpUnopened();
         if (!paused && !fileNameBox)
             step();
         if (hasFocus)
@@ -144,8 +146,18 @@ void World::handleEvent(const sf::Event& event)
         }
         keyReleased(event.key.code);
         break;
+    case sf::Event::MouseMoved:
+        tooltips.moved(sf::Vector2f(sf::Vector2i(event.mouseMove.x, event.mouseMove.y)), uptime.getElapsedTime());
+        break;
+    case sf::Event::MouseLeft:
+        tooltips.left();
+        break;
     case sf::Event::MouseButtonPressed:
     case sf::Event::MouseButtonReleased:
+        if (event.type == sf::Event::MouseButtonPressed)
+            tooltips.pressed();
+        if (fileNameBox && event.type == sf::Event::MouseButtonPressed)
+            pickFromTheList(event);
         // The box holds the window as the console dialogue does: the toolbar waits for the answer.
         // Otherwise buttons keep their clicks, and the field answers a left press none of them took.
         if (!fileNameBox && !dispatchMouse(event) && event.type == sf::Event::MouseButtonPressed &&
@@ -164,14 +176,31 @@ void World::keyReleased(sf::Keyboard::Key key)
 {
     switch (key) {
     case sf::Keyboard::Escape:
-        running = false;
+        // The innermost thing open goes first; the box took its own Escape.
+        if (showKeys)
+            showKeys = false;
+        else if (inspectedBug)
+            inspectedBug.reset();
+        else if (showLearning)
+            showLearning = false;
+        else
+            running = false;
         break;
     case sf::Keyboard::Space:
     case sf::Keyboard::Add:
+    case sf::Keyboard::Equal:
         speed = speed >= fastestSpeed ? slowestSpeed : speed * 2;
         break;
     case sf::Keyboard::Subtract:
+    case sf::Keyboard::Hyphen:
         speed = speed <= slowestSpeed ? fastestSpeed : speed / 2;
+        break;
+    case sf::Keyboard::P:
+        pressButtonOf(&World::onPlayPause);
+        break;
+    case sf::Keyboard::H:
+    case sf::Keyboard::F1:
+        showKeys = !showKeys;
         break;
     case sf::Keyboard::Right:
         if (sim.ga.elitismRate < elitismHigh)
@@ -211,6 +240,23 @@ bool World::dispatchMouse(const sf::Event& event)
         return true;
     }
     return false;
+}
+
+void World::pressButtonOf(void (World::*command)())
+{
+    for (std::size_t i = 0; i < buttons.size() && i < buttonCommands.size(); ++i) {
+        if (buttonCommands[i] != command)
+            continue;
+        ImageButton& button = *buttons[i];
+        sf::Event click{};
+        click.type = sf::Event::MouseButtonPressed;
+        click.mouseButton.button = sf::Mouse::Left;
+        button.mousePressed(click);
+        click.type = sf::Event::MouseButtonReleased;
+        button.mouseReleased(click);
+        return;
+    }
+    (this->*command)();
 }
 
 void World::clickField(float x, float y)

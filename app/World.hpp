@@ -3,14 +3,19 @@
 #include "app/Settings.hpp"
 #include "app/StepPlan.hpp"
 #include "persistence/PopulationDialogue.hpp"
+#include "platform/PageOpener.hpp"
 #include "simulation/Simulation.hpp"
 #include "statistics/LearningHistory.hpp"
+#include "ui/ButtonCallback.hpp"
+#include "ui/FadingHint.hpp"
+#include "ui/FileList.hpp"
 #include "ui/FileNameBox.hpp"
 #include "ui/ImageButton.hpp"
 #include "ui/LearningPanel.hpp"
 #include "ui/NetworkPanel.hpp"
 #include "ui/SpriteBatch.hpp"
 #include "ui/TextureRegistry.hpp"
+#include "ui/Tooltips.hpp"
 #include "ui/WindowNotice.hpp"
 
 #include <SFML/Graphics/Font.hpp>
@@ -72,6 +77,8 @@ public:
     /// The toolbar's image and toggle buttons, in the order clicks are offered to them and they
     /// are drawn.
     std::vector<std::unique_ptr<ImageButton>> buttons;
+    /// The command bound to each of `buttons`, in the same order.
+    std::vector<void (World::*)()> buttonCommands;
 
     /// The figures of every generation since the start or the last load, for the learning panel.
     LearningHistory learning;
@@ -96,6 +103,16 @@ public:
     sf::Clock uptime;
     /// Keys pressed while the box was open: their releases are the box's, not the world's.
     std::bitset<sf::Keyboard::KeyCount> keysOfTheBox;
+    /// The population files listed under the open box, to pick from.
+    FileList fileList;
+    /// The list of keys is shown (H or F1).
+    bool showKeys = false;
+    /// The toolbar buttons' names, shown under a resting pointer.
+    Tooltips tooltips;
+    /// The line of the first start that points to the keys.
+    FadingHint firstStartHint;
+    /// The help pages being opened; one that finds no browser gets a notice.
+    PageOpener helpPages;
 
     /// Opens the window, loads the pictures and the font, builds the toolbar, then `populate`.
     void setup();
@@ -197,6 +214,9 @@ public:
     void onExit();
     /// Opens the help page in the default browser, without waiting for it.
     void onHelp();
+    /// Says on the error stream and in a notice in the window that no browser opened the help
+    /// page, and where the page is.
+    void noteHelpUnopened();
     /// Asks for a file name on the console (in the window's box without one) and saves the
     /// population to it.
     void onSave();
@@ -228,7 +248,12 @@ private:
     template <typename Action>
     void withDialogue(PopulationDialogue::Kind kind, Action action);
 
+    /// Presses and releases the toolbar button bound to `command`, so that its picture follows;
+    /// runs the command alone when no button is bound to it (a world without a toolbar).
+    void pressButtonOf(void (World::*command)());
     void fileNameBoxEvent(const sf::Event& event);
+    /// A press on a row of the file list puts that file's name into the box.
+    void pickFromTheList(const sf::Event& press);
     void saveOrLoadFromTheBox(const std::string& name);
     /// Closes the inspector when its ladybug is gone.
     void forgetRemovedBug();

@@ -2,7 +2,6 @@
 
 #include "app/Settings.hpp"
 #include "persistence/PopulationDialogue.hpp"
-#include "platform/BrowserLauncher.hpp"
 
 #include <istream>
 #include <ostream>
@@ -32,9 +31,15 @@ void World::onExit()
 
 void World::onHelp()
 {
+    if (!helpPages.open(appDir + settings::helpPage).ok())
+        noteHelpUnopened();
+}
+
+void World::noteHelpUnopened()
+{
     const std::string address = appDir + settings::helpPage;
-    if (!openInBrowser(address).ok())
-        errors << "Could not open the help page " << address << '\n';
+    errors << "Could not open the help page " << address << '\n';
+    notice.show("No browser opened the help page. Open it yourself: " + address, true, uptime.getElapsedTime());
 }
 
 void World::onSave()

@@ -1,15 +1,34 @@
 #include "app/World.hpp"
 
+#include "persistence/PopulationShelf.hpp"
+
 #include <ostream>
 
 void World::openFileNameBox(PopulationDialogue::Kind kind)
 {
     fileNameBox.emplace(PopulationDialogue::prompt(kind), PopulationDialogue::abortWord);
     fileNameBoxKind = kind;
+    std::vector<FileList::Row> rows;
+    for (const ShelvedPopulation& file : PopulationShelf::list(appDir))
+        rows.push_back({file.name, PopulationShelf::describe(file)});
+    fileList.fill(std::move(rows));
+}
+
+void World::pickFromTheList(const sf::Event& press)
+{
+    const sf::Vector2f at(sf::Vector2i(press.mouseButton.x, press.mouseButton.y));
+    if (const std::optional<std::string> name = fileList.pickAt(at, fieldSize()))
+        fileNameBox->setName(*name);
 }
 
 void World::fileNameBoxEvent(const sf::Event& event)
 {
+    if (event.type == sf::Event::KeyPressed &&
+        (event.key.code == sf::Keyboard::Up || event.key.code == sf::Keyboard::Down)) {
+        if (const std::optional<std::string> name = fileList.move(event.key.code == sf::Keyboard::Down ? 1 : -1))
+            fileNameBox->setName(*name);
+        return;
+    }
     fileNameBox->handle(event);
     const FileNameBox::State state = fileNameBox->state();
     if (state == FileNameBox::State::Open)

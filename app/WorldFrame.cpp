@@ -2,6 +2,7 @@
 
 #include "actors/Geometry.hpp"
 #include "app/FrameStats.hpp"
+#include "ui/KeyList.hpp"
 #include "ui/MessagePanel.hpp"
 #include "ui/StatusText.hpp"
 
@@ -74,13 +75,22 @@ void World::drawTo(sf::RenderTarget& target)
         inspector.draw(target);
     }
 
+    const sf::Time now = uptime.getElapsedTime();
+    firstStartHint.draw(target, panelFont, now);
+    if (showKeys)
+        KeyList::draw(target, panelFont);
     if (notice.shownAt(uptime.getElapsedTime()))
         MessagePanel::draw(target, panelFont, sf::String::fromUtf8(notice.text().begin(), notice.text().end()),
                            notice.isFailure() ? MessagePanel::Look::Failure : MessagePanel::Look::Notice,
                            MessagePanel::Place::Top);
-    if (fileNameBox)
+    if (fileNameBox) {
         MessagePanel::draw(target, panelFont, fileNameBox->text(), MessagePanel::Look::Question,
                            MessagePanel::Place::Middle);
+        fileList.draw(target, panelFont);
+    } else {
+        // While the box is open the toolbar waits: its names would only be in the way.
+        tooltips.draw(target, panelFont, now);
+    }
 }
 
 void World::drawField(sf::RenderTarget& target)

@@ -2,6 +2,7 @@
 
 #include "app/Settings.hpp"
 #include "platform/ExecutablePath.hpp"
+#include "platform/GraphicsErrorFilter.hpp"
 #include "ui/FontLocator.hpp"
 #include "ui/ToggleButton.hpp"
 
@@ -24,25 +25,29 @@ struct ToolbarEntry {
     void (World::*command)();
     bool onPress;
     bool toggleOnRelease;
+    /// What the pointer resting on it shows: the button's name and its key, if any.
+    const char* name;
 };
 
 /// The toolbar, in the order that clicks are offered to it. Pictures are 70 px apart.
 const ToolbarEntry toolbar[] = {
-    {"/Images/exit.png", nullptr, Column::Right, Edge::Top, 0, &World::onExit, false, false},
-    {"/Images/help.png", nullptr, Column::Right, Edge::Top, 70, &World::onHelp, false, false},
-    {"/Images/save.png", nullptr, Column::Right, Edge::Bottom, 140, &World::onSave, true, false},
-    {"/Images/load.png", nullptr, Column::Right, Edge::Bottom, 70, &World::onLoad, true, false},
-    {"/Images/play.png", "/Images/pause.png", Column::Right, Edge::Bottom, 0, &World::onPlayPause, true, false},
-    {"/Images/less_food.png", nullptr, Column::Left, Edge::Top, 0, &World::onLessFood, false, false},
-    {"/Images/more_food.png", nullptr, Column::Left, Edge::Top, 70, &World::onMoreFood, false, false},
+    {"/Images/exit.png", nullptr, Column::Right, Edge::Top, 0, &World::onExit, false, false, "Exit (Escape)"},
+    {"/Images/help.png", nullptr, Column::Right, Edge::Top, 70, &World::onHelp, false, false,
+     "Help page in the browser (H or F1: the keys)"},
+    {"/Images/save.png", nullptr, Column::Right, Edge::Bottom, 140, &World::onSave, true, false, "Save the population"},
+    {"/Images/load.png", nullptr, Column::Right, Edge::Bottom, 70, &World::onLoad, true, false, "Load a population"},
+    {"/Images/play.png", "/Images/pause.png", Column::Right, Edge::Bottom, 0, &World::onPlayPause, true, false,
+     "Pause / play (P)"},
+    {"/Images/less_food.png", nullptr, Column::Left, Edge::Top, 0, &World::onLessFood, false, false, "Less food"},
+    {"/Images/more_food.png", nullptr, Column::Left, Edge::Top, 70, &World::onMoreFood, false, false, "More food"},
     {"/Images/respwan_food_on.png", "/Images/respwan_food_off.png", Column::Left, Edge::Top, 140, &World::onRespawnFood,
-     true, true},
-    {"/Images/less_ladybug.png", nullptr, Column::Left, Edge::Top, 210, &World::onLessBugs, false, false},
-    {"/Images/more_ladybug.png", nullptr, Column::Left, Edge::Top, 280, &World::onMoreBugs, false, false},
+     true, true, "Respawn eaten food on / off"},
+    {"/Images/less_ladybug.png", nullptr, Column::Left, Edge::Top, 210, &World::onLessBugs, false, false, "Fewer ladybugs"},
+    {"/Images/more_ladybug.png", nullptr, Column::Left, Edge::Top, 280, &World::onMoreBugs, false, false, "More ladybugs"},
     {"/Images/elite_ladybug_on.png", "/Images/elite_ladybug_off.png", Column::Left, Edge::Top, 350, &World::onEliteOnly,
-     true, false},
-    {"/Images/less_hazard.png", nullptr, Column::Left, Edge::Top, 420, &World::onLessHazards, false, false},
-    {"/Images/more_hazard.png", nullptr, Column::Left, Edge::Top, 490, &World::onMoreHazards, false, false},
+     true, false, "Elite ladybugs opaque, the others faint: on / off"},
+    {"/Images/less_hazard.png", nullptr, Column::Left, Edge::Top, 420, &World::onLessHazards, false, false, "Fewer hazards"},
+    {"/Images/more_hazard.png", nullptr, Column::Left, Edge::Top, 490, &World::onMoreHazards, false, false, "More hazards"},
 };
 
 /// The first full-screen mode is the best the display offers; some displays list none.
@@ -71,7 +76,10 @@ void World::setup()
     sim.generation = 0;
     appDir = executableDirectory();
     sim.random.seed(static_cast<std::uint32_t>(std::time(nullptr)));
-    window.emplace(fullScreenMode(), settings::windowTitle, sf::Style::Fullscreen, sf::ContextSettings());
+    {
+        const GraphicsErrorFilter quiet;
+        window.emplace(fullScreenMode(), settings::windowTitle, sf::Style::Fullscreen, sf::ContextSettings());
+    }
     sim.size = window->getSize();
     hasFont = loadFont(font, appDir, errors);
 
@@ -102,7 +110,10 @@ void World::setup()
         };
         if (toggle)
             toggle->toggleOnRelease = entry.toggleOnRelease;
+        tooltips.add({static_cast<float>(x), static_cast<float>(y), static_cast<float>(w), static_cast<float>(h)},
+                     entry.name);
         buttons.push_back(std::move(button));
+        buttonCommands.push_back(command);
     }
 
     sim.pictures.food = textures.get(textures.load(appDir + "/Images/food.png"));

@@ -1,4 +1,5 @@
 #include "app/World.hpp"
+#include "platform/FirstStart.hpp"
 #include "platform/GraphicalDisplay.hpp"
 #include "platform/Terminal.hpp"
 
@@ -21,6 +22,8 @@ int main()
     World world(std::cin, std::cout, std::cerr);
     world.dialoguesInWindow = !standardInputIsTerminal();
     world.setup();
+    if (FirstStart::claim(FirstStart::markFolder()))
+        world.firstStartHint.start(world.uptime.getElapsedTime());
     world.run();
     if (world.window)
         world.window->close();

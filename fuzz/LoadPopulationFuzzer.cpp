@@ -4,6 +4,7 @@
 
 #include "app/World.hpp"
 #include "persistence/PopulationFile.hpp"
+#include "persistence/PopulationSummary.hpp"
 #include "support/AppTesting.hpp"
 #include "support/ReliabilityTesting.hpp"
 #include "support/TestWorld.hpp"
@@ -73,11 +74,13 @@ void checkLoad(const World& world, const PopulationSnapshot& before, const Resul
     if (const std::string fault = world.sim.invariantViolation(); !fault.empty())
         fail("after the load: " + fault);
 
-    // The reader's verdict on the same bytes, and the one rule the world adds: a generation
-    // that the next generation end could not count on from.
-    const bool acceptable = read.ok() && read.value().generation != INT_MAX;
+    // The reader's verdict on the same bytes, and the rules the world adds: a generation that the
+    // next generation end could not count on from, and a file that holds no population.
+    const bool acceptable =
+        read.ok() && read.value().generation != INT_MAX && PopulationSummary::of(read.value()).has_value();
     if (loaded && !acceptable)
-        fail("the load took a file it must refuse: " + (read.ok() ? "its generation cannot go on" : read.error()));
+        fail("the load took a file it must refuse: "
+             + (read.ok() ? "its generation cannot go on or it holds no population" : read.error()));
     if (!loaded && acceptable)
         fail("the load refused a file it must take: " + errors);
 

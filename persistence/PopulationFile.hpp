@@ -18,15 +18,6 @@ struct PopulationContents {
     std::vector<std::vector<double>> chromosomes;
 };
 
-/// The outcome of reading a population file: its contents, or the reason it was refused.
-struct PopulationReadResult {
-    PopulationContents contents;
-    /// Empty when the file was read; otherwise one line, e.g. "line 6: 'x1' is not a number".
-    std::string error;
-
-    bool ok() const { return error.empty(); }
-};
-
 /// The plain-text population file: "Generations:", the generation, "Genome length:", the gene
 /// count, then "Chromosome: i" and a line of genes for each chromosome.
 class PopulationFile {

@@ -3,6 +3,7 @@
 #include "actors/Geometry.hpp"
 #include "persistence/AtomicFile.hpp"
 #include "persistence/PopulationFile.hpp"
+#include "persistence/PopulationSummary.hpp"
 
 #include <algorithm>
 #include <cerrno>
@@ -399,6 +400,9 @@ Result<> Simulation::loadPopulation(const std::string& path)
         return failure(what, path, read.error());
 
     const PopulationContents& contents = read.value();
+    // Loading a file of no population (a page, a note) would change nothing but the history.
+    if (!PopulationSummary::of(contents))
+        return failure(what, path, PopulationSummary::noPopulation);
     // A population at the counter's last value could never count another generation.
     if (contents.generation && *contents.generation == std::numeric_limits<int>::max())
         return failure(what, path,

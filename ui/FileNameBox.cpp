@@ -59,6 +59,13 @@ std::string FileNameBox::name() const
     return std::string(utf8.begin(), utf8.end());
 }
 
+void FileNameBox::setName(const std::string& utf8)
+{
+    typed = sf::String::fromUtf8(utf8.begin(), utf8.end());
+    if (typed.getSize() > maxLength)
+        typed.erase(maxLength, typed.getSize() - maxLength);
+}
+
 sf::String FileNameBox::text() const
 {
     sf::String shown = prompt;

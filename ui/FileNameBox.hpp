@@ -33,6 +33,9 @@ public:
     /// The name typed so far, in UTF-8.
     std::string name() const;
 
+    /// Replaces the name typed so far with `utf8` (a name picked from a list), cut to `maxLength`.
+    void setName(const std::string& utf8);
+
     /// What the box shows: the prompt, the end of the name and a cursor.
     sf::String text() const;
 

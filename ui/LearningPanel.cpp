@@ -1,5 +1,7 @@
 #include "ui/LearningPanel.hpp"
 
+#include "ui/AxisMarks.hpp"
+
 #include <algorithm>
 #include <cmath>
 #include <iomanip>
@@ -110,15 +112,12 @@ public:
 
 void drawAxes(PanelCanvas& canvas, const ChartArea& chart)
 {
-    std::vector<double> marks{chart.range.low, chart.range.high};
-    if (chart.range.low < 0.0)
-        marks.push_back(0.0);
-    else
-        marks.push_back(chart.range.high / 2.0);
-    for (const double value : marks) {
-        const float y = chart.y(value);
-        canvas.line({chart.left, y}, {chart.right, y}, 1.0f, value == 0.0 ? sf::Color(0, 0, 0, 70) : grid);
-        canvas.text(mark(value), {chart.left - 5.0f, y - 8.0f}, PanelCanvas::labelSize, PanelCanvas::softInk, Align::Right);
+    const float labelGap = PanelCanvas::labelSize + 2.0f;
+    for (const AxisMarks::Mark& at : AxisMarks::of(chart.range.low, chart.range.high, chart.top, chart.bottom, labelGap)) {
+        canvas.line({chart.left, at.y}, {chart.right, at.y}, 1.0f, at.value == 0.0 ? sf::Color(0, 0, 0, 70) : grid);
+        if (at.labelled)
+            canvas.text(mark(at.value), {chart.left - 5.0f, at.y - 8.0f}, PanelCanvas::labelSize, PanelCanvas::softInk,
+                        Align::Right);
     }
     canvas.line({chart.left, chart.top}, {chart.left, chart.bottom}, 1.0f, axis);
     canvas.line({chart.left, chart.bottom}, {chart.right, chart.bottom}, 1.0f, axis);

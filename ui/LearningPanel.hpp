@@ -9,7 +9,7 @@
 
 #include <optional>
 
-/// The learning panel: a translucent chart of best and average fitness and of pursuit
+/// The learning panel: an opaque chart of best and average fitness and of pursuit
 /// efficiency over the generations, each series' moving average bold over its faint raw
 /// figures, with axes, a legend and the latest figures. Its drawing is built once per change
 /// of the figures or of its place and then only drawn.

@@ -1,5 +1,7 @@
 #include "ui/MessagePanel.hpp"
 
+#include "ui/TextWrap.hpp"
+
 #include <SFML/Graphics/RectangleShape.hpp>
 #include <SFML/Graphics/Text.hpp>
 
@@ -48,8 +50,11 @@ void MessagePanel::draw(sf::RenderTarget& target, const sf::Font* font, const sf
     shown.setCharacterSize(characterSize);
     shown.setFillColor(textColour);
     const sf::Vector2f area(target.getSize());
-    // A text too wide for the room between the toolbar's columns (a long path) is made smaller.
+    // A text too wide for the room between the toolbar's columns (a long path) goes on over more
+    // lines; only without a font to measure it by is it made smaller.
     const float room = area.x - 2.0f * sideMargin - 2.0f * padding;
+    if (font && shown.getLocalBounds().width > room && room > 0.0f)
+        shown.setString(TextWrap::wrap(text, *font, characterSize, room));
     const float natural = shown.getLocalBounds().width;
     if (natural > room && room > 0.0f)
         shown.setScale(room / natural, room / natural);

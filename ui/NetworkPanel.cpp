@@ -192,10 +192,13 @@ void NetworkPanel::drawActivity(const InspectedLadybug& ladybug, const sf::Float
     const float left = area.left;
     const float top = area.top;
     activity.text("Ladybug " + std::to_string(ladybug.id) + ": rank " + std::to_string(ladybug.rank) + " of " +
-                      std::to_string(ladybug.population) + (ladybug.elite ? ", elite" : ", not elite"),
+                      std::to_string(ladybug.population) + " by fitness now",
                   {left + padding, top + 6.0f}, PanelCanvas::titleSize, ring);
+    // Elite is what the last breeding did with it, not where its fitness stands now.
     activity.text("fitness " + PanelCanvas::fixed(ladybug.fitness, 2) + "    energy " +
-                      PanelCanvas::fixed(ladybug.energy, 1),
+                      PanelCanvas::fixed(ladybug.energy, 1) +
+                      (ladybug.elite ? "    elite: kept unchanged at the last breeding"
+                                     : "    not elite: new genes at the last breeding"),
                   {left + padding, top + 26.0f}, PanelCanvas::labelSize, PanelCanvas::ink);
 
     const NetworkTrace& network = ladybug.network;

@@ -28,7 +28,7 @@ struct InspectedLadybug {
     bool operator==(const InspectedLadybug& other) const;
 };
 
-/// The ladybug inspector: a translucent panel with one ladybug's figures and its network live,
+/// The ladybug inspector: an opaque panel with one ladybug's figures and its network live,
 /// inputs labelled, every neuron with its activation, and every weight a connection coloured by
 /// its sign and drawn thicker with its size; and a ring around the ladybug in the field.
 class NetworkPanel {

@@ -11,7 +11,8 @@ namespace {
 /// Sides of the polygons that stand for circles: round enough at the panels' sizes.
 constexpr int circleSides = 24;
 constexpr float fullTurn = 6.2831853f;
-const sf::Color groundFill(255, 255, 255, 215);
+// Opaque: ladybugs passing under a panel would show as ghosts among its points.
+const sf::Color groundFill(255, 255, 255, 255);
 const sf::Color groundEdge(0, 0, 0, 90);
 constexpr float groundEdgeWidth = 1.0f;
 }

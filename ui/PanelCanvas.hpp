@@ -34,8 +34,8 @@ public:
     /// `font`; none are kept without one.
     void start(const sf::FloatRect& area, const sf::Font* font);
 
-    /// `start`, then the panel's translucent white ground with a thin edge, through which the
-    /// field shows.
+    /// `start`, then the panel's opaque white ground with a thin edge, which hides the field
+    /// beneath.
     void startPanel(const sf::FloatRect& area, const sf::Font* font);
 
     void rectangle(const sf::FloatRect& area, sf::Color colour);

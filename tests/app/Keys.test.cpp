@@ -45,7 +45,10 @@ TEST_P(WorldSpeedKeys, FiveReleasesFromOneRunTheWholeCycle)
 INSTANTIATE_TEST_SUITE_P(Keys, WorldSpeedKeys,
                          testing::Values(SpeedCase{"Space", sf::Keyboard::Space, {2, 4, 8, 16, 1}},
                                          SpeedCase{"KeypadPlus", sf::Keyboard::Add, {2, 4, 8, 16, 1}},
-                                         SpeedCase{"KeypadMinus", sf::Keyboard::Subtract, {16, 8, 4, 2, 1}}),
+                                         SpeedCase{"KeypadMinus", sf::Keyboard::Subtract, {16, 8, 4, 2, 1}},
+                                         // The main keyboard's + (Shift and =, or = alone) and -.
+                                         SpeedCase{"Plus", sf::Keyboard::Equal, {2, 4, 8, 16, 1}},
+                                         SpeedCase{"Minus", sf::Keyboard::Hyphen, {16, 8, 4, 2, 1}}),
                          [](const testing::TestParamInfo<SpeedCase>& info) { return info.param.name; });
 
 enum class Rate { Elitism, Mutation };
@@ -112,8 +115,8 @@ TEST(WorldKeys, KeysOutsideTheTableChangeNothing)
     world.sim.ga.elitismRate = 0.2;
     world.sim.ga.mutationRate = 0.05;
     for (sf::Keyboard::Key key : {sf::Keyboard::A, sf::Keyboard::Enter, sf::Keyboard::Numpad5, sf::Keyboard::LShift,
-                                  sf::Keyboard::Multiply, sf::Keyboard::Divide, sf::Keyboard::Equal,
-                                  sf::Keyboard::Hyphen, sf::Keyboard::PageUp, sf::Keyboard::Unknown}) {
+                                  sf::Keyboard::Multiply, sf::Keyboard::Divide, sf::Keyboard::PageUp,
+                                  sf::Keyboard::Unknown}) {
         world.handleEvent(keyEvent(sf::Event::KeyReleased, key));
         EXPECT_TRUE(world.running) << key;
         EXPECT_EQ(world.speed, 4) << key;
@@ -129,6 +132,54 @@ TEST(WorldKeys, EscapeEndsTheRunOnRelease)
     world.handleEvent(keyEvent(sf::Event::KeyPressed, sf::Keyboard::Escape));
     EXPECT_TRUE(world.running);
     world.handleEvent(keyEvent(sf::Event::KeyReleased, sf::Keyboard::Escape));
+    EXPECT_FALSE(world.running);
+}
+
+TEST(WorldKeys, PPausesAndResumesTheWorld)
+{
+    TestWorld world;
+    world.handleEvent(keyEvent(sf::Event::KeyPressed, sf::Keyboard::P));
+    EXPECT_FALSE(world.paused) << "on the press";
+    world.handleEvent(keyEvent(sf::Event::KeyReleased, sf::Keyboard::P));
+    EXPECT_TRUE(world.paused);
+    world.handleEvent(keyEvent(sf::Event::KeyReleased, sf::Keyboard::P));
+    EXPECT_FALSE(world.paused);
+}
+
+class WorldKeyListKeys : public testing::TestWithParam<sf::Keyboard::Key> {};
+
+TEST_P(WorldKeyListKeys, ShowAndHideTheKeyList)
+{
+    TestWorld world;
+    world.handleEvent(keyEvent(sf::Event::KeyReleased, GetParam()));
+    EXPECT_TRUE(world.showKeys);
+    world.handleEvent(keyEvent(sf::Event::KeyReleased, GetParam()));
+    EXPECT_FALSE(world.showKeys);
+}
+
+INSTANTIATE_TEST_SUITE_P(Keys, WorldKeyListKeys, testing::Values(sf::Keyboard::H, sf::Keyboard::F1));
+
+// Escape closes one thing at a time, the innermost first, and ends the run only with nothing open.
+TEST(WorldKeys, EscapeClosesTheKeyListThenTheInspectorThenTheLearningPanelThenQuits)
+{
+    TestWorld world;
+    world.populate();
+    world.running = true;
+    world.showKeys = true;
+    world.showLearning = true;
+    world.inspectedBug = world.sim.bugIds.front();
+    const auto escape = [&world] { world.handleEvent(keyEvent(sf::Event::KeyReleased, sf::Keyboard::Escape)); };
+
+    escape();
+    EXPECT_FALSE(world.showKeys);
+    EXPECT_TRUE(world.inspectedBug && world.showLearning && world.running);
+    escape();
+    EXPECT_FALSE(world.inspectedBug);
+    EXPECT_TRUE(world.showLearning && world.running);
+    escape();
+    EXPECT_FALSE(world.showLearning);
+    EXPECT_TRUE(world.running);
+    escape();
     EXPECT_FALSE(world.running);
 }
 

@@ -260,8 +260,38 @@ INSTANTIATE_TEST_SUITE_P(
                     RefusedCase{"GenomeLengthNotANumber", withLine(4, "ten")},
                     // The bad value stands after the chromosomes that would have added ladybugs.
                     RefusedCase{"BadGeneInTheLastChromosome", withLine(52, "1 2 3 zz")},
-                    RefusedCase{"GenerationsAtTheEnd", fileHeader(60) + fileChromosomes(22) + "Generations:\n"}),
+                    RefusedCase{"GenerationsAtTheEnd", fileHeader(60) + fileChromosomes(22) + "Generations:\n"},
+                    // Files that read whole but hold neither a generation nor a chromosome.
+                    RefusedCase{"Empty", ""},
+                    RefusedCase{"OneWord", "hello\n"},
+                    RefusedCase{"AWebPage", "<!DOCTYPE html>\n<html><body><p>Help</p></body></html>\n"},
+                    RefusedCase{"OnlyAGenomeLength", "Genome length:\n65\n"}),
     [](const testing::TestParamInfo<RefusedCase>& info) { return info.param.name; });
+
+TEST_F(WorldFiles, AFileOfNoPopulationIsSaidToHoldNoneAndKeepsTheLearningHistory)
+{
+    GenerationRecord record;
+    record.generation = 0;
+    world.learning.add(record);
+    const unsigned long history = world.learning.version();
+    writeFile("help.html", "<html><body>How to use it</body></html>\n");
+
+    EXPECT_FALSE(load(pathOf("help.html")));
+
+    EXPECT_EQ(errors, "Could not load a population from '" + pathOf("help.html") +
+                          "': it holds no population (no generation and no chromosome)\n");
+    EXPECT_EQ(world.learning.version(), history);
+    EXPECT_EQ(world.learning.records().size(), 1u);
+}
+
+TEST_F(WorldFiles, AGenerationAloneIsAPopulationToGoOnFrom)
+{
+    const PopulationSnapshot before(world.sim);
+    writeFile("late.txt", "Generations:\n77\n");
+    ASSERT_TRUE(load(pathOf("late.txt"))) << errors;
+    EXPECT_EQ(world.sim.generation, 77);
+    EXPECT_EQ(PopulationSnapshot(world.sim).genes, before.genes);
+}
 
 TEST_F(WorldFiles, TheLargestGenerationThatCanStillGoOnIsTaken)
 {

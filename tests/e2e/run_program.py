@@ -107,6 +107,7 @@ SAVE_PROMPT = ("---SAVING---\nType the file name to save or 'abort' to cancel th
 LOAD_PROMPT = "---LOADING---\nType the file name to load or 'abort' to cancel the operation\n>"
 FIRST_WORD_NOTE = "Only the first word counts: the file name is '%s'.\n"
 NO_DISPLAY = "Vivarium needs a graphical display: "
+NO_POPULATION = "it holds no population (no generation and no chromosome)"
 
 # The box of a save or load in the window stands in the middle of the screen; notices stand at its
 # top. Each panel is filled with a colour of its own, which nothing else on the screen shows.
@@ -114,6 +115,17 @@ BOX_FILL = (250, 250, 240)
 NOTICE_FILL = (224, 240, 255)
 FAILURE_FILL = (255, 226, 222)
 BOX_AREA = (SIDE + 1, HEIGHT // 4, RIGHT - 1, 3 * HEIGHT // 4)
+# The list of population files under the box: 640 px wide, from 80 px below the middle; its rows
+# 24 px high below a title row.
+LIST_AREA = ((WIDTH - 640) // 2, HEIGHT // 2 + 80, (WIDTH + 640) // 2, HEIGHT - 12)
+LIST_FIRST_ROW = HEIGHT // 2 + 80 + 8 + 26
+LIST_ROW = 24
+# The key list (H or F1) in the middle of the window, and the toolbar's names under the pointer,
+# the first-start hint at the bottom middle: each its own ground.
+KEY_LIST_FILL = (246, 246, 252)
+TOOLTIP_FILL = (255, 255, 225)
+HINT_FILL = (40, 60, 40)
+HINT_AREA = (SIDE + 1, HEIGHT - 240, RIGHT - 1, HEIGHT - 100)
 NOTICE_AREA = (SIDE + 1, 0, RIGHT - 1, 120)
 
 # The machine is slow and shared: conditions are polled for up to this long.
@@ -522,11 +534,24 @@ def on_screen(width, height):
     return mark
 
 
+def started_before(env, folder):
+    """`env` with a configuration folder of its own under `folder` that holds the mark of an
+    earlier start, so the program shows no first-start hint, and writes nothing into the user's."""
+    config = os.path.join(folder, "config")
+    os.makedirs(os.path.join(config, "vivarium"))
+    with open(os.path.join(config, "vivarium", "started-before"), "w") as f:
+        f.write("started\n")
+    return dict(env, XDG_CONFIG_HOME=config)
+
+
 class ProgramCase(unittest.TestCase):
     """One run of the program on its own screen, from its own folder; with a terminal on its
-    standard input unless `CONSOLE` is false."""
+    standard input unless `CONSOLE` is false. It has started before (no first-start hint) unless
+    `FIRST_START` is set; with `OPENER_STATUS` set, xdg-open is a stand-in that ends with it."""
 
     CONSOLE = True
+    FIRST_START = False
+    OPENER_STATUS = None
 
     def setUp(self):
         width, height = getattr(getattr(self, self._testMethodName), "screen_size", (WIDTH, HEIGHT))
@@ -539,7 +564,19 @@ class ProgramCase(unittest.TestCase):
         # Started from another folder: what the program reads and writes lies beside it all the same.
         self.elsewhere = tempfile.mkdtemp(prefix="vivarium-e2e-cwd-")
         self.addCleanup(shutil.rmtree, self.elsewhere, True)
-        self.program = RunningProgram(self.folder, self.screen, cwd=self.elsewhere, console=self.CONSOLE)
+        self.home = tempfile.mkdtemp(prefix="vivarium-e2e-home-")
+        self.addCleanup(shutil.rmtree, self.home, True)
+        env = dict(self.screen.env, XDG_CONFIG_HOME=os.path.join(self.home, "config"))
+        if not self.FIRST_START:
+            env = started_before(self.screen.env, self.home)
+        if self.OPENER_STATUS is not None:
+            opener = os.path.join(self.home, "bin", "xdg-open")
+            os.makedirs(os.path.dirname(opener))
+            with open(opener, "w") as f:
+                f.write("#!/bin/sh\necho \"$1\" > '%s.asked'\nexit %d\n" % (opener, self.OPENER_STATUS))
+            os.chmod(opener, 0o755)
+            env["PATH"] = os.path.dirname(opener) + os.pathsep + env["PATH"]
+        self.program = RunningProgram(self.folder, self.screen, cwd=self.elsewhere, env=env, console=self.CONSOLE)
         self.addCleanup(self.program.stop)
 
     # --- looking at the screen -------------------------------------------------------------
@@ -821,6 +858,27 @@ class ProgramTest(ProgramCase):
 
 
 
+    def test_a_file_of_no_population_is_refused_on_the_console(self):
+        for name, text in (("empty.txt", ""), ("hello.txt", "hello\n"), ("help.html", None)):
+            with self.subTest(name):
+                if text is not None:
+                    with open(self.program.path(name), "w") as f:
+                        f.write(text)
+                written = len(self.program.err.text())
+                self.program.run_dialogue("load", LOAD_PROMPT, name)
+                line = "Could not load a population from '%s': %s\n" % (self.program.path(name), NO_POPULATION)
+                wait_until(lambda: self.program.err.text()[written:] == line,
+                           lambda: "%r on standard error, not %r" % (line, self.program.err.text()[written:]))
+        self.assert_still_running()
+
+    def test_the_start_says_nothing_of_vertical_sync(self):
+        # The window shows its status text, so the window and its drawing are set up.
+        self.program.keys("g")
+        time.sleep(1.0)
+        self.assertNotIn("vertical sync", self.program.err.text())
+        self.assertEqual(self.program.err.text(), "")
+
+
 def fill_pixels(shot, area, colour):
     return shot.count(area, lambda p: p == colour)
 
@@ -866,11 +924,12 @@ class WindowDialogueTest(ProgramCase):
 
         self.open_box("save")
         # The world stands still while the box is open, and keys other than the box's change nothing:
-        # the box takes no space, and the world gets neither it nor the arrows.
+        # the box takes no space, and the world gets neither it nor the arrows (Up and Down pick
+        # from the box's list of files).
         still = self.screen.shot()
         time.sleep(1.5)
         self.assertTrue(self.screen.shot().data == still.data, "the world moved while the box was open")
-        self.type_in_box(None, "space", "Right", "Up")
+        self.type_in_box(None, "space", "Right", "Left")
         self.type_in_box("x")
         wait_until(lambda: self.screen.shot().region(BOX_AREA) != still.region(BOX_AREA), "the typed x in the box")
         self.assertEqual(self.screen.shot().region(TEXT_AREA), still.region(TEXT_AREA), "the status text changed")
@@ -894,6 +953,76 @@ class WindowDialogueTest(ProgramCase):
         wait_until(lambda: self.screen.shot().data != running.data, "the world to move again")
         self.assertEqual(self.program.out.text(), "")
         self.assertEqual(os.listdir(self.elsewhere), [])
+        self.assert_still_running()
+
+    def test_a_file_of_no_population_is_refused_in_the_window_and_the_learning_history_stays(self):
+        # The learning panel's title says "since the start" until a population is loaded.
+        learning, _ = panel_areas(WIDTH, HEIGHT)
+        title = (learning[0], learning[1], learning[2], learning[1] + 30)
+        self.program.keys("g")
+        wait_until(lambda: changed_share(self.screen.shot(), self.screen.shot(), title) == 0 and
+                   self.screen.shot().count(title, is_text_ink) > 100, "the learning panel's title")
+        before = self.screen.shot().region(title)
+        written = len(self.program.err.text())
+        self.ask_in_box("load", "help.html")
+        wait_until(lambda: self.notice_shown(FAILURE_FILL), "the refusal in the window")
+        self.assertFalse(self.notice_shown(NOTICE_FILL), "a notice of a load")
+        self.assertEqual(self.program.err.text()[written:],
+                         "Could not load a population from '%s': %s\n" % (self.program.path("help.html"), NO_POPULATION))
+        # The notice may stand over the panel's title while it shows.
+        wait_until(lambda: not self.notice_shown(FAILURE_FILL), "the refusal to go")
+        self.assertEqual(self.screen.shot().region(title), before, "the learning panel's title changed")
+        self.assert_still_running()
+
+    def write_population(self, name, generation, count, age):
+        """Writes a population file of `count` chromosomes whose genes tell it apart, last written
+        `age` seconds ago; returns its text."""
+        text = "Generations:\n%d\nGenome length:\n65\n" % generation + "".join(
+            "Chromosome: %d\n%s\n" % (i, " ".join(format(((i + generation) * 7 + j) % 19 - 9.5, ".6g")
+                                                   for j in range(65))) for i in range(count))
+        path = self.program.path(name)
+        with open(path, "w") as f:
+            f.write(text)
+        moment = time.time() - age
+        os.utime(path, (moment, moment))
+        return text
+
+    def list_shown(self):
+        return fill_pixels(self.screen.shot(), LIST_AREA, BOX_FILL) > 20000
+
+    def test_the_load_box_lists_the_population_files_newest_first_to_pick_with_arrows_or_a_click(self):
+        texts = {"newest.txt": self.write_population("newest.txt", 40, 20, 10),
+                 "middle.txt": self.write_population("middle.txt", 30, 20, 100),
+                 "oldest.txt": self.write_population("oldest.txt", 20, 20, 1000)}
+        with open(self.program.path("notes.txt"), "w") as f:
+            f.write("hello\n")
+
+        # Down twice picks the second newest; Enter loads it.
+        self.open_box("load")
+        wait_until(self.list_shown, "the list of files under the load box")
+        self.keep_screenshot(self.screen.shot(), "load-box")
+        self.type_in_box(None, "Down", "Down")
+        self.type_in_box(None, "Return")
+        wait_until(lambda: not self.box_shown(), "the box to close")
+        self.ask_in_box("save", "check.txt")
+        self.assertEqual(self.read_population("check.txt"), texts["middle.txt"])
+
+        # The save box lists the same files, and check.txt, just saved, first; Up from the top
+        # stays there. A click on the fourth row (oldest.txt) picks it.
+        self.open_box("load")
+        wait_until(self.list_shown, "the list under the load box again")
+        self.program.click_at(WIDTH // 2, LIST_FIRST_ROW + 3 * LIST_ROW + LIST_ROW // 2)
+        self.type_in_box(None, "Return")
+        wait_until(lambda: not self.box_shown(), "the box to close after the click")
+        self.open_box("save")
+        wait_until(self.list_shown, "the list under the save box")
+        self.type_in_box(None, "Down", "Up", "Up")
+        self.type_in_box(None, "Return")
+        wait_until(lambda: not self.box_shown(), "the save box to close")
+        # The save went to the newest file, check.txt, which now holds what oldest.txt held.
+        wait_until(lambda: self.read_population("check.txt") == texts["oldest.txt"], "check.txt to hold oldest.txt")
+        self.assertEqual(set(os.listdir(self.folder)) - self.initial_files,
+                         {"newest.txt", "middle.txt", "oldest.txt", "notes.txt", "check.txt"})
         self.assert_still_running()
 
     def test_escape_and_abort_cancel_the_window_box(self):
@@ -928,6 +1057,165 @@ class WindowDialogueTest(ProgramCase):
                 wait_until(lambda: not self.notice_shown(FAILURE_FILL), "the failure notice to go")
         self.assertEqual(set(os.listdir(self.folder)), self.initial_files)
         self.assert_still_running()
+
+
+class KeysTest(ProgramCase):
+    """The keys and the pointer beside the toolbar: P, the main keyboard's + and -, the key list,
+    Escape closing one thing at a time, and the buttons' names."""
+
+    def key_list_shown(self, shot=None):
+        return fill_pixels(shot or self.screen.shot(), BOX_AREA, KEY_LIST_FILL) > 50000
+
+    def test_p_pauses_and_resumes_and_the_pause_button_follows(self):
+        self.program.keys("p")
+        wait_until(lambda: self.shows_picture("pause", "play.png"), "the play picture after P")
+        still = self.steady_shot()
+        time.sleep(1.0)
+        self.assertEqual(self.screen.shot().data, still.data, "the world moved while paused")
+        self.program.keys("p")
+        wait_until(lambda: self.shows_picture("pause", "pause.png"), "the pause picture after P again")
+        wait_until(lambda: self.screen.shot().data != still.data, "the world to move again")
+
+    def test_the_main_keyboard_s_plus_and_minus_change_the_speed(self):
+        # The generation line ends with the speed while the world runs, "(Speed = 2x)".
+        line = (0, HEIGHT - 133 + 63, 300, HEIGHT - 133 + 84)
+
+        def shown():
+            return self.screen.shot().region(line)
+
+        def wait_for(condition, what):
+            wait_until(condition, what, patience=10)
+
+        # A generation that ends meanwhile changes the line too: then the round is run again.
+        for attempt in range(3):
+            try:
+                one = shown()
+                self.program.keys("plus")
+                wait_for(lambda: shown() != one, "+ to change the speed")
+                two = shown()
+                self.program.keys("equal")
+                wait_for(lambda: shown() not in (one, two), "= to change the speed")
+                self.program.keys("minus")
+                wait_for(lambda: shown() == two, "- to halve the speed to 2x")
+                self.program.keys("minus")
+                wait_for(lambda: shown() == one, "- to halve the speed to 1x")
+                return
+            except AssertionError:
+                if attempt == 2:
+                    raise
+
+    def test_the_key_list_shows_on_h_and_f1_and_escape_closes_the_innermost_first(self):
+        learning, inspector = panel_areas(WIDTH, HEIGHT)
+        text = (0, HEIGHT - 133, 340, HEIGHT)
+        self.program.click("respawn")
+        self.pause()
+        before = self.steady_shot()
+        self.assertFalse(self.key_list_shown(before))
+        for key in ("h", "F1"):
+            with self.subTest(key=key):
+                self.program.keys(key)
+                wait_until(self.key_list_shown, "the key list on " + key)
+                self.keep_screenshot(self.steady_shot(), "keys")
+                self.program.keys(key)
+                wait_until(lambda: self.steady_shot().data == before.data, "the key list to go on " + key)
+
+        ladybug = self.find_ladybug(before, (learning, inspector, text, BOX_AREA))
+        self.program.keys("g")
+        self.program.click_at(*ladybug)
+        self.program.keys("h")
+        wait_until(lambda: self.key_list_shown() and min(
+            changed_share(before, self.screen.shot(), panel) for panel in (learning, inspector)) > 0.9,
+            "the key list, the learning panel and the inspector")
+        # One Escape each: the key list, then the inspector, then the learning panel, then the run.
+        self.program.keys("Escape")
+        wait_until(lambda: not self.key_list_shown(), "Escape to close the key list")
+        self.assertGreater(changed_share(before, self.steady_shot(), inspector), 0.9, "the inspector closed too")
+        self.program.keys("Escape")
+        wait_until(lambda: changed_share(before, self.screen.shot(), inspector) < 0.1, "Escape to close the inspector")
+        self.assertGreater(changed_share(before, self.steady_shot(), learning), 0.9, "the learning panel closed too")
+        self.program.keys("Escape")
+        wait_until(lambda: changed_share(before, self.screen.shot(), learning) < 0.1, "Escape to close the panel")
+        self.assert_still_running()
+        self.program.keys("Escape")
+        self.assertEqual(self.program.wait_for_exit(), 0, self.program.err.text())
+
+    def tooltip_pixels(self, button):
+        x, y = BUTTONS[button]
+        # Beside the pointer, in the field next to the column, or left of it for the right column.
+        area = (max(0, x - 420), max(0, y - 40), min(WIDTH, x + SIDE + 420), min(HEIGHT, y + SIDE + 60))
+        return self.screen.shot().count(area, lambda p: p == TOOLTIP_FILL)
+
+    def test_a_pointer_resting_on_a_button_shows_its_name_until_a_press(self):
+        for button in ("more_hazard", "pause"):
+            with self.subTest(button=button):
+                x, y = BUTTONS[button]
+                self.screen.xdotool("mousemove", x + 35, y + 35)
+                wait_until(lambda: self.tooltip_pixels(button) > 300, "the name of " + button)
+                self.screen.xdotool("mousemove", WIDTH // 2, HEIGHT // 2)
+                wait_until(lambda: self.tooltip_pixels(button) == 0, "the name to go with the pointer")
+        # A click hides it, and it stays hidden while the pointer rests where it clicked.
+        self.program.click("more_hazard")
+        wait_until(lambda: self.rim_pixels() > 100, "the hazard of the click")
+        time.sleep(1.5)
+        self.assertEqual(self.tooltip_pixels("more_hazard"), 0)
+        self.assertEqual(self.screen.shot().count(FIELD, lambda p: p == TOOLTIP_FILL), 0)
+
+
+class FirstStartTest(ProgramCase):
+    """The first start of the program for a user: a one-line hint that fades."""
+
+    FIRST_START = True
+
+    def hint_pixels(self):
+        return self.screen.shot().count(HINT_AREA, lambda p: p == HINT_FILL)
+
+    def test_the_first_start_shows_a_hint_that_fades_and_the_next_start_does_not(self):
+        wait_until(lambda: self.hint_pixels() > 2000, "the first-start hint")
+        self.keep_screenshot(self.screen.shot(), "first-start")
+        wait_until(lambda: self.hint_pixels() == 0, "the hint to fade out")
+        self.assertTrue(os.path.exists(os.path.join(self.home, "config", "vivarium", "started-before")))
+        self.program.keys("Escape")
+        self.assertEqual(self.program.wait_for_exit(), 0, self.program.err.text())
+
+        again = RunningProgram(self.folder, self.screen, cwd=self.elsewhere,
+                               env=dict(self.screen.env, XDG_CONFIG_HOME=os.path.join(self.home, "config")))
+        self.addCleanup(again.stop)
+        deadline = time.monotonic() + 3.0
+        while time.monotonic() < deadline:
+            self.assertEqual(self.hint_pixels(), 0, "a hint at the second start")
+            time.sleep(0.2)
+
+
+class HelpWithoutBrowserTest(ProgramCase):
+    """The help button where no browser opens the page (xdg-open ends with status 3)."""
+
+    CONSOLE = False
+    OPENER_STATUS = 3
+
+    def test_the_help_button_says_in_the_window_where_the_page_is(self):
+        self.program.click("help")
+        wait_until(lambda: fill_pixels(self.screen.shot(), NOTICE_AREA, FAILURE_FILL) > 5000, "the notice of the help page")
+        page = self.program.path("help.html")
+        with open(os.path.join(self.home, "bin", "xdg-open.asked")) as f:
+            self.assertEqual(f.read(), page + "\n")
+        wait_until(lambda: "Could not open the help page %s\n" % page in self.program.err.text(), "the console line")
+        self.assert_still_running()
+
+
+class HelpWithBrowserTest(ProgramCase):
+    """The help button where a browser opens the page (xdg-open ends with status 0)."""
+
+    CONSOLE = False
+    OPENER_STATUS = 0
+
+    def test_the_help_button_shows_no_notice_when_the_page_opens(self):
+        self.program.click("help")
+        wait_until(lambda: os.path.exists(os.path.join(self.home, "bin", "xdg-open.asked")), "the opener to be asked")
+        deadline = time.monotonic() + 3.0
+        while time.monotonic() < deadline:
+            self.assertEqual(fill_pixels(self.screen.shot(), NOTICE_AREA, FAILURE_FILL), 0)
+            time.sleep(0.2)
+        self.assertEqual(self.program.err.text(), "")
 
 
 class NoDisplayTest(unittest.TestCase):
@@ -1006,8 +1294,10 @@ class InstallTest(unittest.TestCase):
         icons = [self.at("share", "icons", "hicolor", "scalable", "apps", "vivarium.svg"),
                  self.at("share", "icons", "hicolor", "128x128", "apps", "vivarium.png")]
 
-        # The program's folder, as the build has it.
-        expected = {program, os.path.join(folder, "help.html"), command, entry} | set(icons)
+        lab = os.path.join(folder, "vivarium-lab")
+        lab_command = self.at("bin", "vivarium-lab")
+        # The program's folder, as the build has it, with the lab beside the program.
+        expected = {program, lab, os.path.join(folder, "help.html"), command, lab_command, entry} | set(icons)
         for extra in ("Images", "fonts"):
             for name in os.listdir(os.path.join(self.build, extra)) if os.path.isdir(os.path.join(self.build, extra)) else []:
                 expected.add(os.path.join(folder, extra, name))
@@ -1019,9 +1309,17 @@ class InstallTest(unittest.TestCase):
         with open(self.manifest) as f:
             self.assertEqual({line for line in f.read().split("\n") if line}, expected)
 
-        # The command is a link to the program; the menu entry starts the command.
+        # The commands are links to the program and the lab; the menu entry starts the program's.
         self.assertTrue(os.path.islink(command))
         self.assertEqual(os.path.realpath(command), os.path.realpath(program))
+        self.assertTrue(os.path.islink(lab_command))
+        self.assertEqual(os.path.realpath(lab_command), os.path.realpath(lab))
+        # The installed lab runs from anywhere, and its training saves where it is told.
+        trained = os.path.join(self.prefix, "trained.txt")
+        done = subprocess.run([lab_command, "--generations", "2", "--seed", "3", "--save", trained],
+                              capture_output=True, text=True, timeout=PATIENCE, env=without_leak_checks(os.environ))
+        self.assertEqual((done.returncode, done.stderr), (0, ""))
+        self.assertTrue(os.path.exists(trained))
         with open(entry) as f:
             fields = dict(line.split("=", 1) for line in f.read().split("\n") if "=" in line)
         self.assertEqual(fields["Exec"], '"%s"' % command)
@@ -1035,7 +1333,9 @@ class InstallTest(unittest.TestCase):
         self.addCleanup(screen.stop)
         elsewhere = tempfile.mkdtemp(prefix="vivarium-e2e-cwd-")
         self.addCleanup(shutil.rmtree, elsewhere, True)
-        started = RunningProgram(folder, screen, cwd=elsewhere, command=command)
+        home = tempfile.mkdtemp(prefix="vivarium-e2e-home-")
+        self.addCleanup(shutil.rmtree, home, True)
+        started = RunningProgram(folder, screen, cwd=elsewhere, env=started_before(screen.env, home), command=command)
         self.addCleanup(started.stop)
         for button, picture in FIRST_PICTURES.items():
             self.assertTrue(shows_picture(screen, folder, button, picture), "%s should show %s" % (button, picture))

@@ -78,11 +78,6 @@ std::ostream& operator<<(std::ostream& out, const FileCase& c)
     return out << c.name;
 }
 
-void expectUnchanged(const World& world, const PopulationSnapshot& before)
-{
-    EXPECT_TRUE(PopulationSnapshot(world.sim) == before);
-}
-
 // Generation `generation`, and chromosomes 0..count-1 hold the file's genes.
 LoadedCheck fileGenesIn(std::size_t count, int generation)
 {
@@ -132,7 +127,8 @@ TEST_P(MalformedFileCases, LoadsByTheRulesOrIsRefusedOnOneLineAndTheWorldStaysWh
 INSTANTIATE_TEST_SUITE_P(
     Files, MalformedFileCases,
     testing::Values(
-        FileCase{"EmptyFile", [] { return std::string(); }, "", expectUnchanged},
+        FileCase{"EmptyFile", [] { return std::string(); },
+                 "it holds no population (no generation and no chromosome)", nullptr},
         FileCase{"OnlyAHeader", [] { return fileHeader(50); }, "",
                  [](const World& world, const PopulationSnapshot& before) {
                      EXPECT_EQ(world.sim.generation, 50);

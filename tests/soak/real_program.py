@@ -90,7 +90,9 @@ class Program(e2e.RunningProgram):
                 f.write(FAKE_OPENER)
             os.chmod(opener, 0o755)
         env = dict(screen.env, PATH=os.path.join(folder, "bin") + os.pathsep + os.environ.get("PATH", ""))
-        super().__init__(folder, screen, cwd=folder, env=env)
+        # A user who has started the program before: no first-start hint, no mark in the real home.
+        self.home = tempfile.mkdtemp(prefix="vivarium-soak-home-")
+        super().__init__(folder, screen, cwd=folder, env=e2e.started_before(env, self.home))
 
     def resident_kib(self):
         """The program's resident memory in KiB, or None once it has ended."""
@@ -102,6 +104,10 @@ class Program(e2e.RunningProgram):
         except OSError:
             return None
         return None
+
+    def stop(self):
+        super().stop()
+        shutil.rmtree(self.home, True)
 
     def remove_folder(self):
         if self.own_folder:

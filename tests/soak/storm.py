@@ -30,7 +30,7 @@ import real_program as rp
 
 # Keys that change the world's speed or the breeding rates, and keys that must do nothing.
 ACTING_KEYS = ("space", "KP_Add", "KP_Subtract", "Left", "Right", "Up", "Down")
-IDLE_KEYS = ("Return", "a", "F1", "Tab", "BackSpace", "shift+Up", "ctrl+space", "KP_Enter", "Delete", "KP_Multiply")
+IDLE_KEYS = ("Return", "a", "F2", "Tab", "BackSpace", "shift+Up", "ctrl+space", "KP_Enter", "Delete", "KP_Multiply")
 SPEEDS = (1, 2, 4, 8, 16)
 BUTTON_ACTIONS = ("more_ladybug", "less_ladybug", "more_food", "less_food", "more_hazard", "less_hazard", "respawn",
                   "elite", "pause", "help", "save", "load")
@@ -323,7 +323,15 @@ class Storm:
 
         self.sampling = False
         memory = self.memory_figures()
-        program.keys("Escape")
+        # Escape closes what is open first (the inspector, after a click on a ladybug), then ends
+        # the run.
+        for _ in range(3):
+            program.keys("Escape")
+            try:
+                rp.wait_until(lambda: not program.running(), "Escape to end the run", patience=5)
+                break
+            except AssertionError:
+                continue
         status = program.wait_for_exit()
         if status != 0:
             raise AssertionError("Escape ended the program with status %d:\n%s" % (status, program.err.text()))

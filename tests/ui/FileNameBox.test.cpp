@@ -95,4 +95,18 @@ TEST(FileNameBox, ALongNameShowsItsEndBehindAnEllipsis)
     EXPECT_EQ(box.name().size(), FileNameBox::shownLength + 3);
 }
 
+TEST(FileNameBox, APickedNameReplacesWhatWasTypedAndTypingGoesOnFromIt)
+{
+    FileNameBox box(">", "abort");
+    for (const sf::Event& event : typing(U"x"))
+        box.handle(event);
+    box.setName("population.txt");
+    EXPECT_EQ(box.name(), "population.txt");
+    for (const sf::Event& event : typing(U"2"))
+        box.handle(event);
+    EXPECT_EQ(box.name(), "population.txt2");
+    box.setName(std::string(FileNameBox::maxLength + 10, 'n'));
+    EXPECT_EQ(box.name().size(), FileNameBox::maxLength);
+}
+
 }
