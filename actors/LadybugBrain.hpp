@@ -1,11 +1,12 @@
 #pragma once
 
+#include "actors/HazardRules.hpp"
 #include "brain/NeuralNet.hpp"
 
 #include <vector>
 
 /// The network that every ladybug of one simulation shares, pointed at each one's genes in turn,
-/// with the shared input vector and the way directions are coded into it.
+/// with the shared input vector, the way directions are coded into it and the hazard rules.
 class LadybugBrain {
 public:
     /// The network's shape: food receptors 0..2 and hazard receptors 3..5, a hidden layer, and
@@ -29,4 +30,7 @@ public:
     /// What the ladybugs sense with: the design's, which saved populations are bred for, unless
     /// the rules ask for the other.
     ReceptorCoding receptorCoding;
+    /// How the ladybugs sense hazards and score near them: the program's rules unless the
+    /// simulation's rules ask for others.
+    HazardRules hazardRules;
 };

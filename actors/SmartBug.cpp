@@ -79,6 +79,7 @@ void SmartBug::update(float seconds)
         return;
     }
 
+    const HazardRules& rules = shared->hazardRules;
     double* inputs = shared->brainInputs.data();
     for (int i = 0; i < inputCount; ++i)
         inputs[i] = 0.0;
@@ -92,9 +93,16 @@ void SmartBug::update(float seconds)
         danger = hazard->sprite.getPosition();
         hazardDistance = distanceBetween(danger, start);
         hazardCloseness = Hazard::reach - hazardDistance;
-        if (hazardCloseness > 0.0) {
+        // With the program's range this is hazardCloseness itself.
+        const double sensed = rules.senseRange - hazardDistance;
+        if (sensed > 0.0 && !(rules.onlyBeforeFood && hazardDistance >= targetBefore)) {
             codeDirection(relativeBearing(danger, start, hazardDistance, facing) + hazardSectorShift,
                 inputs + firstHazardInput, shared->receptorCoding);
+            if (rules.closenessCoding) {
+                const double scale = sensed / rules.senseRange;
+                for (int i = firstHazardInput; i < inputCount; ++i)
+                    inputs[i] *= scale;
+            }
         }
     }
 
@@ -120,11 +128,21 @@ void SmartBug::update(float seconds)
 
     const double targetAfter = distanceBetween(food, end);
     const double hazardAfter = hazard ? distanceBetween(danger, end) : 0.0;
-    if (hazardCloseness > 0.0)
-        fitness -= hazardCloseness * seconds;
-    else
-        fitness += seconds * (hazardAfter + (targetBefore - targetAfter - hazardDistance));
-    if (fitness < 0.0)
+    if (rules.isDefault()) {
+        if (hazardCloseness > 0.0)
+            fitness -= hazardCloseness * seconds;
+        else
+            fitness += seconds * (hazardAfter + (targetBefore - targetAfter - hazardDistance));
+    } else if (hazard && rules.penaltyReach - hazardDistance > 0.0) {
+        fitness -= seconds
+            * (rules.placeWeight * (rules.penaltyReach - hazardDistance) + rules.timePenalty
+                + rules.approachWeight * (hazardDistance - hazardAfter));
+    } else {
+        // Without a hazard both distances are 0 and so is the term away from it.
+        const double away = hazardDistance < rules.awayRange ? rules.awayWeight * (hazardAfter - hazardDistance) : 0.0;
+        fitness += seconds * ((targetBefore - targetAfter) + away);
+    }
+    if (rules.floorEachStep && fitness < 0.0)
         fitness = 0.0;
 
     energy -= std::fabs(turned) + moved;

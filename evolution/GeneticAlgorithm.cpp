@@ -112,7 +112,8 @@ void GeneticAlgorithm::computeCumulativeFitness()
     cumulativeFitness.resize(members.size());
     double sum = 0.0;
     for (std::size_t i = 0; i < members.size(); ++i) {
-        sum += members[i]->fitness;
+        // A fitness below 0 weighs as 0: a wheel slice cannot be negative.
+        sum += std::max(members[i]->fitness, 0.0);
         cumulativeFitness[i] = sum;
     }
 }

@@ -13,7 +13,7 @@ class Random;
 class GeneticAlgorithm {
 public:
     /// The population bred by `epoch`; not owned. At least 2 chromosomes, an even count, all of
-    /// the same length of at least 3 genes, fitness values of 0 or more.
+    /// the same length of at least 3 genes; the roulette counts a fitness below 0 as 0.
     std::vector<Chromosome*>* population = nullptr;
     /// Where breeding draws from; not owned. Set before the first `epoch`.
     Random* random = nullptr;
@@ -36,7 +36,8 @@ public:
     /// when strictly fitter than the weakest of them.
     void selectElite(int k);
 
-    /// Fills `cumulativeFitness` from the population in its current order.
+    /// Fills `cumulativeFitness` from the population in its current order, a negative fitness
+    /// counted as 0.
     void computeCumulativeFitness();
 
     /// A chromosome picked with probability close to its share of the total fitness (one draw).

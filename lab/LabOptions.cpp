@@ -207,6 +207,28 @@ Setter codings()
     };
 }
 
+/// A number from `low` to `high` into one of the hazard rules.
+Setter hazardRule(double HazardRules::*field, double low, double high, const char* what)
+{
+    return [=](LabOptions& options, std::string_view text) -> std::string {
+        double value = 0.0;
+        if (!decimal(text, value) || value < low || value > high)
+            return std::string("takes ") + what + ", not " + quoted(text);
+        options.hazardRules.*field = value;
+        return {};
+    };
+}
+
+Setter fitnessFloor()
+{
+    return [](LabOptions& options, std::string_view text) -> std::string {
+        if (text != "step" && text != "end")
+            return "takes step or end, not " + quoted(text);
+        options.hazardRules.floorEachStep = text == "step";
+        return {};
+    };
+}
+
 Setter seedList()
 {
     return [](LabOptions& options, std::string_view text) -> std::string {
@@ -358,6 +380,36 @@ public:
             "with --sweep, a heatmap of late pursuit efficiency",
             path(&LabOptions::plot));
         app.add_flag("-h,--help", options.help, "show this text")->disable_flag_override();
+
+        app.option_defaults()->group("Hazard rules (experiments; the defaults are Vivarium's)");
+        value("--hazard-sense", "PX", "hazard receptors read within PX of the hazard (default 100, its reach)",
+            hazardRule(&HazardRules::senseRange, 0.0, 100000.0, "pixels from 0 to 100000"));
+        app.add_flag("--hazard-closeness", options.hazardRules.closenessCoding,
+               "hazard receptors are also scaled by closeness, (PX - d) / PX")
+            ->disable_flag_override();
+        app.add_flag("--hazard-before-food", options.hazardRules.onlyBeforeFood,
+               "hazard receptors read a hazard only while it is nearer than the food")
+            ->disable_flag_override();
+        value("--fitness-floor", "WHEN",
+            "step: fitness kept at 0 or more after every update (default);\n"
+            "end: it may fall below 0, which the roulette counts as 0",
+            fitnessFloor());
+        value("--hazard-place", "W", "inside the reach, W x (reach - d) lost a second (default 1)",
+            hazardRule(&HazardRules::placeWeight, 0.0, 1000.0, "a weight from 0 to 1000"));
+        value("--hazard-penalty-reach", "PX",
+            "the terms inside the reach apply within PX (default 100, the reach);\n"
+            "the drain and the hazard exposure keep the reach",
+            hazardRule(&HazardRules::penaltyReach, 0.0, 100000.0, "pixels from 0 to 100000"));
+        value("--hazard-time", "C", "inside the reach, C more lost a second (default 0)",
+            hazardRule(&HazardRules::timePenalty, 0.0, 100000.0, "a number from 0 to 100000"));
+        value("--hazard-approach", "W",
+            "inside the reach, W x the pixels moved towards the hazard lost, as\n"
+            "pursuit gains count (default 0; moving away wins them back)",
+            hazardRule(&HazardRules::approachWeight, 0.0, 1000.0, "a weight from 0 to 1000"));
+        value("--hazard-away", "W", "outside the reach, W x the pixels gained away from the hazard (default 1)",
+            hazardRule(&HazardRules::awayWeight, 0.0, 1000.0, "a weight from 0 to 1000"));
+        value("--hazard-away-range", "PX", "... counted only while the hazard is closer than PX (default: anywhere)",
+            hazardRule(&HazardRules::awayRange, 0.0, 100000.0, "pixels from 0 to 100000"));
 
         app.option_defaults()->group("Sweeps");
         app.add_flag("--sweep", options.sweep,

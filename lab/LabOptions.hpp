@@ -30,6 +30,8 @@ struct LabOptions {
     double elitism = 0.2;
     /// How the ladybugs sense directions: the design's coding, or the linear one for experiments.
     SmartBug::ReceptorCoding receptors = SmartBug::ReceptorCoding::design;
+    /// How the ladybugs sense hazards and score near them; the program's rules unless asked.
+    HazardRules hazardRules;
     /// Population files to start from and to end with; empty for none.
     std::string load;
     std::string save;

@@ -79,6 +79,8 @@ std::string describe(const LabOptions& options, std::uint32_t seed)
          << " hazards, dt " << options.dt << " s, mutation " << options.mutation << ", elitism " << options.elitism;
     if (options.receptors != SmartBug::ReceptorCoding::design)
         text << ", " << Receptors::name(options.receptors) << " receptors";
+    if (!options.hazardRules.isDefault())
+        text << ", hazard rules changed";
     return text.str();
 }
 }
@@ -105,7 +107,7 @@ void LabRun::clearStop()
 
 Rules LabRun::rulesOf(const LabOptions& options)
 {
-    return {options.mutation, options.elitism, options.receptors};
+    return {options.mutation, options.elitism, options.receptors, options.hazardRules};
 }
 
 void LabRun::populate(Simulation& world, const LabOptions& options)

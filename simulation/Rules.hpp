@@ -11,4 +11,6 @@ struct Rules {
     double elitismRate = settings::initialElitismRate;
     /// How the ladybugs sense directions.
     LadybugBrain::ReceptorCoding receptorCoding = LadybugBrain::ReceptorCoding::design;
+    /// How the ladybugs sense hazards and score near them.
+    HazardRules hazards;
 };

@@ -116,7 +116,7 @@ Simulation::Simulation(std::uint32_t seed, sf::Vector2u size, Rules rules)
 
 Rules Simulation::rules() const
 {
-    return {ga.mutationRate, ga.elitismRate, shared.receptorCoding};
+    return {ga.mutationRate, ga.elitismRate, shared.receptorCoding, shared.hazardRules};
 }
 
 void Simulation::applyRules(const Rules& rules)
@@ -124,6 +124,7 @@ void Simulation::applyRules(const Rules& rules)
     ga.mutationRate = rules.mutationRate;
     ga.elitismRate = rules.elitismRate;
     shared.receptorCoding = rules.receptorCoding;
+    shared.hazardRules = rules.hazards;
 }
 
 void Simulation::populate(int foodCount, int bugPairs)
