@@ -5,6 +5,7 @@
 #include "actors/Geometry.hpp"
 
 #include <algorithm>
+#include <filesystem>
 #include <ostream>
 #include <string>
 
@@ -103,10 +104,29 @@ void World::noteReport(const StepReport& stepReport)
             colourElite();
     }
     if (stepReport.checkpoint) {
+        const std::string kept = keepPreviousAutoSave();
         const Result<> saved = sim.savePopulation(appDir + settings::autoSaveName);
-        stepReport.writeConsoleReport(console, saved);
+        stepReport.writeConsoleReport(console, saved, kept);
         console << std::flush;
+        if (!kept.empty())
+            notice.show(kept, false, uptime.getElapsedTime());
     }
+}
+
+std::string World::keepPreviousAutoSave()
+{
+    if (autoSavedThisSession)
+        return {};
+    autoSavedThisSession = true;
+    const std::string path = appDir + settings::autoSaveName;
+    std::error_code error;
+    if (!std::filesystem::is_regular_file(path, error))
+        return {};
+    const std::string kept = appDir + settings::previousAutoSaveName;
+    std::filesystem::rename(path, kept, error);
+    if (error)
+        return "Could not keep the previous session's automatic save as '" + kept + "': " + error.message();
+    return "The previous session's automatic save is kept as '" + kept + "'.";
 }
 
 void World::handleEvent(const sf::Event& event)

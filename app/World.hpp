@@ -257,7 +257,13 @@ private:
     void saveOrLoadFromTheBox(const std::string& name);
     /// Closes the inspector when its ladybug is gone.
     void forgetRemovedBug();
+    /// Before this session's first automatic save replaces an "auto.txt" that it did not write,
+    /// moves that file to "auto-previous.txt" (replacing an older one there); the line that says
+    /// so, or nothing.
+    std::string keepPreviousAutoSave();
 
+    /// This session has made its first automatic save (or tried to).
+    bool autoSavedThisSession = false;
     LearningPanel learningPanel;
     NetworkPanel inspector;
 };

@@ -11,7 +11,7 @@ void StepReport::start(float stepSeconds)
     checkpoint.reset();
 }
 
-void StepReport::writeConsoleReport(std::ostream& out, const Result<>& saved) const
+void StepReport::writeConsoleReport(std::ostream& out, const Result<>& saved, const std::string& aside) const
 {
     if (!checkpoint)
         return;
@@ -21,6 +21,8 @@ void StepReport::writeConsoleReport(std::ostream& out, const Result<>& saved) co
         out << "Population automatically saved on 'auto.txt' file.\n";
     else
         out << saved.error() << '\n';
+    if (!aside.empty())
+        out << aside << '\n';
     out << "Generation:" << checkpoint->generation << "\nSize: " << checkpoint->size
         << "\nBest fitness: " << checkpoint->bestFitness << "\t\tAverage fitness: " << checkpoint->averageFitness
         << "\n---";

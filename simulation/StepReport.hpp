@@ -7,6 +7,7 @@
 #include <cstddef>
 #include <iosfwd>
 #include <optional>
+#include <string>
 #include <vector>
 
 /// What one world step did: its ladybugs' meals and moves and, when it ended a generation, that
@@ -54,6 +55,7 @@ public:
     void start(float stepSeconds);
 
     /// Writes the console report of a checkpoint (nothing without one) whose automatic save gave
-    /// `saved`: between two "---" lines, with no line feed after the last.
-    void writeConsoleReport(std::ostream& out, const Result<>& saved) const;
+    /// `saved`: between two "---" lines, with no line feed after the last. A non-empty `aside`
+    /// follows the save's line as a line of its own.
+    void writeConsoleReport(std::ostream& out, const Result<>& saved, const std::string& aside = {}) const;
 };

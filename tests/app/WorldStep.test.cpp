@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
 #include <iostream>
 #include <memory>
 #include <ostream>
@@ -482,4 +483,52 @@ TEST(WorldConsoleReport, TheMainLoopsStepPrintsTheAutomaticSavesReport)
     EXPECT_TRUE(std::filesystem::exists(folder.dir() + "auto.txt"));
 }
 
+}
+
+namespace {
+
+// The program's folder holds an earlier session's automatic save (and one kept before it).
+class WorldAutoSaveOfAnEarlierSession : public WorldGenerationEnd {
+protected:
+    void SetUp() override
+    {
+        WorldGenerationEnd::SetUp();
+        std::ofstream(folder.path / "auto.txt") << "the long run\n";
+        std::ofstream(folder.path / "auto-previous.txt") << "an older run\n";
+        world.sim.generation = 49;
+    }
+
+    std::string kept() const { return "The previous session's automatic save is kept as '" + folder.dir() + "auto-previous.txt'."; }
+};
+
+}
+
+TEST_F(WorldAutoSaveOfAnEarlierSession, IsKeptBesideBeforeTheFirstSaveAndTheReportSaysSo)
+{
+    const std::string printed = endGeneration();
+    EXPECT_EQ(printed, "---\nPopulation automatically saved on 'auto.txt' file.\n" + kept() +
+                           "\nGeneration:50\nSize: 4\nBest fitness: 3.25\t\tAverage fitness: 1.5\n---");
+    EXPECT_EQ(TempFolder::contentsOf(folder.path / "auto-previous.txt"), "the long run\n");
+    EXPECT_EQ(TempFolder::contentsOf(folder.path / "auto.txt").rfind("Generations:\n50\n", 0), 0u);
+    EXPECT_EQ(world.notice.text(), kept());
+}
+
+TEST_F(WorldAutoSaveOfAnEarlierSession, OnlyTheSessionsFirstSaveMovesIt)
+{
+    endGeneration();
+    world.sim.generation = 99;
+    for (ActorId id : world.sim.bugIds)
+        world.sim.bug(id).energy = 0.0;
+    const std::string printed = endGeneration();
+    EXPECT_EQ(printed.find("kept as"), std::string::npos) << printed;
+    EXPECT_EQ(TempFolder::contentsOf(folder.path / "auto-previous.txt"), "the long run\n");
+    EXPECT_EQ(TempFolder::contentsOf(folder.path / "auto.txt").rfind("Generations:\n100\n", 0), 0u);
+}
+
+TEST_F(WorldGenerationEnd, WithoutAnEarlierAutomaticSaveNothingIsKeptOrSaid)
+{
+    world.sim.generation = 49;
+    const std::string printed = endGeneration();
+    EXPECT_EQ(printed.find("kept as"), std::string::npos) << printed;
+    EXPECT_FALSE(std::filesystem::exists(folder.path / "auto-previous.txt"));
 }
