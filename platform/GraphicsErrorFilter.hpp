@@ -1,11 +1,12 @@
 #pragma once
 
-#include <sstream>
-#include <streambuf>
+#include "platform/StandardErrorCatch.hpp"
 
-/// While it lives, what the graphics library says on its error stream is held back; when it goes,
-/// every line goes on where it went before (standard error) but the ones that only say a driver
-/// cannot set vertical sync, which the program never asks for and which would greet every start.
+#include <string>
+
+/// While it lives, what the graphics library says on standard error is held back; when it goes,
+/// every line goes on to standard error but the ones that only say a driver cannot set vertical
+/// sync, which the program never asks for and which would greet every start.
 class GraphicsErrorFilter {
 public:
     /// The line the library prints at every window's creation under a driver without vertical sync.
@@ -16,7 +17,10 @@ public:
     GraphicsErrorFilter(const GraphicsErrorFilter&) = delete;
     GraphicsErrorFilter& operator=(const GraphicsErrorFilter&) = delete;
 
+    /// The lines of `text` that go on: all but those of the vertical sync, each ending in a line
+    /// feed.
+    static std::string kept(const std::string& text);
+
 private:
-    std::ostringstream held;
-    std::streambuf* previous;
+    StandardErrorCatch held;
 };

@@ -1,26 +1,33 @@
 #include "platform/GraphicsErrorFilter.hpp"
 
-#include <SFML/System/Err.hpp>
-
 #include <gtest/gtest.h>
 
-#include <sstream>
+#include <string>
 
 namespace {
 
-TEST(GraphicsErrorFilter, DropsOnlyTheVerticalSyncLineAndPassesTheRestOnWhenItGoes)
+struct FilterCase {
+    const char* name;
+    std::string said;
+    std::string passed;
+};
+
+class GraphicsErrorFilterKept : public testing::TestWithParam<FilterCase> {};
+
+TEST_P(GraphicsErrorFilterKept, DropsOnlyTheVerticalSyncLines)
 {
-    std::ostringstream caught;
-    std::streambuf* const before = sf::err().rdbuf(caught.rdbuf());
-    {
-        const GraphicsErrorFilter filter;
-        sf::err() << "Setting vertical sync not supported" << std::endl;
-        sf::err() << "Failed to load image \"x.png\"" << std::endl;
-        EXPECT_EQ(caught.str(), "") << "nothing goes out while the filter lives";
-    }
-    sf::err() << "after" << std::endl;
-    sf::err().rdbuf(before);
-    EXPECT_EQ(caught.str(), "Failed to load image \"x.png\"\nafter\n");
+    EXPECT_EQ(GraphicsErrorFilter::kept(GetParam().said), GetParam().passed);
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Texts, GraphicsErrorFilterKept,
+    testing::Values(FilterCase{"Nothing", "", ""},
+                    FilterCase{"OnlyTheSyncLine", "Setting vertical sync not supported\n", ""},
+                    FilterCase{"OthersGoOnInOrder",
+                               "Setting vertical sync not supported\nFailed to load image \"x.png\"\n"
+                               "Setting vertical sync not supported\nafter\n",
+                               "Failed to load image \"x.png\"\nafter\n"},
+                    FilterCase{"ALastLineWithoutItsLineFeed", "first\nlast", "first\nlast\n"}),
+    [](const testing::TestParamInfo<FilterCase>& info) { return info.param.name; });
 
 }
