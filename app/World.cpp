@@ -3,6 +3,7 @@
 #include "app/FrameStats.hpp"
 #include "app/PausePacer.hpp"
 #include "actors/Geometry.hpp"
+#include "ui/ToggleButton.hpp"
 
 #include <algorithm>
 #include <filesystem>
@@ -250,6 +251,12 @@ bool World::dispatchMouse(const sf::Event& event)
 {
     const float x = static_cast<float>(event.mouseButton.x);
     const float y = static_cast<float>(event.mouseButton.y);
+    if (event.type == sf::Event::MouseButtonReleased) {
+        for (const std::unique_ptr<ImageButton>& button : buttons) {
+            if (auto* toggle = dynamic_cast<ToggleButton*>(button.get()); toggle && !toggle->contains(x, y))
+                toggle->releasedElsewhere();
+        }
+    }
     for (const std::unique_ptr<ImageButton>& button : buttons) {
         if (!button->contains(x, y))
             continue;

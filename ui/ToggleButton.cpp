@@ -11,14 +11,24 @@ void ToggleButton::mousePressed(const sf::Event& event)
 {
     if (!toggleOnRelease)
         flip();
+    pressed = toggleOnRelease;
     ImageButton::mousePressed(event);
 }
 
 void ToggleButton::mouseReleased(const sf::Event& event)
 {
-    if (toggleOnRelease)
+    // A release without its press flipped the picture without the flag, which left the two apart.
+    if (toggleOnRelease && pressed)
         flip();
+    pressed = false;
     ImageButton::mouseReleased(event);
+}
+
+void ToggleButton::releasedElsewhere()
+{
+    if (pressed)
+        flip();
+    pressed = false;
 }
 
 void ToggleButton::flip()

@@ -52,8 +52,10 @@ TEST_F(ToggleButtonFlips, StartsOffWithNoCommandsAndFlipsOnPress)
 {
     EXPECT_FALSE(button.isOn);
     EXPECT_FALSE(button.toggleOnRelease);
-    EXPECT_EQ(button.pressCallback, nullptr);
-    EXPECT_EQ(button.releaseCallback, nullptr);
+    EXPECT_FALSE(button.pressCallback);
+    EXPECT_FALSE(button.releaseCallback);
+    button.mousePressed(mouseEvent(sf::Event::MouseButtonPressed, 10, 10));
+    EXPECT_TRUE(button.isOn);
 }
 
 TEST_F(ToggleButtonFlips, OnEveryPressTheStateFlipsBeforeThePressCommandRuns)
@@ -101,8 +103,9 @@ TEST_F(ToggleButtonFlips, FlipsWithoutAnyCommandBound)
 }
 
 // The respawn button as the toolbar has it: its command flips the world's flag on the press,
-// the button flips on the release. A release that lands elsewhere leaves the two out of step.
-TEST(ToggleButtonInTheWorld, AReleaseElsewhereLeavesPictureAndFlagOutOfStep)
+// the button flips on the release that ends that press. Wherever the release lands, the picture
+// and the flag stay in step.
+TEST(ToggleButtonInTheWorld, PictureAndFlagStayInStepWhereverTheReleaseLands)
 {
     TestWorld world;
     auto respawn = std::make_unique<ToggleButton>(nullptr, nullptr);
@@ -112,23 +115,34 @@ TEST(ToggleButtonInTheWorld, AReleaseElsewhereLeavesPictureAndFlagOutOfStep)
     respawn->toggleOnRelease = true;
     const ToggleButton& button = *respawn;
     world.buttons.push_back(std::move(respawn));
+    auto other = std::make_unique<ImageButton>(nullptr);
+    other->sprite.setTextureRect({0, 0, 70, 70});
+    world.buttons.push_back(std::move(other));
 
+    // Pressed on the button, released on the field: the picture follows on the release.
     world.handleEvent(mouseEvent(sf::Event::MouseButtonPressed, 30, 170));
-    world.handleEvent(mouseEvent(sf::Event::MouseButtonReleased, 600, 170));
     EXPECT_TRUE(world.sim.respawnFood);
-    EXPECT_FALSE(button.isOn);
+    EXPECT_FALSE(button.isOn) << "the picture waits for the release";
+    world.handleEvent(mouseEvent(sf::Event::MouseButtonReleased, 600, 170));
+    EXPECT_TRUE(button.isOn);
 
-    // Full clicks flip both and keep them apart.
+    // A full click flips both.
     world.handleEvent(mouseEvent(sf::Event::MouseButtonPressed, 30, 170));
     world.handleEvent(mouseEvent(sf::Event::MouseButtonReleased, 30, 170));
     EXPECT_FALSE(world.sim.respawnFood);
-    EXPECT_TRUE(button.isOn);
+    EXPECT_FALSE(button.isOn);
 
-    // A lone release, after a press elsewhere, flips the picture without the command.
+    // A lone release, after a press elsewhere, flips neither.
     world.handleEvent(mouseEvent(sf::Event::MouseButtonPressed, 600, 170));
     world.handleEvent(mouseEvent(sf::Event::MouseButtonReleased, 30, 170));
     EXPECT_FALSE(world.sim.respawnFood);
     EXPECT_FALSE(button.isOn);
+
+    // Pressed on the button, released on another button: in step as well.
+    world.handleEvent(mouseEvent(sf::Event::MouseButtonPressed, 30, 170));
+    world.handleEvent(mouseEvent(sf::Event::MouseButtonReleased, 30, 30));
+    EXPECT_TRUE(world.sim.respawnFood);
+    EXPECT_TRUE(button.isOn);
 }
 
 sf::Texture solidTexture(unsigned width, unsigned height, sf::Color colour)
