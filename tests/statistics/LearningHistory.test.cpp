@@ -98,45 +98,72 @@ TEST(LearningHistory, PlotsEveryGenerationWithItsMovingAverageUpToFiveHundred)
     }
 }
 
-TEST(LearningHistory, MergesNeighbouringGenerationsBeyondFiveHundredAndKeepsTheirSpread)
+// Generations 0..count-1 whose best fitness is the generation's number and whose pursuit is
+// a thousandth of it, but for generations 3, 4 and 5, in which nobody moved.
+LearningHistory countingHistory(int count)
 {
-    for (const int count : {501, 1234, 20000}) {
-        SCOPED_TRACE(count);
-        const LearningHistory history = noisyHistory(count, 100);
-        const LearningFigures figures = history.figures();
-        const std::vector<GenerationRecord>& records = history.records();
-        const std::size_t group = (static_cast<std::size_t>(count) + 499) / 500;
-        const std::pair<const ChartSeries*, Figure> series[] = {
-            {&figures.best, bestOf}, {&figures.average, averageOf}, {&figures.pursuit, pursuitOf}};
-        for (const auto& [plotted, figure] : series) {
-            const std::vector<double> raw = column(records, figure);
-            const std::vector<double> means = movingAverage(raw);
-            ASSERT_LE(plotted->points.size(), LearningHistory::plotPoints);
-            ASSERT_EQ(plotted->points.size(), (records.size() + group - 1) / group);
-            for (std::size_t p = 0; p < plotted->points.size(); ++p) {
-                const std::size_t first = p * group;
-                const std::size_t last = std::min(first + group, records.size()) - 1;
-                double low = nan;
-                double high = nan;
-                for (std::size_t i = first; i <= last; ++i) {
-                    if (!std::isnan(raw[i])) {
-                        low = std::isnan(low) ? raw[i] : std::min(low, raw[i]);
-                        high = std::isnan(high) ? raw[i] : std::max(high, raw[i]);
-                    }
-                }
-                const ChartPoint& point = plotted->points[p];
-                ASSERT_EQ(point.generation, (records[first].generation + records[last].generation) / 2.0) << p;
-                ASSERT_TRUE(sameFigure(point.low, low)) << p;
-                ASSERT_TRUE(sameFigure(point.high, high)) << p;
-                ASSERT_TRUE(sameFigure(point.average, means[last])) << p;
-            }
-            // The whole history is there, to its last generation.
-            EXPECT_EQ(plotted->points.front().generation,
-                      (records.front().generation + records[group - 1].generation) / 2.0);
-            EXPECT_TRUE(sameFigure(plotted->latest, raw.back()));
-        }
-        EXPECT_EQ(figures.lastGeneration, 100 + count - 1);
-    }
+    LearningHistory history;
+    for (int g = 0; g < count; ++g)
+        history.add(recordOf(g, g, 1.0, g >= 3 && g <= 5 ? nan : g / 1000.0));
+    return history;
+}
+
+struct MergeCase {
+    int generations;
+    std::size_t points;
+    /// Neighbouring generations that share a point.
+    int group;
+};
+
+class LearningHistoryMerging : public testing::TestWithParam<MergeCase> {};
+
+TEST_P(LearningHistoryMerging, KeepsAtMostFiveHundredPointsOfWholeGroups)
+{
+    const MergeCase& c = GetParam();
+    const LearningFigures figures = countingHistory(c.generations).figures();
+    ASSERT_EQ(figures.best.points.size(), c.points);
+    // The first point is the first group's; the last holds the last generation.
+    EXPECT_EQ(figures.best.points.front().low, 0.0);
+    EXPECT_EQ(figures.best.points.front().high, c.group - 1.0);
+    EXPECT_EQ(figures.best.points.back().high, c.generations - 1.0);
+    EXPECT_EQ(figures.best.latest, c.generations - 1.0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Lengths, LearningHistoryMerging,
+                         testing::Values(MergeCase{500, 500, 1}, MergeCase{501, 251, 2}, MergeCase{1001, 334, 3},
+                                         MergeCase{20000, 500, 40}),
+                         [](const testing::TestParamInfo<MergeCase>& info) {
+                             return std::to_string(info.param.generations);
+                         });
+
+TEST(LearningHistory, AMergedPointSpansItsGroupAndTakesTheMeanOfTheTenGenerationsToItsLast)
+{
+    // 1,001 generations merge in threes: point p holds generations 3p, 3p + 1 and 3p + 2.
+    const LearningFigures figures = countingHistory(1001).figures();
+    const std::vector<ChartPoint>& best = figures.best.points;
+    // Generations 0-2: the mean of 0, 1 and 2 at the last of them.
+    EXPECT_EQ(best[0].generation, 1.0);
+    EXPECT_EQ(best[0].low, 0.0);
+    EXPECT_EQ(best[0].high, 2.0);
+    EXPECT_EQ(best[0].average, 1.0);
+    // Generations 300-302: the mean of 293 to 302.
+    EXPECT_EQ(best[100].generation, 301.0);
+    EXPECT_EQ(best[100].low, 300.0);
+    EXPECT_EQ(best[100].high, 302.0);
+    EXPECT_EQ(best[100].average, 297.5);
+    // The last point holds generations 999 and 1000 alone.
+    EXPECT_EQ(best[333].generation, 999.5);
+    EXPECT_EQ(best[333].low, 999.0);
+    EXPECT_EQ(best[333].high, 1000.0);
+    EXPECT_EQ(best[333].average, 995.5);
+
+    // Generations 3-5 have no pursuit figure: their point has none, and the means skip them.
+    const std::vector<ChartPoint>& pursuit = figures.pursuit.points;
+    EXPECT_TRUE(std::isnan(pursuit[1].low) && std::isnan(pursuit[1].high));
+    EXPECT_DOUBLE_EQ(pursuit[1].average, 0.001); // the mean of 0, 0.001 and 0.002
+    EXPECT_EQ(pursuit[2].low, 0.006);
+    EXPECT_EQ(pursuit[2].high, 0.008);
+    EXPECT_DOUBLE_EQ(pursuit[2].average, (0.0 + 0.001 + 0.002 + 0.006 + 0.007 + 0.008) / 6.0);
 }
 
 TEST(LearningHistory, ALoadStartsANewHistoryThatSaysSo)
