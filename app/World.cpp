@@ -54,12 +54,20 @@ void World::run()
     while (running) {
         pacer.turnBegins();
         sf::Event event;
-        while (window && window->pollEvent(event))
+        while (window && window->pollEvent(event)) {
             handleEvent(event);
+            pacer.changed();
+        }
         if (!paused && !fileNameBox)
             step();
-        if (hasFocus)
+        // A paused frame changes only with an event; between them, one now and then shows the
+        // notices that come and go.
+        if (!paused)
+            pacer.changed();
+        if (hasFocus && pacer.frameDue(uptime.getElapsedTime())) {
             drawFrame();
+            pacer.frameDrawn(uptime.getElapsedTime());
+        }
         if (paused)
             pacer.sleepOutFrame();
         if (frameStats)
