@@ -19,6 +19,8 @@ int main()
     }
 
     World world(std::cin, std::cout, std::cerr);
+    // The world step on every core; any count gives the same world.
+    world.sim.setThreads(StepWorkers::machineCores());
     world.dialoguesInWindow = !standardInputIsTerminal();
     world.setup();
     world.run();
