@@ -87,7 +87,7 @@ void threadedStep(benchmark::State& state)
 BENCHMARK(threadedStep)
     ->Name("ThreadedStep")
     ->ArgNames({"ladybugs", "threads"})
-    ->ArgsProduct({{64, 128, 256, 512, 2000}, {1, 2}})
+    ->ArgsProduct({{256, 512, 1024, 2000}, {1, 2}})
     ->UseRealTime()
     ->Unit(benchmark::kMicrosecond);
 

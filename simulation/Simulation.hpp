@@ -94,8 +94,8 @@ public:
 
     /// The fewest ladybugs between two hazards (in id order) that update on several threads, and
     /// the fewest that the targeting pass spreads over them: below, handing work out costs more
-    /// than it saves.
-    static constexpr std::size_t minThreadedBugs = 256;
+    /// than it saves (the `ThreadedStep` benchmark). Tests lower it to run small worlds threaded.
+    std::size_t minThreadedBugs = 1024;
 
     /// A random point anywhere in the field, x drawn first: where hazards land.
     sf::Vector2f randomFieldPoint();

@@ -58,7 +58,7 @@ TEST_P(LabFingerprint, IsTheSameToTheByte)
 // vivarium-lab --seed 1 --generations 60
 // vivarium-lab --seed 3 --generations 60 --hazards 5 --respawn
 // vivarium-lab --seed 4 --generations 20 --ladybugs 200 --food 50 --hazards 5 --dt 0.05
-// vivarium-lab --seed 4 --generations 6 --ladybugs 300 --food 80 --hazards 8 (the build before
+// vivarium-lab --seed 4 --generations 3 --ladybugs 1100 --food 280 --hazards 28 (the build before
 // the step ran on threads; crowded enough that this one does)
 INSTANTIATE_TEST_SUITE_P(Runs, LabFingerprint,
     testing::Combine(testing::Values(
@@ -86,10 +86,10 @@ INSTANTIATE_TEST_SUITE_P(Runs, LabFingerprint,
         Fingerprint{"threaded-seed-4",
             [](LabOptions& o) {
                 o.seed = 4;
-                o.generations = 6;
-                o.ladybugs = 300;
-                o.food = 80;
-                o.hazards = 8;
+                o.generations = 3;
+                o.ladybugs = 1100;
+                o.food = 280;
+                o.hazards = 28;
             }}),
         testing::Values(1, 2, 8)),
     [](const testing::TestParamInfo<std::tuple<Fingerprint, int>>& info) {

@@ -19,6 +19,8 @@ struct ThreadedWorld {
     std::function<void(Simulation&)> build;
     int steps;
     float seconds;
+    /// The fewest ladybugs that the threaded world hands to its threads.
+    std::size_t minThreadedBugs;
 };
 
 void PrintTo(const ThreadedWorld& world, std::ostream* os)
@@ -70,7 +72,7 @@ void feast(Simulation& world)
     fromLabOptions(world, options);
 }
 
-/// The default world, too small for threads: the step keeps to one.
+/// The default world, its 20 ladybugs handed to the threads too.
 void defaultWorld(Simulation& world)
 {
     fromLabOptions(world, LabOptions{});
@@ -147,6 +149,8 @@ TEST_P(ThreadedStep, OneAndFourThreadsGiveTheSameWorldAfterEveryStep)
     world.build(one);
     world.build(four);
     four.setThreads(4);
+    // Small groups of ladybugs go to the threads as well: every shape of the update is tried.
+    four.minThreadedBugs = world.minThreadedBugs;
     ASSERT_EQ(one.threads(), 1);
     ASSERT_EQ(four.threads(), 4);
     ASSERT_EQ(snapshot(one), snapshot(four));
@@ -174,9 +178,10 @@ TEST_P(ThreadedStep, OneAndFourThreadsGiveTheSameWorldAfterEveryStep)
 }
 
 INSTANTIATE_TEST_SUITE_P(Worlds, ThreadedStep,
-    testing::Values(ThreadedWorld{"crowded", crowded, 150, 1.0f / 60.0f},
-        ThreadedWorld{"hazardsAmongLadybugs", hazardsAmongLadybugs, 400, 1.0f / 30.0f},
-        ThreadedWorld{"feast", feast, 600, 1.0f / 30.0f}, ThreadedWorld{"defaultWorld", defaultWorld, 2000, 0.1f}),
+    testing::Values(ThreadedWorld{"crowded", crowded, 150, 1.0f / 60.0f, 1024},
+        ThreadedWorld{"hazardsAmongLadybugs", hazardsAmongLadybugs, 400, 1.0f / 30.0f, 64},
+        ThreadedWorld{"feast", feast, 600, 1.0f / 30.0f, 64},
+        ThreadedWorld{"defaultWorld", defaultWorld, 2000, 0.1f, 2}),
     [](const testing::TestParamInfo<ThreadedWorld>& info) { return std::string(info.param.name); });
 
 TEST(ThreadedStep, TheSharedNetworkHoldsTheLastMoversValuesAsIfUpdatedOneAfterAnother)
