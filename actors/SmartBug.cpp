@@ -62,6 +62,17 @@ SmartBug::SmartBug(LadybugBrain& shared, Random& random, const sf::Texture* pict
 
 void SmartBug::update(float seconds)
 {
+    NeuralNet& brain = shared->brain;
+    advance(seconds, brain.layers.back().outputs.get(), brain.layers.front().outputs.get());
+    settleMeal();
+    if (lastUpdate.outcome != Outcome::Moved)
+        return;
+    brain.weights = genes.data();
+    std::copy(senses.begin(), senses.end(), shared->brainInputs.begin());
+}
+
+void SmartBug::advance(float seconds, double* hidden, double* outputs)
+{
     lastUpdate.outcome = Outcome::Idle;
     if (!target || !(energy > 0.0))
         return;
@@ -72,15 +83,13 @@ void SmartBug::update(float seconds)
     const double targetBefore = distanceBetween(food, start);
     if (targetBefore < eatRadius) {
         lastUpdate.outcome = Outcome::Ate;
-        lastUpdate.firstBite = !target->eaten;
-        // Another ladybug may have eaten it earlier in this step; both get the meal.
-        target->eaten = true;
         energy += mealEnergy;
         return;
     }
 
     const HazardRules& rules = shared->hazardRules;
-    double* inputs = shared->brainInputs.data();
+    // The ladybug keeps what it sensed, so that it can be shown after others have moved on.
+    double* inputs = senses.data();
     for (int i = 0; i < inputCount; ++i)
         inputs[i] = 0.0;
     const float facing = currentHeading(*this);
@@ -106,13 +115,8 @@ void SmartBug::update(float seconds)
         }
     }
 
-    // The shared network's own arithmetic, as straight-line code; its layers keep the values.
-    NeuralNet& brain = shared->brain;
-    brain.weights = genes.data();
-    double* outputs = brain.layers.front().outputs.get();
-    LadybugNet::evaluate(genes.data(), inputs, brain.layers.back().outputs.get(), outputs);
-    // Kept with the ladybug, so that what it sensed can be shown after the shared vector moves on.
-    std::copy_n(inputs, inputCount, senses.begin());
+    // The shared network's own arithmetic, as straight-line code.
+    LadybugNet::evaluate(genes.data(), inputs, hidden, outputs);
     const double o = outputs[0] - outputs[1];
 
     const double turned = o * topTurnRate * seconds;
@@ -149,6 +153,25 @@ void SmartBug::update(float seconds)
     lastUpdate.outcome = Outcome::Moved;
     lastUpdate.gained = targetBefore - targetAfter;
     lastUpdate.nearHazard = hazardCloseness > 0.0;
+}
+
+void SmartBug::settleMeal()
+{
+    if (lastUpdate.outcome != Outcome::Ate)
+        return;
+    lastUpdate.firstBite = !target->eaten;
+    // Another ladybug may have eaten it earlier in this step; both get the meal.
+    target->eaten = true;
+}
+
+void SmartBug::leaveInShared() const
+{
+    NeuralNet& brain = shared->brain;
+    brain.weights = genes.data();
+    std::copy(senses.begin(), senses.end(), shared->brainInputs.begin());
+    // The same evaluation on the same values gives the same bits as the move did.
+    LadybugNet::evaluate(genes.data(), senses.data(), brain.layers.back().outputs.get(),
+        brain.layers.front().outputs.get());
 }
 
 void SmartBug::turn(float degrees)

@@ -64,8 +64,22 @@ public:
     };
     LastUpdate lastUpdate;
 
-    /// Senses, steers, moves or eats, and scores fitness for one time step in seconds.
+    /// Senses, steers, moves or eats, and scores fitness for one time step in seconds:
+    /// `advance` with the shared network's own buffers, then `settleMeal`.
     void update(float seconds) override;
+
+    /// The update without touching anything but the ladybug itself: the network's hidden and
+    /// output values go to `hidden` (7) and `outputs` (2), and a meal is not yet marked on the
+    /// food. Ladybugs advance on several threads at once; `settleMeal` follows in id order.
+    void advance(float seconds, double* hidden, double* outputs);
+
+    /// After `advance` ate: notes whether the bite was the item's first in this step and marks
+    /// the item eaten. Nothing after any other outcome.
+    void settleMeal();
+
+    /// Leaves in the shared network and input vector what this ladybug's last move left there
+    /// when the ladybugs updated one after the other: its senses, its genes and their values.
+    void leaveInShared() const;
 
     /// Adds signed degrees to `heading`, wraps once into 0..360 and turns the sprite to it.
     void turn(float degrees);

@@ -17,3 +17,14 @@ sf::Time PausePacer::rest(sf::Time spent)
 {
     return spent < frame ? frame - spent : sf::Time::Zero;
 }
+
+bool PausePacer::frameDue(sf::Time now) const
+{
+    return stale || now - lastFrame >= sf::microseconds(longestWithoutFrameMicroseconds);
+}
+
+void PausePacer::frameDrawn(sf::Time now)
+{
+    stale = false;
+    lastFrame = now;
+}

@@ -56,14 +56,24 @@ void World::run()
     while (running) {
         pacer.turnBegins();
         sf::Event event;
-        while (window && window->pollEvent(event))
+        while (window && window->pollEvent(event)) {
             handleEvent(event);
-        if (helpPages.failures() > 0)
+            pacer.changed();
+        }
+        if (helpPages.failures() > 0) {
             noteHelpUnopened();
+            pacer.changed();
+        }
         if (!paused && !fileNameBox)
             step();
-        if (hasFocus)
+        // A paused frame changes only with an event; between them, one now and then shows the
+        // notices that come and go.
+        if (!paused)
+            pacer.changed();
+        if (hasFocus && pacer.frameDue(uptime.getElapsedTime())) {
             drawFrame();
+            pacer.frameDrawn(uptime.getElapsedTime());
+        }
         if (paused)
             pacer.sleepOutFrame();
         if (frameStats)

@@ -122,7 +122,8 @@ public:
     void populate(int foodCount = settings::initialFoodCount, int bugPairs = settings::initialBugPairs);
 
     /// The main loop: events, then a world step unless paused, then a frame while focused; while
-    /// paused, a turn takes at least 1/60 s (`PausePacer`).
+    /// paused, a turn takes at least 1/60 s and draws only after an event or every half second
+    /// (`PausePacer`).
     void run();
 
     /// Advances the world by the real time since the last step times `speed` (`stepTurn`).

@@ -20,6 +20,8 @@ int main()
     }
 
     World world(std::cin, std::cout, std::cerr);
+    // The world step on every core; any count gives the same world.
+    world.sim.setThreads(StepWorkers::machineCores());
     world.dialoguesInWindow = !standardInputIsTerminal();
     world.setup();
     if (FirstStart::claim(FirstStart::markFolder()))

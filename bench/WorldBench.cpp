@@ -1,11 +1,12 @@
-// The cost of one world step at four crowds, per ladybug, and of one whole generation of the
-// default world against the ladybug updates in it.
+// The cost of one world step at four crowds, per ladybug, and on threads, and of one whole
+// generation of the default world against the ladybug updates in it.
 
 #include "bench/BenchWorld.hpp"
 
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <optional>
 #include <vector>
 
@@ -52,6 +53,42 @@ BENCHMARK(worldStep)
     ->Args({200, 50, 5, 1920, 1080})
     ->Args({2000, 500, 50, 1920, 1080})
     ->Args({20000, 5000, 200, 19200, 10800})
+    ->Unit(benchmark::kMicrosecond);
+
+/// A world step on 1 or more threads, in wall time: where threads start to pay
+/// (`Simulation::minThreadedBugs`). Food and hazards grow with the ladybugs as in the 2,000 /
+/// 500 / 50 world; the hazards come after the ladybugs, as the lab adds them.
+void threadedStep(benchmark::State& state)
+{
+    const int ladybugs = static_cast<int>(state.range(0));
+    const int threads = static_cast<int>(state.range(1));
+    const int food = std::max(5, ladybugs / 4);
+    const int hazards = std::max(1, ladybugs / 40);
+    std::optional<BenchWorld> bench;
+    int steps = stepsPerWorld;
+    for (auto _ : state) {
+        if (steps == stepsPerWorld) {
+            state.PauseTiming();
+            bench.reset();
+            bench.emplace(food, ladybugs, hazards);
+            bench->world.setThreads(threads);
+            steps = 0;
+            state.ResumeTiming();
+        }
+        bench->world.step(stepSeconds);
+        ++steps;
+        if (bench->world.generation != 0) {
+            state.SkipWithError("a generation ended within the measured steps");
+            break;
+        }
+    }
+    state.counters["ladybugs"] = ladybugs;
+}
+BENCHMARK(threadedStep)
+    ->Name("ThreadedStep")
+    ->ArgNames({"ladybugs", "threads"})
+    ->ArgsProduct({{256, 512, 1024, 2000}, {1, 2}})
+    ->UseRealTime()
     ->Unit(benchmark::kMicrosecond);
 
 /// Generations measured from each fresh world: the 50th would end with the automatic save, whose

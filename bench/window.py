@@ -9,7 +9,7 @@ rendering), a generated population file of that many ladybugs is loaded through 
 and the console, as a person would, and the loop is measured for --seconds at 1x and then at 16x
 (Space four times): turns per second, draw calls per frame, the longest world step and the world
 seconds that pass per real second. Last, the processor time of a paused program (the start's 20
-ladybugs) and of its X server.
+ladybugs, and 3,000 loaded) and of its X server.
 
 Draw calls and frames are counted by bench/gl_calls.c, built here with the C compiler and
 preloaded into the program. The world's figures come from the program itself, which writes them
@@ -20,7 +20,8 @@ between two frames times the speed, which is what the table then shows.
 
 Targets (exit status 1 when one does not hold for --program): with 3,000 ladybugs at 16x no world
 step longer than 0.1 s and at least 12 world seconds per real second; at most 40 draw calls per
-frame with 3,000 ladybugs; a paused program at most 10 % of a processor core.
+frame with 3,000 ladybugs; a paused program at most 2 % of a processor core with 20 ladybugs
+and at most 5 % with 3,000.
 """
 
 import argparse
@@ -50,7 +51,9 @@ COUNTERS = ("draw_calls", "frames", "most_draw_calls", "longest_frame_us", "fram
 TARGET_LONGEST_STEP = 0.1
 TARGET_WORLD_RATE = 12.0
 TARGET_DRAW_CALLS = 40
-TARGET_PAUSED_CORE = 10.0
+# A paused program's share of a core, in %, by its ladybugs.
+TARGET_PAUSED_CORE = {20: 2.0, 3000: 5.0}
+PAUSED_LADYBUGS = sorted(TARGET_PAUSED_CORE)
 
 
 def population_file(path, ladybugs, seed):
@@ -230,6 +233,14 @@ def loop_figures(run, ladybugs, seconds):
     return rows
 
 
+def paused_figures(run, ladybugs, seconds):
+    """The paused program's figures with `ladybugs` (the start's 20, or a loaded population)."""
+    if ladybugs != 20:
+        population_file(os.path.join(run.folder, "population.txt"), ladybugs, seed=ladybugs)
+        run.load("population.txt")
+    return run.paused_core_shares(seconds)
+
+
 def table_header():
     return ["| program | ladybugs | speed | turns / s | draw calls / frame (most) | longest world step (s) "
             "| world s / real s | its share of a core |", "| --- | ---: | ---: | ---: | ---: | ---: | ---: | ---: |"]
@@ -279,7 +290,9 @@ def main():
                 rows[label] += with_program(program, counter_library,
                                             lambda run: loop_figures(run, ladybugs, args.seconds))
                 print("  %s: %d ladybugs measured" % (label, ladybugs), file=sys.stderr)
-        paused = {label: with_program(program, counter_library, lambda run: run.paused_core_shares(args.seconds))
+        paused = {label: [(ladybugs, with_program(program, counter_library,
+                                                  lambda run: paused_figures(run, ladybugs, args.seconds)))
+                          for ladybugs in PAUSED_LADYBUGS]
                   for label, program in measured}
         results = [(label, (rows[label], paused[label])) for label, _ in measured]
     finally:
@@ -290,16 +303,17 @@ def main():
     for label, (rows, _) in results:
         lines += table_rows(label, rows)
     lines.append("")
-    lines.append("| program | paused: frames / s | the program's share of a core | its X server's |")
-    lines.append("| --- | ---: | ---: | ---: |")
-    for label, (_, (program, server, frames)) in results:
-        lines.append("| %s | %.0f | %.1f %% | %.1f %% |" % (label, frames, program, server))
+    lines.append("| program | ladybugs | paused: frames / s | the program's share of a core | its X server's |")
+    lines.append("| --- | ---: | ---: | ---: | ---: |")
+    for label, (_, paused_rows) in results:
+        for ladybugs, (program, server, frames) in paused_rows:
+            lines.append("| %s | %d | %.1f | %.1f %% | %.1f %% |" % (label, ladybugs, frames, program, server))
     if any(r["inferred"] for _, (rows, _) in results for _, _, r in rows):
         lines.append("")
         lines.append("\\* inferred: the program steps the world by a turn's whole real time times the speed.")
     print("\n".join(lines))
 
-    rows, (paused, _, _) = results[0][1]
+    rows, paused_rows = results[0][1]
     failures = []
     for ladybugs, speed, r in rows:
         if ladybugs == 3000 and speed == 16:
@@ -309,8 +323,9 @@ def main():
                 failures.append("%.2f world s per real s at 16x with 3,000 ladybugs" % r["world_rate"])
         if ladybugs == 3000 and r["draw_calls"] > TARGET_DRAW_CALLS:
             failures.append("%.1f draw calls per frame with 3,000 ladybugs" % r["draw_calls"])
-    if paused > TARGET_PAUSED_CORE:
-        failures.append("a paused program uses %.1f %% of a core" % paused)
+    for ladybugs, (paused, _, _) in paused_rows:
+        if paused > TARGET_PAUSED_CORE[ladybugs]:
+            failures.append("a paused program with %d ladybugs uses %.1f %% of a core" % (ladybugs, paused))
     for failure in failures:
         print("target missed: " + failure, file=sys.stderr)
     sys.exit(1 if failures else 0)

@@ -33,6 +33,7 @@ constexpr double minDt = 0.0001;
 /// A sweep of more runs would take weeks; the bound also keeps a range of seeds from filling memory.
 constexpr long long maxSweepRuns = 1000000;
 constexpr long long maxJobs = 1024;
+constexpr long long maxThreads = 1024;
 constexpr long long maxShards = 100000;
 /// The seeds of a sweep without --seeds: 1 to this.
 constexpr std::uint32_t defaultSweepSeeds = 10;
@@ -379,6 +380,10 @@ public:
             "draw fitness and pursuit efficiency over the generations as SVG;\n"
             "with --sweep, a heatmap of late pursuit efficiency",
             path(&LabOptions::plot));
+        value("--threads", "N",
+            "threads of the world step; every count gives the same results\n"
+            "(default: one per processor core; in a sweep, one per run)",
+            count(&LabOptions::threads, 1, maxThreads, "a whole number from 1 to 1024"));
         app.add_flag("-h,--help", options.help, "show this text")->disable_flag_override();
 
         app.option_defaults()->group("Hazard rules (experiments; the defaults are Vivarium's)");

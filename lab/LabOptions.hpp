@@ -39,6 +39,9 @@ struct LabOptions {
     std::string csv;
     std::string plot;
     bool help = false;
+    /// Threads of one world's step; 0 for one per processor core in a run of its own, one in a
+    /// run of a sweep (whose runs already fill the cores).
+    int threads = 0;
 
     /// A sweep: a run for every combination of `receptorCodings`, `hazardCounts`, `mutations` and
     /// `elitisms` on every seed of `seeds`, summed up per combination in `csv` (standard output

@@ -157,6 +157,7 @@ int LabRun::run(std::ostream& out, std::ostream& err, bool showProgress)
 
     const std::uint32_t seed = options.seed ? *options.seed : static_cast<std::uint32_t>(std::time(nullptr));
     Simulation world(seed);
+    world.setThreads(options.threads > 0 ? options.threads : StepWorkers::machineCores());
     populate(world, options);
     if (!options.load.empty()) {
         const Result<> loaded = world.loadPopulation(options.load);

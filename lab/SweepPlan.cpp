@@ -48,6 +48,9 @@ LabOptions SweepPlan::runOptions(const Combination& combination, std::uint32_t s
     run.receptorCodings.clear();
     run.seeds.clear();
     run.jobs = 0;
+    // The runs of a sweep fill the cores already.
+    if (run.threads == 0)
+        run.threads = 1;
     run.shard = run.shards = 1;
     run.merge.clear();
     return run;

@@ -8,12 +8,15 @@
 #include <algorithm>
 #include <cerrno>
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <limits>
 #include <set>
 #include <sstream>
+#include <typeinfo>
 
 namespace {
 /// The placement area leaves margins of 10 % of the width left and right and 15 % of the
@@ -143,7 +146,7 @@ const StepReport& Simulation::step(float seconds)
 {
     report.start(seconds);
     fieldIndex.indexBugs(*this, seconds);
-    actors.updateAll(seconds);
+    updateActors(seconds);
     fieldIndex.dropBugs();
 
     forEachFood([this](Food& food) {
@@ -155,12 +158,8 @@ const StepReport& Simulation::step(float seconds)
             food.visible = false;
     });
 
-    const float width = static_cast<float>(size.x);
-    const float height = static_cast<float>(size.y);
-    bool anyTarget = false;
-    fieldIndex.indexTargets(*this);
-    forEachBug([&](SmartBug& bug) {
-        // Until the new target is chosen, the ladybug's still names the food it ate.
+    // Before the new targets are chosen: a ladybug that ate still names the food it ate.
+    forEachBug([this](const SmartBug& bug) {
         switch (bug.lastUpdate.outcome) {
         case SmartBug::Outcome::Idle:
             break;
@@ -171,30 +170,118 @@ const StepReport& Simulation::step(float seconds)
             report.moves.push_back({bug.id, bug.lastUpdate.gained, bug.lastUpdate.nearHazard});
             break;
         }
-        if (!(bug.energy > 0.0))
-            return;
-        bug.target = fieldIndex.nearestFood(*this, bug);
-        bug.hazard = hazardIds.empty() ? nullptr : fieldIndex.nearestHazard(*this, bug);
-        // A ladybug that runs out of the field stops at its edge.
-        sf::Vector2f position = bug.sprite.getPosition();
-        if (position.x < 0.0f)
-            position.x = 0.0f;
-        else if (position.x > width)
-            position.x = width;
-        if (position.y < 0.0f)
-            position.y = 0.0f;
-        else if (position.y > height)
-            position.y = height;
-        bug.sprite.setPosition(position);
-        if (bug.target)
-            anyTarget = true;
     });
+    fieldIndex.indexTargets(*this);
+    const bool anyTarget = retarget();
     fieldIndex.dropTargets();
     tally.count(report);
 
     if (!bugIds.empty() && !anyTarget)
         endGeneration();
     return report;
+}
+
+void Simulation::setThreads(int count)
+{
+    assert(count >= 1);
+    if (count == threads())
+        return;
+    workers.reset();
+    if (count > 1)
+        workers = std::make_unique<StepWorkers>(count);
+}
+
+void Simulation::updateActors(float seconds)
+{
+    if (!workers) {
+        actors.updateAll(seconds);
+        return;
+    }
+    // Ladybugs read nothing that another ladybug's update writes, so those between two other
+    // actors may update at once; any other actor (a hazard drains ladybugs) updates alone in its
+    // turn. Food's update does nothing. By id, as an update may add actors.
+    for (ActorId id = 0; id < actors.nextId; ++id) {
+        Actor* actor = actors.find(id);
+        if (!actor)
+            continue;
+        const std::type_info& kind = typeid(*actor);
+        if (kind == typeid(SmartBug)) {
+            batch.push_back(static_cast<SmartBug*>(actor));
+            continue;
+        }
+        if (kind == typeid(Food))
+            continue;
+        updateBatch(seconds);
+        actor->update(seconds);
+    }
+    updateBatch(seconds);
+}
+
+void Simulation::updateBatch(float seconds)
+{
+    if (batch.size() < minThreadedBugs) {
+        for (SmartBug* bug : batch)
+            bug->update(seconds);
+        batch.clear();
+        return;
+    }
+    workers->forEachPart(batch.size(), [this, seconds](std::size_t begin, std::size_t end) {
+        double hidden[SmartBug::hiddenCount];
+        double outputs[SmartBug::outputCount];
+        for (std::size_t i = begin; i < end; ++i)
+            batch[i]->advance(seconds, hidden, outputs);
+    });
+    // What depends on the order comes after, in id order: which bite was an item's first, and
+    // what the shared network holds.
+    const SmartBug* lastMover = nullptr;
+    for (SmartBug* bug : batch) {
+        bug->settleMeal();
+        if (bug->lastUpdate.outcome == SmartBug::Outcome::Moved)
+            lastMover = bug;
+    }
+    if (lastMover)
+        lastMover->leaveInShared();
+    batch.clear();
+}
+
+bool Simulation::retargetBug(SmartBug& bug) const
+{
+    if (!(bug.energy > 0.0))
+        return false;
+    bug.target = fieldIndex.nearestFood(*this, bug);
+    bug.hazard = hazardIds.empty() ? nullptr : fieldIndex.nearestHazard(*this, bug);
+    // A ladybug that runs out of the field stops at its edge.
+    const float width = static_cast<float>(size.x);
+    const float height = static_cast<float>(size.y);
+    sf::Vector2f position = bug.sprite.getPosition();
+    if (position.x < 0.0f)
+        position.x = 0.0f;
+    else if (position.x > width)
+        position.x = width;
+    if (position.y < 0.0f)
+        position.y = 0.0f;
+    else if (position.y > height)
+        position.y = height;
+    bug.sprite.setPosition(position);
+    return bug.target != nullptr;
+}
+
+bool Simulation::retarget()
+{
+    if (!workers || bugIds.size() < minThreadedBugs) {
+        bool anyTarget = false;
+        forEachBug([&](SmartBug& bug) { anyTarget = retargetBug(bug) || anyTarget; });
+        return anyTarget;
+    }
+    workers->forEachPart(bugIds.size(), [this](std::size_t begin, std::size_t end) {
+        for (std::size_t i = begin; i < end; ++i)
+            retargetBug(bug(bugIds[i]));
+    });
+    // Read afterwards rather than written by several threads to one flag.
+    return std::any_of(bugIds.begin(), bugIds.end(), [this](ActorId id) {
+        const SmartBug& one = bug(id);
+        return one.energy > 0.0 && one.target;
+    });
 }
 
 void Simulation::endGeneration()
@@ -479,8 +566,10 @@ void Simulation::assertInvariants() const
 {
 #ifndef NDEBUG
     const std::string violation = invariantViolation();
-    // The violation is in `violation` for the debugger; tests read `invariantViolation` itself.
-    assert(violation.empty() && "the simulation keeps its rules");
-    (void)violation;
+    if (!violation.empty()) {
+        // As a failed assertion does: say what broke on the way down, then stop.
+        std::fprintf(stderr, "The simulation broke its rules: %s\n", violation.c_str());
+        std::abort();
+    }
 #endif
 }

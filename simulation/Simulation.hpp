@@ -15,6 +15,7 @@
 #include "simulation/Rules.hpp"
 #include "simulation/Settings.hpp"
 #include "simulation/StepReport.hpp"
+#include "simulation/StepWorkers.hpp"
 
 #include <SFML/Graphics/Texture.hpp>
 #include <SFML/System/Vector2.hpp>
@@ -23,6 +24,7 @@
 #include <cstdint>
 #include <functional>
 #include <iosfwd>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -82,6 +84,18 @@ public:
 
     /// What the last step did.
     const StepReport& lastReport() const { return report; }
+
+    /// Runs the step's ladybug updates and targeting on `count` threads (at least 1; the caller's
+    /// among them) where the field is crowded enough to gain. Every count gives the same results,
+    /// to the bit.
+    void setThreads(int count);
+    /// The threads the step may use: 1 until `setThreads`.
+    int threads() const { return workers ? workers->threads() : 1; }
+
+    /// The fewest ladybugs between two hazards (in id order) that update on several threads, and
+    /// the fewest that the targeting pass spreads over them: below, handing work out costs more
+    /// than it saves (the `ThreadedStep` benchmark). Tests lower it to run small worlds threaded.
+    std::size_t minThreadedBugs = 1024;
 
     /// A random point anywhere in the field, x drawn first: where hazards land.
     sf::Vector2f randomFieldPoint();
@@ -185,8 +199,22 @@ private:
     }
 
     void endGeneration();
+    /// Every actor's update in ascending id order, the ladybugs between two other actors on the
+    /// workers.
+    void updateActors(float seconds);
+    /// Updates the ladybugs of `batch` (in id order, nothing else between them) and empties it.
+    void updateBatch(float seconds);
+    /// Gives every ladybug with energy its nearest food and hazard and keeps it in the field;
+    /// true when one of them has a target.
+    bool retarget();
+    /// Retargets one ladybug, as `retarget` does; true when it has energy and a target.
+    bool retargetBug(SmartBug& bug) const;
 
     StepReport report;
+    /// The step's threads besides the caller's; none for one thread.
+    std::unique_ptr<StepWorkers> workers;
+    /// The ladybugs of the update gathered between two other actors; kept for its storage.
+    std::vector<SmartBug*> batch;
     GenerationTally tally;
     /// The fewest ladybugs the simulation may hold: none until `populate` sets the lower limit.
     std::size_t fewestBugs = 0;

@@ -603,6 +603,20 @@ class ProgramCase(unittest.TestCase):
                 return shot
             previous = shot
 
+    def pause_with_a_lone_ladybug(self, keep_clear, attempts=5):
+        """Pauses the world at a moment when a ladybug stands alone (`find_ladybug`), letting it run
+        on a little between tries; the steady screenshot and that ladybug's middle."""
+        for attempt in range(attempts):
+            self.pause()
+            shot = self.steady_shot()
+            try:
+                return shot, self.find_ladybug(shot, keep_clear)
+            except AssertionError:
+                if attempt == attempts - 1:
+                    raise
+                self.program.click("pause")
+                time.sleep(0.5)
+
     def find_ladybug(self, shot, keep_clear):
         """The middle of the red of a ladybug that stands at least 40 px from the toolbar, from
         the edges and from the areas `keep_clear`, with no other red within 60 px of it."""
@@ -797,9 +811,7 @@ class ProgramTest(ProgramCase):
 
     def test_a_click_on_a_ladybug_opens_the_inspector_and_buttons_keep_their_clicks(self):
         learning, inspector = panel_areas(WIDTH, HEIGHT)
-        self.pause()
-        before = self.steady_shot()
-        ladybug = self.find_ladybug(before, (learning, inspector, TEXT_AREA))
+        before, ladybug = self.pause_with_a_lone_ladybug((learning, inspector, TEXT_AREA))
         self.program.click_at(*ladybug)
         wait_until(lambda: changed_share(before, self.screen.shot(), inspector) > 0.9, "the inspector")
         shown = self.steady_shot()
@@ -833,9 +845,7 @@ class ProgramTest(ProgramCase):
                 self.assertFalse(overlap(panel, area), "%r covers %r" % (panel, area))
 
         self.program.click("respawn")
-        self.pause()
-        before = self.steady_shot()
-        ladybug = self.find_ladybug(before, (learning, inspector, text))
+        before, ladybug = self.pause_with_a_lone_ladybug((learning, inspector, text))
         self.program.keys("g")
         self.program.click_at(*ladybug)
         wait_until(lambda: min(changed_share(before, self.screen.shot(), panel) for panel in (learning, inspector))
@@ -1108,8 +1118,7 @@ class KeysTest(ProgramCase):
         learning, inspector = panel_areas(WIDTH, HEIGHT)
         text = (0, HEIGHT - 133, 340, HEIGHT)
         self.program.click("respawn")
-        self.pause()
-        before = self.steady_shot()
+        before, ladybug = self.pause_with_a_lone_ladybug((learning, inspector, text, BOX_AREA))
         self.assertFalse(self.key_list_shown(before))
         for key in ("h", "F1"):
             with self.subTest(key=key):
@@ -1119,7 +1128,6 @@ class KeysTest(ProgramCase):
                 self.program.keys(key)
                 wait_until(lambda: self.steady_shot().data == before.data, "the key list to go on " + key)
 
-        ladybug = self.find_ladybug(before, (learning, inspector, text, BOX_AREA))
         self.program.keys("g")
         self.program.click_at(*ladybug)
         self.program.keys("h")

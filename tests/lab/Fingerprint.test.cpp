@@ -10,6 +10,7 @@
 #include <functional>
 #include <iostream>
 #include <string>
+#include <tuple>
 
 namespace {
 
@@ -25,7 +26,8 @@ std::ostream& operator<<(std::ostream& out, const Fingerprint& fingerprint)
     return out << fingerprint.name;
 }
 
-class LabFingerprint : public testing::TestWithParam<Fingerprint> {};
+/// A fingerprint and the threads of the world step: every count must give the same bytes.
+class LabFingerprint : public testing::TestWithParam<std::tuple<Fingerprint, int>> {};
 
 std::string expected(const std::string& file)
 {
@@ -38,7 +40,9 @@ TEST_P(LabFingerprint, IsTheSameToTheByte)
 {
     TempFolder folder;
     LabOptions options;
-    GetParam().configure(options);
+    const auto& [fingerprint, threads] = GetParam();
+    fingerprint.configure(options);
+    options.threads = threads;
     options.csv = folder.dir() + "run.csv";
     options.save = folder.dir() + "run.txt";
 
@@ -46,7 +50,7 @@ TEST_P(LabFingerprint, IsTheSameToTheByte)
     std::ostringstream errors;
     ASSERT_EQ(LabRun(options).run(output, errors, false), LabRun::done) << errors.str();
 
-    const std::string name = GetParam().name;
+    const std::string name = fingerprint.name;
     EXPECT_EQ(TempFolder::contentsOf(folder.path / "run.csv"), expected(name + ".csv"));
     EXPECT_EQ(TempFolder::contentsOf(folder.path / "run.txt"), expected(name + ".txt"));
 }
@@ -54,8 +58,10 @@ TEST_P(LabFingerprint, IsTheSameToTheByte)
 // vivarium-lab --seed 1 --generations 60
 // vivarium-lab --seed 3 --generations 60 --hazards 5 --respawn
 // vivarium-lab --seed 4 --generations 20 --ladybugs 200 --food 50 --hazards 5 --dt 0.05
+// vivarium-lab --seed 4 --generations 3 --ladybugs 1100 --food 280 --hazards 28 (the build before
+// the step ran on threads; crowded enough that this one does)
 INSTANTIATE_TEST_SUITE_P(Runs, LabFingerprint,
-    testing::Values(
+    testing::Combine(testing::Values(
         Fingerprint{"default-seed-1",
             [](LabOptions& o) {
                 o.seed = 1;
@@ -76,10 +82,19 @@ INSTANTIATE_TEST_SUITE_P(Runs, LabFingerprint,
                 o.food = 50;
                 o.hazards = 5;
                 o.dt = 0.05f;
+            }},
+        Fingerprint{"threaded-seed-4",
+            [](LabOptions& o) {
+                o.seed = 4;
+                o.generations = 3;
+                o.ladybugs = 1100;
+                o.food = 280;
+                o.hazards = 28;
             }}),
-    [](const testing::TestParamInfo<Fingerprint>& info) {
-        std::string name = info.param.name;
+        testing::Values(1, 2, 8)),
+    [](const testing::TestParamInfo<std::tuple<Fingerprint, int>>& info) {
+        std::string name = std::get<0>(info.param).name;
         for (char& c : name)
             c = c == '-' ? '_' : c;
-        return name;
+        return name + "_threads_" + std::to_string(std::get<1>(info.param));
     });

@@ -128,12 +128,21 @@ TEST(LabOptions, ASweepTakesListsRangesJobsAPartAndSummariesToJoin)
     EXPECT_EQ(single.value().hazards, 4);
 }
 
+TEST(LabOptions, ThreadsAreOnePerCoreForARunOfItsOwnAndOneForEachRunOfASweep)
+{
+    EXPECT_EQ(parse({}).value().threads, 0);
+    EXPECT_EQ(parse({"--threads", "3"}).value().threads, 3);
+    const Result<LabOptions> sweep = parse({"--sweep", "--threads", "2", "--jobs", "4"});
+    ASSERT_TRUE(sweep.ok()) << sweep.error();
+    EXPECT_EQ(sweep.value().threads, 2);
+}
+
 TEST(LabOptions, HelpIsAskedForWithEitherSpelling)
 {
     EXPECT_TRUE(parse({"--help"}).value().help);
     EXPECT_TRUE(parse({"--seed", "3", "-h"}).value().help);
     const std::string usage = LabOptions::usage();
-    for (const char* entry : {"--generations N", "--receptors CODING", "--sweep", "--seeds LIST", "--jobs N", "--shard I/N", "--merge FILE..."})
+    for (const char* entry : {"--generations N", "--receptors CODING", "--sweep", "--seeds LIST", "--jobs N", "--shard I/N", "--merge FILE...", "--threads N"})
         EXPECT_NE(usage.find(entry), std::string::npos) << entry;
     EXPECT_EQ(usage.find("\n\n\n"), std::string::npos) << usage;
 }
@@ -204,6 +213,8 @@ INSTANTIATE_TEST_SUITE_P(LabOptions, LabOptionsRefused,
         BadArguments{{"--sweep", "--seeds", "0-4294967295"}, "--seeds takes at most 1000000 values"},
         BadArguments{{"--sweep", "--hazards", "0,-5"}, "--hazards takes a whole number from 0 to 100000, not '-5'"},
         BadArguments{{"--sweep", "--jobs", "0"}, "--jobs"},
+        BadArguments{{"--threads", "0"}, "--threads takes a whole number from 1 to 1024, not '0'"},
+        BadArguments{{"--threads", "1025"}, "--threads takes a whole number from 1 to 1024, not '1025'"},
         BadArguments{{"--sweep", "--shard", "3/2"}, "--shard takes I/N"},
         BadArguments{{"--sweep", "--shard", "0/2"}, "--shard takes I/N"},
         BadArguments{{"--sweep", "--shard", "2"}, "--shard takes I/N"},

@@ -114,4 +114,8 @@ TEST(SweepPlan, ARunKeepsTheWorldsOptionsAndWritesNothing)
     EXPECT_TRUE(run.mutations.empty() && run.elitisms.empty() && run.hazardCounts.empty() && run.seeds.empty()
         && run.receptorCodings.empty());
     EXPECT_EQ(run.shards, 1);
+    // The sweep's jobs fill the cores: each run's step keeps to one thread unless told.
+    EXPECT_EQ(run.threads, 1);
+    o.threads = 3;
+    EXPECT_EQ(SweepPlan(o).runOptions(plan.combinations()[0], 1).threads, 3);
 }
