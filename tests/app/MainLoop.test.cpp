@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <SFML/System/Clock.hpp>
+
 #include <memory>
 
 namespace {
@@ -61,11 +63,16 @@ TEST(WorldMainLoop, TheTurnThatEndsTheRunStillStepsTheWorld)
     RunEnder& ender = *recorder;
     world.sim.actors.add(std::move(recorder));
     world.ready = true;
+    world.speed = 4;
 
+    const sf::Clock whole;
     world.run();
+    const float elapsed = whole.getElapsedTime().asSeconds();
 
+    // The one step covers the turn's real time at four times the speed: within the run's.
     ASSERT_EQ(ender.updates.size(), 1u);
     EXPECT_GE(ender.updates[0], 0.0f);
+    EXPECT_LE(ender.updates[0], 4.0f * elapsed);
 }
 
 }

@@ -25,6 +25,16 @@ void click(World& world, sf::Vector2f at, sf::Mouse::Button button = sf::Mouse::
     world.handleEvent(mouseEvent(sf::Event::MouseButtonReleased, x, y, button));
 }
 
+/// The inspector's trace is the ladybug's network on what it sensed: its inputs are the senses,
+/// and its outputs are what the network itself gives for the ladybug's genes and those senses.
+void expectTheNetworkOn(const NetworkTrace& trace, const SmartBug& bug, NeuralNet& network)
+{
+    EXPECT_EQ(trace.inputs, std::vector<double>(bug.senses.begin(), bug.senses.end()));
+    network.weights = bug.genes.data();
+    const double* outputs = network.feedForward(bug.senses.data());
+    EXPECT_EQ(trace.layers.back().outputs, (std::vector<double>{outputs[0], outputs[1]}));
+}
+
 TEST(WorldLearningKey, GReleasedShowsAndHidesThePanelAndNoOtherKeyDoes)
 {
     TestWorld world;
@@ -176,7 +186,7 @@ TEST(WorldInspection, ShowsTheLadybugsNetworkOnWhatItLastSensedAndItsPlaceInTheP
         EXPECT_EQ(shown->elite, c.elite) << c.entry;
         EXPECT_EQ(shown->fitness, bug.fitness);
         EXPECT_EQ(shown->energy, bug.energy);
-        EXPECT_EQ(shown->network, NetworkTrace::of(world.sim.shared.brain, bug.genes.data(), bug.senses.data()));
+        expectTheNetworkOn(shown->network, bug, world.sim.shared.brain);
     }
 
     // What the ladybug's last move ran through the network: its senses and its genes.
@@ -209,7 +219,7 @@ TEST(WorldInspection, FollowsItsLadybugIntoTheNextGeneration)
     ASSERT_TRUE(shown);
     EXPECT_EQ(shown->id, bug.id);
     EXPECT_EQ(shown->fitness, 1.0) << "a fresh generation";
-    EXPECT_EQ(shown->network, NetworkTrace::of(world.sim.shared.brain, bug.genes.data(), bug.senses.data()));
+    expectTheNetworkOn(shown->network, bug, world.sim.shared.brain);
 }
 
 TEST(WorldLearningHistory, TheMainLoopsStepNotesEveryGenerationEnd)

@@ -4,6 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <string>
+
 #include <cmath>
 #include <set>
 #include <vector>
@@ -28,33 +31,52 @@ TEST(Chromosome, RandomGenesAreTheTwoHundredTenthsFromMinus10To9Point9)
     EXPECT_EQ(*tenths.rbegin(), 199); // 9.9
 }
 
-TEST(Chromosome, RandomGeneIsTheDrawsRemainderBy200InTenthsLess10)
+// A source whose next draw is `value`: seeds are tried in turn (one in 32768 fits).
+Random sourceDrawingNext(int value)
 {
-    Random random;
-    random.seed(11);
-    std::vector<int> draws;
-    for (int i = 0; i < 1000; ++i)
-        draws.push_back(random.draw());
-
-    random.seed(11);
-    Chromosome chromosome(0, random);
-    for (int r : draws)
-        ASSERT_EQ(chromosome.randomGene(random), (r % 200) / 10.0 - 10.0) << "draw " << r;
+    for (std::uint32_t seed = 1;; ++seed) {
+        Random probe(seed);
+        if (probe.draw() == value)
+            return Random(seed);
+    }
 }
 
-TEST(Chromosome, ConstructionDrawsTheGenesInIndexOrder)
+struct GeneCase {
+    int draw;
+    double gene;
+};
+
+class ChromosomeGene : public testing::TestWithParam<GeneCase> {};
+
+TEST_P(ChromosomeGene, IsTheDrawsRemainderBy200InTenthsLess10)
 {
-    Random random;
-    random.seed(7);
+    Random random = sourceDrawingNext(GetParam().draw);
+    Random unused;
+    Chromosome chromosome(0, unused);
+    // The tenths are worked in binary: equal to the last bits or nearly.
+    EXPECT_DOUBLE_EQ(chromosome.randomGene(random), GetParam().gene);
+}
+
+INSTANTIATE_TEST_SUITE_P(Draws, ChromosomeGene,
+                         testing::Values(GeneCase{0, -10.0}, GeneCase{1, -9.9}, GeneCase{100, 0.0},
+                                         GeneCase{199, 9.9}, GeneCase{200, -10.0}, GeneCase{1234, -6.6},
+                                         GeneCase{32767, 6.7}),
+                         [](const testing::TestParamInfo<GeneCase>& info) {
+                             return "Draw" + std::to_string(info.param.draw);
+                         });
+
+TEST(Chromosome, ConstructionDrawsOneGeneAfterAnotherInIndexOrder)
+{
+    // The genes are the source's next genes, one draw each, gene 0 first.
+    Random random(7);
+    Random same(7);
+    Random unused;
     std::vector<double> expected;
     for (int i = 0; i < 65; ++i)
-        expected.push_back((random.draw() % 200) / 10.0 - 10.0);
-    const int drawAfterGenes = random.draw();
+        expected.push_back(Chromosome(0, unused).randomGene(same));
 
-    random.seed(7);
     const Chromosome chromosome(65, random);
     EXPECT_EQ(chromosome.genes, expected);
     EXPECT_EQ(chromosome.fitness, 0.0);
-    // Exactly one draw per gene.
-    EXPECT_EQ(random.draw(), drawAfterGenes);
+    EXPECT_EQ(random.draw(), same.draw()) << "one draw per gene, no more";
 }
