@@ -397,15 +397,13 @@ TEST_F(Breeding, EachPairDrawsPointThenParentsAndEachGeneOneMutationDraw)
     EXPECT_EQ(drawsUsedBy(random, seed, [&] { ga.epoch(); }), 2 * 3 + 4 * 5);
 
     // Selecting the elite brought the fittest (4) to the front, and the wheel turns over the
-    // population in that order: fitness 4, 1, 2, 3.
+    // population in that order: fitness 4, 1, 2, 3, running sums 4, 5, 7, 10. A draw r points at
+    // r / 32767 × 10, so, worked by hand: draws up to 13106 (3.9998) pick fitness 4, up to 16383
+    // (4.9998) fitness 1, up to 22936 (6.9997) fitness 2, and the rest fitness 3.
     ASSERT_EQ(population[0], owned[3].get());
-    std::vector<double> sums;
-    for (const Chromosome* chromosome : population)
-        sums.push_back((sums.empty() ? 0.0 : sums.back()) + fitness[static_cast<std::size_t>(markerOf[chromosome] - 100.0)]);
     const auto parentMarker = [&](int r) {
-        const double x = (r / 32767.0) * sums.back();
-        const auto position = std::lower_bound(sums.begin(), sums.end(), x) - sums.begin();
-        return markerOf[population[static_cast<std::size_t>(position)]];
+        const std::size_t owner = r <= 13106 ? 3 : r <= 16383 ? 0 : r <= 22936 ? 1 : 2;
+        return marker(owner);
     };
 
     std::set<double> parents;
