@@ -24,6 +24,9 @@ struct AreaCase {
     float right;
     float top;
     float bottom;
+    /// The point drawn first from the seed below, whose first two draws are 10085 and 1557:
+    /// left + 10085 mod the width of the area, top + 1557 mod its height.
+    sf::Vector2f firstPoint;
 };
 
 std::ostream& operator<<(std::ostream& out, const AreaCase& c)
@@ -41,7 +44,8 @@ sf::Vector2f nextAreaPoint(Random& random, const AreaCase& area)
     return {area.left + static_cast<float>(x), area.top + static_cast<float>(y)};
 }
 
-const AreaCase fullHd{"FullHd", {1920, 1080}, 192.0f, 1727.0f, 162.0f, 917.0f};
+// 10085 mod 1536 = 869, 1557 mod 756 = 45.
+const AreaCase fullHd{"FullHd", {1920, 1080}, 192.0f, 1727.0f, 162.0f, 917.0f, {1061.0f, 207.0f}};
 
 class WorldPlacementArea : public testing::TestWithParam<AreaCase> {};
 
@@ -86,17 +90,15 @@ TEST_P(WorldPlacementArea, TheFirstPointIsTheFirstTwoDrawsXFirst)
 {
     const AreaCase& c = GetParam();
     TestSimulation world(seed, c.size);
-    world.random.seed(seed);
-    const sf::Vector2f expected = nextAreaPoint(world.random, c);
-    world.random.seed(seed);
     Food food;
     world.placeFood(food);
-    EXPECT_EQ(food.sprite.getPosition(), expected);
+    EXPECT_EQ(food.sprite.getPosition(), c.firstPoint);
 }
 
 INSTANTIATE_TEST_SUITE_P(Sizes, WorldPlacementArea,
-                         testing::Values(fullHd, AreaCase{"Svga", {800, 600}, 80.0f, 719.0f, 90.0f, 509.0f},
-                                         AreaCase{"Wxga", {1366, 768}, 136.0f, 1227.0f, 115.0f, 651.0f}),
+                         // 10085 mod 640 = 485, 1557 mod 420 = 297; 10085 mod 1092 = 257, 1557 mod 537 = 483.
+                         testing::Values(fullHd, AreaCase{"Svga", {800, 600}, 80.0f, 719.0f, 90.0f, 509.0f, {565.0f, 387.0f}},
+                                         AreaCase{"Wxga", {1366, 768}, 136.0f, 1227.0f, 115.0f, 651.0f, {393.0f, 598.0f}}),
                          [](const testing::TestParamInfo<AreaCase>& info) { return info.param.name; });
 
 TEST(WorldPlacement, FoodNeverLandsWithinReachOfAHazard)
