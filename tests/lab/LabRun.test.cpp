@@ -384,3 +384,17 @@ TEST_F(LabProgram, CtrlCEndsTheRunAfterItsStepAndWritesWhatWasGathered)
     EXPECT_EQ(TempFolder::contentsOf(file("pop.txt")).rfind("Generations:\n" + std::to_string(rows) + "\n", 0), 0u);
     EXPECT_NE(TempFolder::contentsOf(file("chart.svg")).find("</svg>"), std::string::npos);
 }
+
+TEST_F(LabProgram, WithoutSaveTheCheckpointsGoToATemporaryFolderThatGoesWithTheRun)
+{
+    // The run starts in a folder of its own, its temporary folder another.
+    std::filesystem::create_directories(file("here"));
+    std::filesystem::create_directories(file("tmp"));
+    const std::string prefix = "cd " + file("here") + " && TMPDIR=" + file("tmp");
+    ASSERT_EQ(launch("--generations 50 --seed 4", prefix), LabRun::done) << err;
+    // The 50th generation's report says the save was made...
+    EXPECT_EQ(out.rfind("---\nPopulation automatically saved on 'auto.txt' file.\nGeneration:50\n", 0), 0u) << out;
+    // ...into a folder that is gone with the run, and nowhere the user would find it.
+    EXPECT_TRUE(std::filesystem::is_empty(file("tmp")));
+    EXPECT_TRUE(std::filesystem::is_empty(file("here")));
+}
