@@ -75,7 +75,7 @@ void World::setup()
 {
     sim.generation = 0;
     appDir = executableDirectory();
-    sim.random.seed(static_cast<std::uint32_t>(std::time(nullptr)));
+    sim.random.seed(start.seed ? *start.seed : static_cast<std::uint32_t>(std::time(nullptr)));
     {
         const GraphicsErrorFilter quiet;
         window.emplace(fullScreenMode(), settings::windowTitle, sf::Style::Fullscreen, sf::ContextSettings());
@@ -120,7 +120,7 @@ void World::setup()
     sim.pictures.bug = textures.get(textures.load(appDir + "/Images/ladybug.png"));
     // No hazard exists yet; the user adds them later.
     sim.pictures.hazard = textures.get(textures.load(appDir + "/Images/hazard.png"));
-    populate();
+    populate(start.food, start.ladybugs / 2);
     ready = true;
 }
 
