@@ -34,15 +34,17 @@ struct HazardRules {
     double awayWeight = 1.0;
     double awayRange = std::numeric_limits<double>::infinity();
 
-    /// Whether these are the program's own rules.
-    bool isDefault() const
+    /// Whether every rule is the same as in `other`.
+    bool sameAs(const HazardRules& other) const
     {
-        const HazardRules program;
-        return senseRange == program.senseRange && closenessCoding == program.closenessCoding
-            && onlyBeforeFood == program.onlyBeforeFood
-            && floorEachStep == program.floorEachStep && placeWeight == program.placeWeight
-            && penaltyReach == program.penaltyReach && timePenalty == program.timePenalty
-            && approachWeight == program.approachWeight
-            && awayWeight == program.awayWeight && awayRange == program.awayRange;
+        return senseRange == other.senseRange && closenessCoding == other.closenessCoding
+            && onlyBeforeFood == other.onlyBeforeFood
+            && floorEachStep == other.floorEachStep && placeWeight == other.placeWeight
+            && penaltyReach == other.penaltyReach && timePenalty == other.timePenalty
+            && approachWeight == other.approachWeight
+            && awayWeight == other.awayWeight && awayRange == other.awayRange;
     }
+
+    /// Whether these are the program's own rules.
+    bool isDefault() const { return sameAs(HazardRules{}); }
 };

@@ -1,4 +1,7 @@
 #include "app/World.hpp"
+#include "statistics/CsvWriter.hpp"
+
+#include <cmath>
 
 #include "app/FrameStats.hpp"
 #include "app/PausePacer.hpp"
@@ -111,6 +114,10 @@ void World::noteReport(const StepReport& stepReport)
 {
     if (stepReport.generationEnd) {
         learning.add(*stepReport.generationEnd);
+        if (csv) {
+            CsvWriter::writeRow(*csv, *stepReport.generationEnd);
+            csv->flush();
+        }
         if (hideNonElite)
             colourElite();
     }
@@ -165,6 +172,8 @@ void World::handleEvent(const sf::Event& event)
     case sf::Event::TextEntered:
         if (fileNameBox)
             fileNameBoxEvent(event);
+        else if (showSettings)
+            settingsPanel.typed(event.text.unicode);
         break;
     case sf::Event::KeyReleased:
         // The Escape that cancels the box, or a Space typed in it, must not also quit the run or
@@ -205,11 +214,21 @@ void World::handleEvent(const sf::Event& event)
 
 void World::keyReleased(sf::Keyboard::Key key)
 {
+    if (showSettings && key != sf::Keyboard::Escape && key != sf::Keyboard::R) {
+        if (const std::optional<Rules> changed = settingsPanel.key(key, sim.rules()))
+            changeRules(*changed);
+        // The panel's keys are its own; the others (speed, pause, panels) act as always.
+        if (key == sf::Keyboard::Up || key == sf::Keyboard::Down || key == sf::Keyboard::Left
+            || key == sf::Keyboard::Right || key == sf::Keyboard::Enter || key == sf::Keyboard::BackSpace)
+            return;
+    }
     switch (key) {
     case sf::Keyboard::Escape:
         // The innermost thing open goes first; the box took its own Escape.
         if (showKeys)
             showKeys = false;
+        else if (showSettings)
+            showSettings = false;
         else if (inspectedBug)
             inspectedBug.reset();
         else if (showLearning)
@@ -251,6 +270,9 @@ void World::keyReleased(sf::Keyboard::Key key)
         break;
     case sf::Keyboard::G:
         showLearning = !showLearning;
+        break;
+    case sf::Keyboard::R:
+        showSettings = !showSettings;
         break;
     default:
         break;
@@ -329,6 +351,13 @@ sf::FloatRect World::learningPanelArea() const
 {
     const float right = static_cast<float>(fieldSize().x) - settings::toolbarWidth - settings::panelMargin;
     return {right - LearningPanel::width, settings::panelMargin, LearningPanel::width, LearningPanel::height};
+}
+
+sf::FloatRect World::settingsArea() const
+{
+    const sf::Vector2u size = fieldSize();
+    return {std::round((static_cast<float>(size.x) - SettingsPanel::width) / 2.0f), settings::panelMargin,
+            SettingsPanel::width, SettingsPanel::height};
 }
 
 sf::FloatRect World::inspectorArea() const

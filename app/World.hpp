@@ -2,6 +2,7 @@
 
 #include "app/Settings.hpp"
 #include "app/StepPlan.hpp"
+#include "options/ProgramOptions.hpp"
 #include "persistence/PopulationDialogue.hpp"
 #include "platform/PageOpener.hpp"
 #include "simulation/Simulation.hpp"
@@ -13,6 +14,7 @@
 #include "ui/ImageButton.hpp"
 #include "ui/LearningPanel.hpp"
 #include "ui/NetworkPanel.hpp"
+#include "ui/SettingsPanel.hpp"
 #include "ui/SpriteBatch.hpp"
 #include "ui/TextureRegistry.hpp"
 #include "ui/Tooltips.hpp"
@@ -107,6 +109,10 @@ public:
     FileList fileList;
     /// The list of keys is shown (H or F1).
     bool showKeys = false;
+    /// The settings panel is shown (R); while it is, the arrows, Enter, Backspace and typed
+    /// digits are its own.
+    bool showSettings = false;
+    SettingsPanel settingsPanel;
     /// The toolbar buttons' names, shown under a resting pointer.
     Tooltips tooltips;
     /// The line of the first start that points to the keys.
@@ -114,8 +120,26 @@ public:
     /// The help pages being opened; one that finds no browser gets a notice.
     PageOpener helpPages;
 
-    /// Opens the window, loads the pictures and the font, builds the toolbar, then `populate`.
+    /// How the command line asked the program to start; without options, as it always has.
+    ProgramOptions start;
+    /// Where a CSV row of each generation's figures goes as the generation ends; null for none.
+    std::ostream* csv = nullptr;
+
+    /// Opens the window, loads the pictures and the font, builds the toolbar, then `populate`
+    /// with the crowd and seed of `start`.
     void setup();
+
+    /// After `setup`: the rules, hazards, respawning, speed and population file of `start`. The
+    /// population file must load (main checks it before the window opens).
+    void applyStart();
+
+    /// The world's rules become `rules`. A change of receptor coding says in a notice that the
+    /// genes mean other things now, and starts a new learning history.
+    void changeRules(const Rules& rules);
+
+    /// Loads a population file as the load button does, its rules too; returns the notice, which
+    /// says so when the rules changed, or the failure.
+    Result<std::string> loadWithRules(const std::string& path);
 
     /// The part of the set-up that needs no display: `foodCount` food items (5) and `bugPairs`
     /// pairs of ladybugs (10) in the simulation.
@@ -190,6 +214,8 @@ public:
     /// right, left of the toolbar's right column.
     sf::FloatRect learningPanelArea() const;
     sf::FloatRect inspectorArea() const;
+    /// Where the settings panel stands: the middle of the field's top half.
+    sf::FloatRect settingsArea() const;
 
     /// The inspected ladybug's figures and its network on what it last sensed, worked out anew
     /// without touching the simulation; none while the inspector is closed.

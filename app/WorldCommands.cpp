@@ -2,6 +2,7 @@
 
 #include "app/Settings.hpp"
 #include "persistence/PopulationDialogue.hpp"
+#include "simulation/RulesLine.hpp"
 
 #include <istream>
 #include <ostream>
@@ -114,12 +115,34 @@ bool World::savePopulation(const std::string& path)
 
 bool World::loadPopulation(const std::string& path)
 {
-    const Result<> loaded = sim.loadPopulation(path);
+    const Result<std::string> loaded = loadWithRules(path);
     if (!loaded) {
         errors << loaded.error() << std::endl;
         return false;
     }
+    // Only a change of rules is news on the console: a load under the same rules says nothing.
+    if (!loaded.value().empty()) {
+        console << loaded.value() << std::endl;
+        notice.show(loaded.value(), false, uptime.getElapsedTime());
+    }
+    return true;
+}
+
+Result<std::string> World::loadWithRules(const std::string& path)
+{
+    const Rules before = sim.rules();
+    const Result<> loaded = sim.loadPopulation(path);
+    if (!loaded)
+        return Result<std::string>::failure(loaded.error());
     // A loaded population is another line of descent: its learning is charted afresh.
     learning.startOver(sim.generation);
-    return true;
+    const Rules after = sim.rules();
+    if (after.receptorCoding == before.receptorCoding && after.hazards.sameAs(before.hazards)
+        && after.mutationRate == before.mutationRate && after.elitismRate == before.elitismRate)
+        return std::string();
+    const std::string rules = RulesLine::options(after);
+    const std::string rates = RulesLine::rateOptions(after);
+    const std::string named = rules + (rules.empty() || rates.empty() ? "" : " ") + rates;
+    return "Population loaded from '" + path + "' under its own rules: "
+        + (named.empty() ? std::string("the design's") : named) + ".";
 }

@@ -45,13 +45,19 @@ void World::saveOrLoadFromTheBox(const std::string& name)
 {
     const std::string path = appDir + name;
     const bool saving = fileNameBoxKind == PopulationDialogue::Kind::Save;
-    const Result<> done = saving ? sim.savePopulation(path) : sim.loadPopulation(path);
+    Result<std::string> done = Result<std::string>(std::string());
+    if (saving) {
+        const Result<> saved = sim.savePopulation(path);
+        if (!saved)
+            done = Result<std::string>::failure(saved.error());
+    } else {
+        done = loadWithRules(path);
+    }
     if (done) {
-        // A loaded population is another line of descent: its learning is charted afresh.
-        if (!saving)
-            learning.startOver(sim.generation);
-        notice.show((saving ? "Population saved to '" : "Population loaded from '") + path + "'.", false,
-                    uptime.getElapsedTime());
+        const std::string said = done.value().empty()
+            ? (saving ? "Population saved to '" : "Population loaded from '") + path + "'."
+            : done.value();
+        notice.show(said, false, uptime.getElapsedTime());
         return;
     }
     errors << done.error() << std::endl;

@@ -5,6 +5,7 @@
 #include "ui/KeyList.hpp"
 #include "ui/MessagePanel.hpp"
 #include "ui/StatusText.hpp"
+#include "simulation/RulesLine.hpp"
 
 #include <SFML/Graphics/RectangleShape.hpp>
 #include <SFML/Graphics/Text.hpp>
@@ -41,6 +42,9 @@ void World::drawTo(sf::RenderTarget& target)
     values.speed = speed;
     values.mutationRate = sim.ga.mutationRate;
     values.elitismRate = sim.ga.elitismRate;
+    const std::string otherRules = RulesLine::options(sim.rules());
+    if (!otherRules.empty())
+        values.rulesLine = "Rules not the design's: " + otherRules;
 
     sf::Text text;
     if (hasFont)
@@ -48,7 +52,7 @@ void World::drawTo(sf::RenderTarget& target)
     text.setString(StatusText::compose(values));
     text.setCharacterSize(StatusText::characterSize);
     text.setFillColor(paused ? pausedText : runningText);
-    text.setPosition(StatusText::position(target.getSize().y, text.getCharacterSize()));
+    text.setPosition(StatusText::position(target.getSize().y, text.getCharacterSize(), !values.rulesLine.empty()));
 
     target.clear(background);
     drawField(target);
@@ -70,6 +74,8 @@ void World::drawTo(sf::RenderTarget& target)
             learningPanel.rebuild(learning.figures(), learning.version(), area, panelFont);
         learningPanel.draw(target);
     }
+    if (showSettings)
+        settingsPanel.draw(target, panelFont, sim.rules(), settingsArea());
     if (inspected) {
         inspector.show(*inspected, inspectorArea(), panelFont);
         inspector.draw(target);

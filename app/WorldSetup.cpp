@@ -75,10 +75,13 @@ void World::setup()
 {
     sim.generation = 0;
     appDir = executableDirectory();
-    sim.random.seed(static_cast<std::uint32_t>(std::time(nullptr)));
+    sim.random.seed(start.seed ? *start.seed : static_cast<std::uint32_t>(std::time(nullptr)));
+    // Only the window's creation is filtered: what the library says before it (such as a display
+    // it cannot open, on its way to ending the program) goes out as it is.
+    const sf::VideoMode mode = fullScreenMode();
     {
         const GraphicsErrorFilter quiet;
-        window.emplace(fullScreenMode(), settings::windowTitle, sf::Style::Fullscreen, sf::ContextSettings());
+        window.emplace(mode, settings::windowTitle, sf::Style::Fullscreen, sf::ContextSettings());
     }
     sim.size = window->getSize();
     hasFont = loadFont(font, appDir, errors);
@@ -120,7 +123,7 @@ void World::setup()
     sim.pictures.bug = textures.get(textures.load(appDir + "/Images/ladybug.png"));
     // No hazard exists yet; the user adds them later.
     sim.pictures.hazard = textures.get(textures.load(appDir + "/Images/hazard.png"));
-    populate();
+    populate(start.food, start.ladybugs / 2);
     ready = true;
 }
 

@@ -1,17 +1,55 @@
 #include "app/World.hpp"
+#include "options/ProgramOptions.hpp"
 #include "platform/FirstStart.hpp"
 #include "platform/GraphicalDisplay.hpp"
 #include "platform/Terminal.hpp"
+#include "statistics/CsvWriter.hpp"
 
+#include <cerrno>
+#include <cstring>
+#include <fstream>
 #include <iostream>
 
 namespace {
 /// The exit status of a start without a display to open the window on.
 constexpr int noDisplayStatus = 1;
+/// The exit status of a bad option, or a file of the command line that cannot be used.
+constexpr int badOptionStatus = 2;
 }
 
-int main()
+int main(int argc, char** argv)
 {
+    const Result<ProgramOptions> parsed = ProgramOptions::parse(std::vector<std::string>(argv + 1, argv + argc));
+    if (!parsed) {
+        std::cerr << "vivarium: " << parsed.error() << std::endl;
+        return badOptionStatus;
+    }
+    const ProgramOptions& options = parsed.value();
+    if (options.help || options.version) {
+        std::cout << (options.help ? ProgramOptions::usage() : ProgramOptions::versionText());
+        return 0;
+    }
+    // The population file must load before a window opens: a world of the same crowd tries it.
+    if (!options.file.empty()) {
+        Simulation trial;
+        trial.populate(options.food, options.ladybugs / 2);
+        const Result<> loads = trial.loadPopulation(options.file);
+        if (!loads) {
+            std::cerr << "vivarium: " << loads.error() << std::endl;
+            return badOptionStatus;
+        }
+    }
+    std::ofstream csv;
+    if (!options.csv.empty()) {
+        csv.open(options.csv, std::ios::binary | std::ios::trunc);
+        if (!csv) {
+            std::cerr << "vivarium: could not write '" << options.csv << "': " << std::strerror(errno) << std::endl;
+            return badOptionStatus;
+        }
+        CsvWriter::writeHeader(csv);
+        csv.flush();
+    }
+
     // The graphics library would abort with a message of its own: one clear line instead.
     const Result<> display = checkGraphicalDisplay();
     if (!display) {
@@ -20,10 +58,12 @@ int main()
     }
 
     World world(std::cin, std::cout, std::cerr);
-    // The world step on every core; any count gives the same world.
-    world.sim.setThreads(StepWorkers::machineCores());
+    world.start = options;
+    if (csv.is_open())
+        world.csv = &csv;
     world.dialoguesInWindow = !standardInputIsTerminal();
     world.setup();
+    world.applyStart();
     if (FirstStart::claim(FirstStart::markFolder()))
         world.firstStartHint.start(world.uptime.getElapsedTime());
     world.run();

@@ -3,6 +3,7 @@
 #include "simulation/Settings.hpp"
 #include "lab/CommaList.hpp"
 #include "lab/Receptors.hpp"
+#include "options/OptionValues.hpp"
 
 #include <CLI/CLI.hpp>
 
@@ -24,7 +25,6 @@ namespace {
 constexpr long long maxGenerations = 1000000000;
 constexpr long long maxEdge = 100000;
 constexpr long long maxFood = 1000000;
-constexpr long long maxLadybugs = 1000000;
 constexpr long long maxHazards = 100000;
 /// A longer step would let a ladybug jump over its food in one go.
 constexpr double maxDt = 1.0;
@@ -33,25 +33,18 @@ constexpr double minDt = 0.0001;
 /// A sweep of more runs would take weeks; the bound also keeps a range of seeds from filling memory.
 constexpr long long maxSweepRuns = 1000000;
 constexpr long long maxJobs = 1024;
-constexpr long long maxThreads = 1024;
 constexpr long long maxShards = 100000;
 /// The seeds of a sweep without --seeds: 1 to this.
 constexpr std::uint32_t defaultSweepSeeds = 10;
-/// Where the descriptions start in --help: as wide as the widest option with its value.
-constexpr std::size_t helpColumn = 20;
 
 bool wholeNumber(std::string_view text, long long low, long long high, long long& value)
 {
-    const char* end = text.data() + text.size();
-    const auto result = std::from_chars(text.data(), end, value);
-    return result.ec == std::errc() && result.ptr == end && value >= low && value <= high;
+    return OptionValues::wholeNumber(text, low, high, value);
 }
 
 bool decimal(std::string_view text, double& value)
 {
-    const char* end = text.data() + text.size();
-    const auto result = std::from_chars(text.data(), end, value);
-    return result.ec == std::errc() && result.ptr == end && std::isfinite(value);
+    return OptionValues::decimal(text, value);
 }
 
 /// Two whole numbers from `low` to `high` on either side of one of the `separators`, as in
@@ -83,22 +76,9 @@ bool seconds(std::string_view text, double& value)
     return std::isfinite(value);
 }
 
-/// Text as an error line shows it: control bytes as "?", so that the line stays one line and
-/// cannot move the cursor or recolour the terminal.
-std::string printable(std::string_view text)
-{
-    std::string shown;
-    for (const char c : text) {
-        const auto byte = static_cast<unsigned char>(c);
-        shown += byte < 0x20 || byte == 0x7f ? '?' : c;
-    }
-    return shown;
-}
-
-/// An argument as an error line shows it: printable, in quotes.
 std::string quoted(std::string_view text)
 {
-    return "'" + printable(text) + "'";
+    return OptionParser::quoted(text);
 }
 
 // For a std::string, which would otherwise find std::quoted of <iomanip> by its namespace.
@@ -109,17 +89,6 @@ std::string quoted(const std::string& text)
 
 /// Takes an option's value into the options; returns why it cannot, or nothing.
 using Setter = std::function<std::string(LabOptions&, std::string_view)>;
-
-Setter count(int LabOptions::*field, long long low, long long high, const char* what)
-{
-    return [=](LabOptions& options, std::string_view text) -> std::string {
-        long long value = 0;
-        if (!wholeNumber(text, low, high, value))
-            return std::string("takes ") + what + ", not " + quoted(text);
-        options.*field = static_cast<int>(value);
-        return {};
-    };
-}
 
 /// Whether a value comes twice; sorted, since a range of seeds may hold a million.
 template <typename T>
@@ -137,7 +106,7 @@ Setter rates(double LabOptions::*single, std::vector<double> LabOptions::*list, 
         for (const std::string_view item : CommaList::items(text)) {
             double value = 0.0;
             if (!decimal(item, value) || value < 0.0 || value > 1.0 || (!oneAllowed && value == 1.0))
-                return std::string("takes a rate from 0 to 1") + (oneAllowed ? "" : " (below 1)") + ", not " + quoted(item);
+                return OptionValues::notARate(item, oneAllowed);
             values.push_back(value);
         }
         if (repeats(values))
@@ -208,28 +177,6 @@ Setter codings()
     };
 }
 
-/// A number from `low` to `high` into one of the hazard rules.
-Setter hazardRule(double HazardRules::*field, double low, double high, const char* what)
-{
-    return [=](LabOptions& options, std::string_view text) -> std::string {
-        double value = 0.0;
-        if (!decimal(text, value) || value < low || value > high)
-            return std::string("takes ") + what + ", not " + quoted(text);
-        options.hazardRules.*field = value;
-        return {};
-    };
-}
-
-Setter fitnessFloor()
-{
-    return [](LabOptions& options, std::string_view text) -> std::string {
-        if (text != "step" && text != "end")
-            return "takes step or end, not " + quoted(text);
-        options.hazardRules.floorEachStep = text == "step";
-        return {};
-    };
-}
-
 Setter seedList()
 {
     return [](LabOptions& options, std::string_view text) -> std::string {
@@ -255,27 +202,6 @@ Setter shard()
     };
 }
 
-Setter path(std::string LabOptions::*field)
-{
-    return [=](LabOptions& options, std::string_view text) -> std::string {
-        if (text.empty())
-            return "takes a file name, not an empty one";
-        options.*field = std::string(text);
-        return {};
-    };
-}
-
-Setter seed()
-{
-    return [](LabOptions& options, std::string_view text) -> std::string {
-        long long value = 0;
-        if (!wholeNumber(text, 0, std::numeric_limits<std::uint32_t>::max(), value))
-            return "takes a whole number from 0 to 4294967295, not " + quoted(text);
-        options.seed = static_cast<std::uint32_t>(value);
-        return {};
-    };
-}
-
 Setter size()
 {
     return [](LabOptions& options, std::string_view text) -> std::string {
@@ -283,17 +209,6 @@ Setter size()
         if (!height)
             return "takes WIDTHxHEIGHT in pixels, each from 1 to 100000, not " + quoted(text);
         options.size = {static_cast<unsigned>(*width), static_cast<unsigned>(*height)};
-        return {};
-    };
-}
-
-Setter ladybugs()
-{
-    return [](LabOptions& options, std::string_view text) -> std::string {
-        long long value = 0;
-        if (!wholeNumber(text, 2, maxLadybugs, value) || value % 2 != 0)
-            return "takes an even number from 2 to 1000000 (ladybugs breed in pairs), not " + quoted(text);
-        options.ladybugs = static_cast<int>(value);
         return {};
     };
 }
@@ -309,48 +224,27 @@ Setter timeStep()
     };
 }
 
-/// --help's layout: the usage line first, as command-line programs print it, then what the
-/// program does, the options and the exit statuses.
-class HelpFormatter : public CLI::Formatter {
-public:
-    std::string make_help(const CLI::App* app, std::string name, CLI::AppFormatMode mode) const override
-    {
-        std::string groups = make_groups(app, mode);
-        // CLI11 puts two blank lines between groups; one reads better.
-        for (std::size_t gap = groups.find("\n\n\n"); gap != std::string::npos; gap = groups.find("\n\n\n", gap))
-            groups.erase(gap, 1);
-        return make_usage(app, name) + make_description(app) + groups + "\n" + make_footer(app);
-    }
-};
-
 /// The lab's command line: every option writes into `options` as it is read; a value that does
 /// not fit throws CLI::ValidationError with the whole line to show.
 class CommandLine {
 public:
     explicit CommandLine(LabOptions& options)
-        : app("Runs Vivarium's world without a window, as fast as the machine allows, for a number of\n"
-              "generations, and records how the ladybugs fare.",
+        : parser("Runs Vivarium's world without a window, as fast as the machine allows, for a number of\n"
+                 "generations, and records how the ladybugs fare.",
               "vivarium-lab")
+        , app(parser.app)
         , options(options)
     {
-        auto formatter = std::make_shared<HelpFormatter>();
-        formatter->column_width(helpColumn);
-        formatter->label("OPTIONS", "options");
-        app.formatter(formatter);
-        // Unknown options and stray arguments are told apart and named after the parse.
-        app.allow_extras();
-        app.set_help_flag();
-        app.option_defaults()->group("Options");
-
+        StartOptions::definePreset(parser, options);
         value("--generations", "N", "generations to run (default 100)",
-            count(&LabOptions::generations, 0, maxGenerations, "a whole number from 0 to 1000000000"));
+            OptionValues::count(options.generations, 0, maxGenerations, "a whole number from 0 to 1000000000"));
         value("--seed", "S",
             "seed of the random source, 0 to 4294967295 (default: the clock);\n"
             "the same seed and options give the same run",
-            seed());
+            OptionValues::seed(options.seed));
         value("--size", "WxH", "the field in pixels (default 1920x1080)", size());
-        value("--food", "N", "food items (default 5)", count(&LabOptions::food, 1, maxFood, "a whole number from 1 to 1000000"));
-        value("--ladybugs", "N", "ladybugs, an even number (default 20)", ladybugs());
+        value("--food", "N", "food items (default 5)", OptionValues::count(options.food, 1, maxFood, "a whole number from 1 to 1000000"));
+        value("--ladybugs", "N", "ladybugs, an even number (default 20)", OptionValues::ladybugs(options.ladybugs));
         value("--hazards", "N", "hazards (default 0); with --sweep a list such as 0,5",
             counts(&LabOptions::hazards, &LabOptions::hazardCounts, 0, maxHazards, "a whole number from 0 to 100000"));
         app.add_flag("--respawn", options.respawn, "eaten food comes back at once elsewhere")->disable_flag_override();
@@ -367,54 +261,23 @@ public:
             rates(&LabOptions::mutation, &LabOptions::mutations, true));
         value("--elitism", "R", "elitism rate, 0 to below 1 (default 0.2); with --sweep a list",
             rates(&LabOptions::elitism, &LabOptions::elitisms, false));
-        value("--load", "FILE", "start from a population file saved by Vivarium or vivarium-lab", path(&LabOptions::load));
+        value("--load", "FILE", "start from a population file saved by Vivarium or vivarium-lab", OptionValues::path(options.load));
         value("--save", "FILE",
             "save the population at the end, in Vivarium's population file format;\n"
             "every 50th generation it is also saved to auto.txt in FILE's folder",
-            path(&LabOptions::save));
+            OptionValues::path(options.save));
         value("--csv", "FILE",
             "write statistics of every generation as CSV;\n"
             "with --sweep, the summary (default: standard output)",
-            path(&LabOptions::csv));
+            OptionValues::path(options.csv));
         value("--plot", "FILE.svg",
             "draw fitness and pursuit efficiency over the generations as SVG;\n"
             "with --sweep, a heatmap of late pursuit efficiency",
-            path(&LabOptions::plot));
-        value("--threads", "N",
-            "threads of the world step; every count gives the same results\n"
-            "(default: one per processor core; in a sweep, one per run)",
-            count(&LabOptions::threads, 1, maxThreads, "a whole number from 1 to 1024"));
+            OptionValues::path(options.plot));
+        StartOptions::defineThreads(parser, options);
         app.add_flag("-h,--help", options.help, "show this text")->disable_flag_override();
 
-        app.option_defaults()->group("Hazard rules (experiments; the defaults are Vivarium's)");
-        value("--hazard-sense", "PX", "hazard receptors read within PX of the hazard (default 100, its reach)",
-            hazardRule(&HazardRules::senseRange, 0.0, 100000.0, "pixels from 0 to 100000"));
-        app.add_flag("--hazard-closeness", options.hazardRules.closenessCoding,
-               "hazard receptors are also scaled by closeness, (PX - d) / PX")
-            ->disable_flag_override();
-        app.add_flag("--hazard-before-food", options.hazardRules.onlyBeforeFood,
-               "hazard receptors read a hazard only while it is nearer than the food")
-            ->disable_flag_override();
-        value("--fitness-floor", "WHEN",
-            "step: fitness kept at 0 or more after every update (default);\n"
-            "end: it may fall below 0, which the roulette counts as 0",
-            fitnessFloor());
-        value("--hazard-place", "W", "inside the reach, W x (reach - d) lost a second (default 1)",
-            hazardRule(&HazardRules::placeWeight, 0.0, 1000.0, "a weight from 0 to 1000"));
-        value("--hazard-penalty-reach", "PX",
-            "the terms inside the reach apply within PX (default 100, the reach);\n"
-            "the drain and the hazard exposure keep the reach",
-            hazardRule(&HazardRules::penaltyReach, 0.0, 100000.0, "pixels from 0 to 100000"));
-        value("--hazard-time", "C", "inside the reach, C more lost a second (default 0)",
-            hazardRule(&HazardRules::timePenalty, 0.0, 100000.0, "a number from 0 to 100000"));
-        value("--hazard-approach", "W",
-            "inside the reach, W x the pixels moved towards the hazard lost, as\n"
-            "pursuit gains count (default 0; moving away wins them back)",
-            hazardRule(&HazardRules::approachWeight, 0.0, 1000.0, "a weight from 0 to 1000"));
-        value("--hazard-away", "W", "outside the reach, W x the pixels gained away from the hazard (default 1)",
-            hazardRule(&HazardRules::awayWeight, 0.0, 1000.0, "a weight from 0 to 1000"));
-        value("--hazard-away-range", "PX", "... counted only while the hazard is closer than PX (default: anywhere)",
-            hazardRule(&HazardRules::awayRange, 0.0, 100000.0, "pixels from 0 to 100000"));
+        StartOptions::defineHazardRules(parser, options);
 
         app.option_defaults()->group("Sweeps");
         app.add_flag("--sweep", options.sweep,
@@ -423,7 +286,7 @@ public:
             ->disable_flag_override();
         value("--seeds", "LIST", "a sweep's seeds, such as 1-10 or 1,4,9 (default 1-10)", seedList());
         value("--jobs", "N", "runs at once (default: one per processor core)",
-            count(&LabOptions::jobs, 1, maxJobs, "a whole number from 1 to 1024"));
+            OptionValues::count(options.jobs, 1, maxJobs, "a whole number from 1 to 1024"));
         value("--shard", "I/N", "run only the I-th of N equal parts of the combinations", shard());
         app.add_option(
                "--merge",
@@ -449,47 +312,24 @@ public:
     /// Reads the arguments into the options; the problem in one line, or nothing.
     std::string parse(const std::vector<std::string>& arguments)
     {
-        // CLI11 takes the arguments last first.
-        std::vector<std::string> reversed(arguments.rbegin(), arguments.rend());
-        try {
-            app.parse(reversed);
-        } catch (const CLI::ValidationError& error) {
-            return error.what();
-        } catch (const CLI::ArgumentMismatch& error) {
-            const CLI::Option* option = optionNamedIn(error.what());
-            if (!option)
-                return printable(error.what());
-            // A flag given a value, or an option left without one.
-            return option->get_name() + (option->get_expected_max() == 0 ? " takes no value" : " needs a value");
-        } catch (const CLI::ParseError& error) {
-            return printable(error.what());
-        }
-        const std::vector<std::string> extra = app.remaining();
-        if (!extra.empty()) {
-            const std::string& first = extra.front();
-            return (first.rfind('-', 0) == 0 ? "unknown option " : "unexpected argument ") + quoted(first);
-        }
-        return sweepProblem();
+        const std::string problem = parser.parse(arguments);
+        return problem.empty() ? sweepProblem() : problem;
     }
 
-    std::string help() const { return app.help(); }
+    std::string help() const { return parser.help(); }
 
 private:
-    /// An option that takes one value; given twice, the last one counts.
+    /// An option of the lab alone that takes one value; given twice, the last one counts.
     void value(const char* name, const char* valueName, const char* description, Setter set)
     {
         LabOptions& into = options;
-        app.add_option(
-               name,
-               [name, set, &into](const CLI::results_t& values) {
-                   const std::string problem = set(into, values.back());
-                   if (!problem.empty())
-                       throw CLI::ValidationError(std::string(name) + " " + problem);
-                   return true;
-               },
-               description)
-            ->option_text(valueName)
-            ->multi_option_policy(CLI::MultiOptionPolicy::TakeLast);
+        parser.value(name, valueName, description, [set, &into](std::string_view text) { return set(into, text); });
+    }
+
+    /// An option whose value the program's command line takes as well.
+    void value(const char* name, const char* valueName, const char* description, OptionParser::Setter set)
+    {
+        parser.value(name, valueName, description, std::move(set));
     }
 
     /// Why the options given do not make one run or one sweep, or nothing.
@@ -532,20 +372,8 @@ private:
         return {};
     }
 
-    /// The option whose name a CLI11 message begins with, or null.
-    const CLI::Option* optionNamedIn(const std::string& message) const
-    {
-        for (const CLI::Option* option : app.get_options()) {
-            for (const std::string& name : {option->get_name(), option->get_single_name()}) {
-                if (!name.empty() && message.rfind(name, 0) == 0 && message.size() > name.size()
-                    && (message[name.size()] == ':' || message[name.size()] == ' '))
-                    return option;
-            }
-        }
-        return nullptr;
-    }
-
-    CLI::App app;
+    OptionParser parser;
+    CLI::App& app;
     LabOptions& options;
 };
 

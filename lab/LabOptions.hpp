@@ -1,6 +1,7 @@
 #pragma once
 
 #include "actors/SmartBug.hpp"
+#include "options/StartOptions.hpp"
 #include "platform/Result.hpp"
 
 #include <SFML/System/Vector2.hpp>
@@ -11,27 +12,13 @@
 #include <vector>
 
 /// What a run of vivarium-lab is asked to do, from its command line.
-struct LabOptions {
+struct LabOptions : StartOptions {
     /// Generations to run.
     int generations = 100;
-    /// The random source's seed; without one, the clock's seconds.
-    std::optional<std::uint32_t> seed;
     /// The field, px.
     sf::Vector2u size{1920, 1080};
-    int food = 5;
-    /// An even number: breeding makes children in pairs.
-    int ladybugs = 20;
-    int hazards = 0;
-    /// Eaten food comes back at once elsewhere.
-    bool respawn = false;
     /// Simulated seconds per world step.
     float dt = 1.0f / 60.0f;
-    double mutation = 0.05;
-    double elitism = 0.2;
-    /// How the ladybugs sense directions: the design's coding, or the linear one for experiments.
-    SmartBug::ReceptorCoding receptors = SmartBug::ReceptorCoding::design;
-    /// How the ladybugs sense hazards and score near them; the program's rules unless asked.
-    HazardRules hazardRules;
     /// Population files to start from and to end with; empty for none.
     std::string load;
     std::string save;
@@ -39,9 +26,6 @@ struct LabOptions {
     std::string csv;
     std::string plot;
     bool help = false;
-    /// Threads of one world's step; 0 for one per processor core in a run of its own, one in a
-    /// run of a sweep (whose runs already fill the cores).
-    int threads = 0;
 
     /// A sweep: a run for every combination of `receptorCodings`, `hazardCounts`, `mutations` and
     /// `elitisms` on every seed of `seeds`, summed up per combination in `csv` (standard output

@@ -1,6 +1,6 @@
 #include "lab/LabRun.hpp"
 
-#include "lab/CsvWriter.hpp"
+#include "statistics/CsvWriter.hpp"
 #include "lab/ProgressBar.hpp"
 #include "lab/Receptors.hpp"
 #include "lab/SvgPlot.hpp"
@@ -138,7 +138,7 @@ int LabRun::run(std::ostream& out, std::ostream& err, bool showProgress)
 
     // A population bred with one receptor coding means other things to the other.
     if (!options.load.empty()) {
-        const Result<> agreed = Receptors::agree(options.load, options.receptors);
+        const Result<> agreed = Receptors::agree(options.load, rulesOf(options));
         if (!agreed) {
             err << programName << ": " << agreed.error() << std::endl;
             return refused;
@@ -153,7 +153,6 @@ int LabRun::run(std::ostream& out, std::ostream& err, bool showProgress)
         checkpointFolder = options.saveFolder();
     else if (checkpoints && !scratch.emplace().path.empty())
         checkpointFolder = scratch->path + "/";
-    const std::string note = Receptors::noteFor(options.receptors);
 
     const std::uint32_t seed = options.seed ? *options.seed : static_cast<std::uint32_t>(std::time(nullptr));
     Simulation world(seed);
@@ -165,6 +164,8 @@ int LabRun::run(std::ostream& out, std::ostream& err, bool showProgress)
             err << loaded.error() << std::endl;
             return refused;
         }
+        // The run breeds at the rates its options give, whatever the file was bred at.
+        world.applyRules(rulesOf(options));
     }
     if (world.generation > std::numeric_limits<int>::max() - options.generations) {
         err << programName << ": cannot run " << options.generations << " generations after generation "
@@ -208,7 +209,7 @@ int LabRun::run(std::ostream& out, std::ostream& err, bool showProgress)
                 generationListener(finished.back());
         }
         if (step.checkpoint && checkpoints) {
-            const Result<> saved = world.savePopulation(checkpointFolder + settings::autoSaveName, note);
+            const Result<> saved = world.savePopulation(checkpointFolder + settings::autoSaveName);
             progress.clear();
             // The program's report ends without a line feed; here nothing follows on its line.
             step.writeConsoleReport(out, saved);
@@ -240,7 +241,7 @@ int LabRun::run(std::ostream& out, std::ostream& err, bool showProgress)
         }
     }
     if (!options.save.empty()) {
-        const Result<> saved = world.savePopulation(options.save, note);
+        const Result<> saved = world.savePopulation(options.save);
         if (!saved) {
             err << saved.error() << std::endl;
             status = status == done ? outputFailed : status;

@@ -1,44 +1,31 @@
 #include "lab/Receptors.hpp"
 
-#include <filesystem>
-#include <fstream>
-
 const char* Receptors::name(SmartBug::ReceptorCoding coding)
 {
-    return coding == SmartBug::ReceptorCoding::linear ? "linear" : "design";
+    return RulesLine::codingName(coding);
 }
 
 std::optional<SmartBug::ReceptorCoding> Receptors::named(std::string_view name)
 {
-    for (const SmartBug::ReceptorCoding coding : {SmartBug::ReceptorCoding::design, SmartBug::ReceptorCoding::linear}) {
-        if (name == Receptors::name(coding))
-            return coding;
+    return RulesLine::codingNamed(name);
+}
+
+Result<> Receptors::agree(const std::string& path, const Rules& rules)
+{
+    const Result<Rules> read = RulesLine::ofFile(path, rules);
+    // A rules line that does not read is refused by the loading, with the file's name.
+    if (!read)
+        return {};
+    const Rules& bred = read.value();
+    if (bred.receptorCoding != rules.receptorCoding)
+        return Result<>::failure("the population in '" + path + "' was bred with --receptors " + name(bred.receptorCoding)
+            + ", not " + name(rules.receptorCoding) + ": its genes mean other things with the other coding");
+    if (!bred.hazards.sameAs(rules.hazards)) {
+        const std::string bredOptions = RulesLine::options(bred);
+        const std::string runOptions = RulesLine::options(rules);
+        return Result<>::failure("the population in '" + path + "' was bred under the hazard rules '"
+            + (bredOptions.empty() ? "of Vivarium" : bredOptions) + "', not '"
+            + (runOptions.empty() ? "of Vivarium" : runOptions) + "': give it the options it was bred with");
     }
-    return std::nullopt;
-}
-
-std::string Receptors::noteFor(SmartBug::ReceptorCoding coding)
-{
-    return coding == SmartBug::ReceptorCoding::linear ? std::string(linearNote) : std::string();
-}
-
-Result<> Receptors::agree(const std::string& path, SmartBug::ReceptorCoding coding)
-{
-    // Only a plain file is read: a named pipe would hold the run until another program writes.
-    std::error_code error;
-    if (!std::filesystem::is_regular_file(path, error))
-        return {};
-    std::ifstream file(path, std::ios::binary);
-    std::string first;
-    if (!file || !std::getline(file, first))
-        return {};
-    if (!first.empty() && first.back() == '\r')
-        first.pop_back();
-    // The note is the first line of a file the lab saved; the program's saves have none.
-    const SmartBug::ReceptorCoding bred =
-        first == linearNote ? SmartBug::ReceptorCoding::linear : SmartBug::ReceptorCoding::design;
-    if (bred == coding)
-        return {};
-    return Result<>::failure("the population in '" + path + "' was bred with --receptors " + name(bred) + ", not "
-        + name(coding) + ": its genes mean other things with the other coding");
+    return {};
 }

@@ -4,6 +4,7 @@
 #include "persistence/AtomicFile.hpp"
 #include "persistence/PopulationFile.hpp"
 #include "persistence/PopulationSummary.hpp"
+#include "simulation/RulesLine.hpp"
 
 #include <algorithm>
 #include <cerrno>
@@ -460,7 +461,8 @@ Result<> Simulation::savePopulation(const std::string& path, const std::string& 
     if (population.empty())
         return failure(what, path, "there are no ladybugs");
     std::ostringstream text;
-    PopulationFile::write(text, generation, population, note);
+    // A population bred under other rules says so, so that it goes on only under its own.
+    PopulationFile::write(text, generation, population, note.empty() ? RulesLine::of(rules()) : note);
     const Result<> written = AtomicFile::write(path, text.str());
     if (!written)
         return failure(what, path, written.error());
@@ -481,6 +483,11 @@ Result<> Simulation::loadPopulation(const std::string& path)
     std::ifstream file(path);
     if (!file)
         return failure(what, path, std::strerror(errno));
+    // The rules line is the file's first line, when it has one.
+    std::string firstLine;
+    std::getline(file, firstLine);
+    file.clear();
+    file.seekg(0);
     const Result<PopulationContents> read = PopulationFile::read(file);
     if (file.bad())
         return failure(what, path, "the file could not be read to its end");
@@ -488,6 +495,9 @@ Result<> Simulation::loadPopulation(const std::string& path)
         return failure(what, path, read.error());
 
     const PopulationContents& contents = read.value();
+    const Result<Rules> bredUnder = RulesLine::read(firstLine, rules());
+    if (!bredUnder)
+        return failure(what, path, bredUnder.error());
     // Loading a file of no population (a page, a note) would change nothing but the history.
     if (!PopulationSummary::of(contents))
         return failure(what, path, PopulationSummary::noPopulation);
@@ -496,7 +506,8 @@ Result<> Simulation::loadPopulation(const std::string& path)
         return failure(what, path,
                        "generation " + std::to_string(*contents.generation) + " is too large to go on from");
 
-    // The file is whole and valid: only now does the simulation change.
+    // The file is whole and valid: only now does the simulation change, to the file's rules too.
+    applyRules(bredUnder.value());
     if (contents.generation)
         generation = *contents.generation;
     for (std::size_t c = 0; c < contents.chromosomes.size(); ++c) {

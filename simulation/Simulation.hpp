@@ -143,13 +143,14 @@ public:
     /// breeding kept unchanged (before any, simply the first).
     std::size_t eliteSize() const;
 
-    /// Writes the population file of the current population, with `note` as its first line.
-    /// Fails when there are no ladybugs or the file cannot be written whole; a previous file
+    /// Writes the population file of the current population, with `note` as its first line;
+    /// without one, the rules line of rules other than the program's (`RulesLine`). Fails when there are no ladybugs or the file cannot be written whole; a previous file
     /// stays whole.
     Result<> savePopulation(const std::string& path, const std::string& note = {}) const;
 
     /// Reads a population file into the simulation; a file that cannot be opened, read or
-    /// understood is refused with the line that names it and why, and nothing changes.
+    /// understood is refused with the line that names it and why, and nothing changes. The
+    /// receptor coding and hazard rules become the file's (`RulesLine`); the rates stay.
     Result<> loadPopulation(const std::string& path);
 
     /// The ladybug of a population entry.

@@ -29,6 +29,7 @@ const std::vector<std::pair<const char*, const char*>>& KeyList::rows()
         {"Right / Left", "raise / lower the elitism by 1 %"},
         {"Up / Down", "raise / lower the mutation by 0.1 %"},
         {"G", "show or hide the learning panel"},
+        {"R", "show or hide the settings panel: rates, receptors, presets"},
         {"H or F1", "show or hide this list of keys"},
         {"Click on a ladybug", "open the inspector on it; again, or on the field, closes it"},
         {"Pointer on a button", "after a moment, its name and key"},

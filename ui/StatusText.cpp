@@ -13,6 +13,8 @@ constexpr double percent = 100.0;
 std::string StatusText::compose(const StatusValues& values)
 {
     std::ostringstream text;
+    if (!values.rulesLine.empty())
+        text << values.rulesLine << '\n';
     text << "Food: " << values.foodCount;
     if (values.respawnFood)
         text << " (Respawning food)";
@@ -30,8 +32,9 @@ std::string StatusText::compose(const StatusValues& values)
     return text.str();
 }
 
-sf::Vector2f StatusText::position(unsigned windowHeight, unsigned characterSize)
+sf::Vector2f StatusText::position(unsigned windowHeight, unsigned characterSize, bool withRulesLine)
 {
-    const unsigned top = windowHeight - lineCount * characterSize - bottomMargin;
+    const unsigned lines = lineCount + (withRulesLine ? 1 : 0);
+    const unsigned top = windowHeight - lines * characterSize - bottomMargin;
     return {left, static_cast<float>(top)};
 }

@@ -236,13 +236,14 @@ TEST_F(LabRunTest, ALinearPopulationIsMarkedAndGoesOnOnlyWithItsCoding)
         EXPECT_EQ(text.rfind(note + "Generations:\n50\n", 0), 0u) << saved;
     }
 
-    // The program loads it as any other population, and saves it without the note.
+    // The program loads it under its coding, and saves it with the same note.
     TestWorld program;
     program.populate();
     ASSERT_TRUE(program.loadPopulation(o.save));
     EXPECT_EQ(program.sim.generation, 50);
+    EXPECT_EQ(program.sim.rules().receptorCoding, linear);
     ASSERT_TRUE(program.savePopulation(file("program.txt")));
-    EXPECT_EQ(note + TempFolder::contentsOf(file("program.txt")), TempFolder::contentsOf(o.save));
+    EXPECT_EQ(TempFolder::contentsOf(file("program.txt")), TempFolder::contentsOf(o.save));
 
     // The design's coding runs another course from the same seed.
     LabOptions design = options(50);

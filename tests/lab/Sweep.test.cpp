@@ -1,6 +1,6 @@
 #include "lab/Sweep.hpp"
 
-#include "lab/CsvWriter.hpp"
+#include "statistics/CsvWriter.hpp"
 #include "lab/LabRun.hpp"
 #include "lab/Receptors.hpp"
 #include "lab/SweepPlan.hpp"

@@ -2,7 +2,7 @@
 
 #include "statistics/MovingAverage.hpp"
 #include "app/World.hpp"
-#include "lab/CsvWriter.hpp"
+#include "statistics/CsvWriter.hpp"
 #include "lab/LabRun.hpp"
 #include "platform/Random.hpp"
 #include "support/AppTesting.hpp"

@@ -1,4 +1,4 @@
-#include "lab/CsvWriter.hpp"
+#include "statistics/CsvWriter.hpp"
 
 #include <gtest/gtest.h>
 

@@ -1,0 +1,103 @@
+#include "options/OptionParser.hpp"
+
+namespace {
+/// --help's layout: the usage line first, as command-line programs print it, then what the
+/// program does, the options and the exit statuses.
+class HelpFormatter : public CLI::Formatter {
+public:
+    std::string make_help(const CLI::App* app, std::string name, CLI::AppFormatMode mode) const override
+    {
+        std::string groups = make_groups(app, mode);
+        // CLI11 puts two blank lines between groups; one reads better.
+        for (std::size_t gap = groups.find("\n\n\n"); gap != std::string::npos; gap = groups.find("\n\n\n", gap))
+            groups.erase(gap, 1);
+        return make_usage(app, name) + make_description(app) + groups + "\n" + make_footer(app);
+    }
+};
+
+/// Where the descriptions start in --help: as wide as the widest option with its value.
+constexpr std::size_t helpColumn = 20;
+}
+
+OptionParser::OptionParser(const std::string& description, const std::string& name)
+    : app(description, name)
+{
+    auto formatter = std::make_shared<HelpFormatter>();
+    formatter->column_width(helpColumn);
+    formatter->label("OPTIONS", "options");
+    app.formatter(formatter);
+    // Unknown options and stray arguments are told apart and named after the parse.
+    app.allow_extras();
+    app.set_help_flag();
+    app.option_defaults()->group("Options");
+}
+
+void OptionParser::value(const char* name, const char* valueName, const char* description, Setter set)
+{
+    app.add_option(
+           name,
+           [name, set](const CLI::results_t& values) {
+               const std::string problem = set(values.back());
+               if (!problem.empty())
+                   throw CLI::ValidationError(std::string(name) + " " + problem);
+               return true;
+           },
+           description)
+        ->option_text(valueName)
+        ->multi_option_policy(CLI::MultiOptionPolicy::TakeLast);
+}
+
+std::string OptionParser::parse(const std::vector<std::string>& arguments,
+    const std::function<std::string(const std::string&)>& extra)
+{
+    // CLI11 takes the arguments last first.
+    std::vector<std::string> reversed(arguments.rbegin(), arguments.rend());
+    try {
+        app.parse(reversed);
+    } catch (const CLI::ValidationError& error) {
+        return error.what();
+    } catch (const CLI::ArgumentMismatch& error) {
+        const CLI::Option* option = optionNamedIn(error.what());
+        if (!option)
+            return printable(error.what());
+        // A flag given a value, or an option left without one.
+        return option->get_name() + (option->get_expected_max() == 0 ? " takes no value" : " needs a value");
+    } catch (const CLI::ParseError& error) {
+        return printable(error.what());
+    }
+    for (const std::string& left : app.remaining()) {
+        if (left.rfind('-', 0) == 0)
+            return "unknown option " + quoted(left);
+        const std::string problem = extra ? extra(left) : "unexpected argument " + quoted(left);
+        if (!problem.empty())
+            return problem;
+    }
+    return {};
+}
+
+std::string OptionParser::printable(std::string_view text)
+{
+    std::string shown;
+    for (const char c : text) {
+        const auto byte = static_cast<unsigned char>(c);
+        shown += byte < 0x20 || byte == 0x7f ? '?' : c;
+    }
+    return shown;
+}
+
+std::string OptionParser::quoted(std::string_view text)
+{
+    return "'" + printable(text) + "'";
+}
+
+const CLI::Option* OptionParser::optionNamedIn(const std::string& message) const
+{
+    for (const CLI::Option* option : app.get_options()) {
+        for (const std::string& name : {option->get_name(), option->get_single_name()}) {
+            if (!name.empty() && message.rfind(name, 0) == 0 && message.size() > name.size()
+                && (message[name.size()] == ':' || message[name.size()] == ' '))
+                return option;
+        }
+    }
+    return nullptr;
+}

@@ -1,0 +1,44 @@
+#pragma once
+
+#include <CLI/CLI.hpp>
+
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+/// A command line of the program or the lab, read with CLI11: every option takes its value in as
+/// it is read, and whatever does not fit comes back as one line that names the option.
+class OptionParser {
+public:
+    /// Takes an option's value in; returns why it does not fit ("takes ..., not 'x'"), or nothing.
+    using Setter = std::function<std::string(std::string_view)>;
+
+    /// The command line of the program `name`, described by `description` in --help.
+    OptionParser(const std::string& description, const std::string& name);
+
+    /// An option that takes one value; given twice, the last one counts.
+    void value(const char* name, const char* valueName, const char* description, Setter set);
+
+    /// Reads the arguments after the program's name; the problem in one line, or nothing. An
+    /// argument left over is refused unless `extra` takes it.
+    std::string parse(const std::vector<std::string>& arguments,
+        const std::function<std::string(const std::string&)>& extra = {});
+
+    /// How often an option was given.
+    std::size_t count(const std::string& name) const { return app.count(name); }
+
+    /// --help's text.
+    std::string help() const { return app.help(); }
+
+    /// Text as an error line shows it: control bytes as "?", so that the line stays one line.
+    static std::string printable(std::string_view text);
+    /// An argument as an error line shows it: printable, in quotes.
+    static std::string quoted(std::string_view text);
+
+    CLI::App app;
+
+private:
+    /// The option whose name a CLI11 message begins with, or null.
+    const CLI::Option* optionNamedIn(const std::string& message) const;
+};

@@ -1,0 +1,108 @@
+#include "options/ProgramOptions.hpp"
+
+#include "options/OptionValues.hpp"
+
+#include <filesystem>
+
+namespace {
+constexpr long long maxFood = 1000000;
+constexpr long long maxHazards = 100000;
+constexpr int fastestSpeed = 16;
+
+OptionParser::Setter speed(int& field)
+{
+    return [&field](std::string_view text) -> std::string {
+        long long value = 0;
+        // The speeds that Space and - step through.
+        if (!OptionValues::wholeNumber(text, 1, fastestSpeed, value) || (value & (value - 1)) != 0)
+            return "takes 1, 2, 4, 8 or 16, not " + OptionParser::quoted(text);
+        field = static_cast<int>(value);
+        return {};
+    };
+}
+
+/// The program's command line: every option writes into `options` as it is read.
+class CommandLine {
+public:
+    explicit CommandLine(ProgramOptions& options)
+        : parser("Vivarium: ladybugs steered by small neural networks learn to find food and keep clear of\n"
+                 "hazards; a genetic algorithm breeds each generation. Options set how the world starts;\n"
+                 "the toolbar and the keys work as always.",
+              "vivarium")
+        , options(options)
+    {
+        CLI::App& app = parser.app;
+        StartOptions::definePreset(parser, options);
+        parser.value("--receptors", "CODING",
+            "how the ladybugs sense directions: design (default) or linear, where\n"
+            "each receptor peaks on its own axis",
+            OptionValues::coding(options.receptors));
+        parser.value("--mutation", "R", "mutation rate, 0 to 1 (default 0.05)", OptionValues::rate(options.mutation, true));
+        parser.value("--elitism", "R", "elitism rate, 0 to below 1 (default 0.2)", OptionValues::rate(options.elitism, false));
+        parser.value("--food", "N", "food items (default 5)",
+            OptionValues::count(options.food, 1, maxFood, "a whole number from 1 to 1000000"));
+        parser.value("--ladybugs", "N", "ladybugs, an even number (default 20)", OptionValues::ladybugs(options.ladybugs));
+        parser.value("--hazards", "N", "hazards (default 0), added as if the hazard button were pressed",
+            OptionValues::count(options.hazards, 0, maxHazards, "a whole number from 0 to 100000"));
+        app.add_flag("--respawn", options.respawn, "eaten food comes back at once elsewhere")->disable_flag_override();
+        parser.value("--speed", "X", "the speed of time: 1, 2, 4, 8 or 16 (default 1)", speed(options.speed));
+        parser.value("--seed", "S",
+            "seed of the random source, 0 to 4294967295 (default: the clock)", OptionValues::seed(options.seed));
+        parser.value("--csv", "FILE",
+            "write statistics of every generation as CSV, the lab's columns, a row\n"
+            "as each generation ends",
+            OptionValues::path(options.csv));
+        app.add_flag("-h,--help", options.help, "show this text")->disable_flag_override();
+        app.add_flag("--version", options.version, "show the version")->disable_flag_override();
+        StartOptions::defineThreads(parser, options);
+        StartOptions::defineHazardRules(parser, options);
+        app.footer("FILE: a population file to start from, by any path.\n"
+                   "Exit status: 0 when quit, 1 without a display, 2 for a bad option.");
+    }
+
+    std::string parse(const std::vector<std::string>& arguments)
+    {
+        const std::string problem = parser.parse(arguments, [this](const std::string& argument) -> std::string {
+            if (!options.file.empty())
+                return "takes one population file, not " + OptionParser::quoted(options.file) + " and "
+                    + OptionParser::quoted(argument);
+            if (argument.empty())
+                return "takes a population file, not an empty name";
+            options.file = argument;
+            return {};
+        });
+        if (!problem.empty())
+            return problem;
+        std::error_code error;
+        if (!options.file.empty() && !options.csv.empty() && std::filesystem::equivalent(options.file, options.csv, error))
+            return "--csv " + OptionParser::quoted(options.csv) + " is the population file to start from";
+        return {};
+    }
+
+    std::string help() const { return parser.help(); }
+
+private:
+    OptionParser parser;
+    ProgramOptions& options;
+};
+}
+
+Result<ProgramOptions> ProgramOptions::parse(const std::vector<std::string>& arguments)
+{
+    ProgramOptions options;
+    const std::string problem = CommandLine(options).parse(arguments);
+    if (!problem.empty())
+        return Result<ProgramOptions>::failure(problem + " (see --help)");
+    return options;
+}
+
+std::string ProgramOptions::usage()
+{
+    ProgramOptions unused;
+    return CommandLine(unused).help();
+}
+
+std::string ProgramOptions::versionText()
+{
+    return std::string("vivarium ") + VIVARIUM_VERSION + "\n";
+}

@@ -1,0 +1,58 @@
+#include "simulation/Presets.hpp"
+
+namespace {
+/// The best breeding rates of the lab's rate sweeps, together with the receptor coding that
+/// senses directions without jumps.
+Rules best()
+{
+    Rules rules;
+    rules.mutationRate = 0.005;
+    rules.elitismRate = 0.8;
+    rules.receptorCoding = LadybugBrain::ReceptorCoding::linear;
+    return rules;
+}
+
+bool sameRules(const Rules& a, const Rules& b)
+{
+    return a.mutationRate == b.mutationRate && a.elitismRate == b.elitismRate
+        && a.receptorCoding == b.receptorCoding && a.hazards.sameAs(b.hazards);
+}
+}
+
+const std::vector<Preset>& Presets::all()
+{
+    static const std::vector<Preset> table{
+        {"design", "the program's own rules", Rules{}},
+        {"best", "linear receptors, mutation 0.5 %, elitism 80 %", best()},
+    };
+    return table;
+}
+
+const Preset* Presets::named(std::string_view name)
+{
+    for (const Preset& preset : all()) {
+        if (name == preset.name)
+            return &preset;
+    }
+    return nullptr;
+}
+
+const Preset* Presets::matching(const Rules& rules)
+{
+    for (const Preset& preset : all()) {
+        if (sameRules(preset.rules, rules))
+            return &preset;
+    }
+    return nullptr;
+}
+
+std::string Presets::names(std::string_view separator)
+{
+    std::string text;
+    for (const Preset& preset : all()) {
+        if (!text.empty())
+            text += separator;
+        text += preset.name;
+    }
+    return text;
+}

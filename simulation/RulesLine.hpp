@@ -1,0 +1,48 @@
+#pragma once
+
+#include "platform/Result.hpp"
+#include "simulation/Rules.hpp"
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+/// The line that a population file bred under other rules than the program's starts with: the
+/// rules that change what the genes mean (the receptor coding and the hazard rules) and, beside
+/// them, the breeding rates it was bred at, written as the options of the program and the lab
+/// that set them. A population of the design's coding and hazard rules has no line, whatever its
+/// rates: it is the design's file. The population file's reader skips the line.
+class RulesLine {
+public:
+    /// The line of populations bred with the linear receptor coding and otherwise the program's
+    /// rules, as the lab has always written it.
+    static constexpr std::string_view linearNote = "Receptor coding: linear (vivarium-lab --receptors linear)";
+    /// What every other rules line starts with.
+    static constexpr std::string_view prefix = "Rules:";
+
+    /// "design" or "linear".
+    static const char* codingName(LadybugBrain::ReceptorCoding coding);
+    /// The coding of a name, if it is one.
+    static std::optional<LadybugBrain::ReceptorCoding> codingNamed(std::string_view name);
+
+    /// The options that set the coding and hazard rules of `rules` where they differ from the
+    /// program's, such as "--receptors linear --hazard-sense 200"; empty for the program's.
+    static std::string options(const Rules& rules);
+
+    /// The options that set the breeding rates of `rules` where they differ from the program's
+    /// starting rates, such as "--mutation 0.005 --elitism 0.8".
+    static std::string rateOptions(const Rules& rules);
+
+    /// The first line of a population file bred under `rules`; empty for the program's coding
+    /// and hazard rules.
+    static std::string of(const Rules& rules);
+
+    /// `base` with the coding and hazard rules of a file whose first line is `firstLine`: those
+    /// of the line when it is a rules line, else the program's; and with the rates the line
+    /// names, if any. A rules line that does not read is refused with one line saying why.
+    static Result<Rules> read(std::string_view firstLine, Rules base);
+
+    /// As `read`, on the first line of the file at `path`; a file that is no plain file or
+    /// cannot be read gives `base` with the program's coding and hazard rules.
+    static Result<Rules> ofFile(const std::string& path, Rules base);
+};

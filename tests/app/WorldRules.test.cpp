@@ -1,0 +1,179 @@
+#include "lab/LabRun.hpp"
+#include "simulation/Presets.hpp"
+#include "simulation/RulesLine.hpp"
+#include "support/AppTesting.hpp"
+#include "support/TestWorld.hpp"
+#include "ui/StatusText.hpp"
+
+#include <gtest/gtest.h>
+
+#include <sstream>
+#include <string>
+
+namespace {
+using Coding = LadybugBrain::ReceptorCoding;
+
+/// A program and a folder for its files, and the lab beside it.
+class WorldRules : public testing::Test {
+protected:
+    WorldRules() { world.populate(); }
+
+    std::string file(const std::string& name) const { return folder.dir() + name; }
+
+    int lab(LabOptions options)
+    {
+        options.seed = 5;
+        options.generations = 2;
+        std::ostringstream out;
+        std::ostringstream errors;
+        const int status = LabRun(options).run(out, errors, false);
+        labErrors = errors.str();
+        return status;
+    }
+
+    static Rules hazardRules()
+    {
+        Rules rules;
+        rules.receptorCoding = Coding::linear;
+        rules.hazards.senseRange = 200.0;
+        rules.hazards.floorEachStep = false;
+        return rules;
+    }
+
+    TempFolder folder;
+    TestWorld world;
+    std::string labErrors;
+};
+
+TEST_F(WorldRules, AFileTheLabBredUnderOtherRulesSwitchesTheProgramToThemAndSaysSo)
+{
+    LabOptions bred;
+    bred.takeRules(hazardRules());
+    bred.save = file("bred.txt");
+    ASSERT_EQ(lab(bred), LabRun::done) << labErrors;
+    EXPECT_EQ(TempFolder::contentsOf(bred.save).rfind("Rules: --receptors linear --hazard-sense 200 --fitness-floor end\n", 0), 0u);
+
+    const double mutation = world.sim.ga.mutationRate;
+    ASSERT_TRUE(world.loadPopulation(bred.save)) << world.errorText();
+    EXPECT_EQ(world.sim.rules().receptorCoding, Coding::linear);
+    EXPECT_TRUE(world.sim.rules().hazards.sameAs(hazardRules().hazards));
+    EXPECT_EQ(world.sim.ga.mutationRate, mutation) << "the file carries no rates";
+    EXPECT_NE(world.printedText().find("under its own rules: --receptors linear --hazard-sense 200"), std::string::npos)
+        << world.printedText();
+
+    // A file without the line is the design's, and switches the world back.
+    LabOptions design;
+    design.save = file("design.txt");
+    ASSERT_EQ(lab(design), LabRun::done) << labErrors;
+    ASSERT_TRUE(world.loadPopulation(design.save));
+    EXPECT_EQ(world.sim.rules().receptorCoding, Coding::design);
+    EXPECT_TRUE(world.sim.rules().hazards.isDefault());
+}
+
+TEST_F(WorldRules, AFileTheProgramSavedUnderOtherRulesGoesOnInTheLabOnlyUnderThem)
+{
+    world.changeRules(hazardRules());
+    ASSERT_TRUE(world.savePopulation(file("program.txt")));
+
+    LabOptions design;
+    design.load = file("program.txt");
+    EXPECT_EQ(lab(design), LabRun::refused);
+    EXPECT_NE(labErrors.find("was bred with --receptors linear, not design"), std::string::npos) << labErrors;
+
+    LabOptions linearOnly;
+    linearOnly.receptors = Coding::linear;
+    linearOnly.load = file("program.txt");
+    EXPECT_EQ(lab(linearOnly), LabRun::refused);
+    EXPECT_NE(labErrors.find("hazard rules '--receptors linear --hazard-sense 200 --fitness-floor end'"), std::string::npos)
+        << labErrors;
+
+    LabOptions same;
+    same.takeRules(hazardRules());
+    same.load = file("program.txt");
+    same.save = file("again.txt");
+    EXPECT_EQ(lab(same), LabRun::done) << labErrors;
+    EXPECT_EQ(TempFolder::contentsOf(same.save).rfind(RulesLine::of(hazardRules()) + "\nGenerations:\n", 0), 0u);
+}
+
+TEST_F(WorldRules, TheDesignsFilesCarryNoLineAndLoadingThemSaysNothingNew)
+{
+    ASSERT_TRUE(world.savePopulation(file("plain.txt")));
+    EXPECT_EQ(TempFolder::contentsOf(file("plain.txt")).rfind("Generations:\n", 0), 0u);
+    ASSERT_TRUE(world.loadPopulation(file("plain.txt")));
+    EXPECT_EQ(world.printedText(), "");
+}
+
+TEST_F(WorldRules, AChangeOfCodingStartsANewHistoryAndSaysWhy)
+{
+    GenerationRecord ended;
+    ended.generation = 0;
+    world.learning.add(ended);
+    ASSERT_EQ(world.learning.records().size(), 1u);
+    Rules rates = world.sim.rules();
+    rates.mutationRate = 0.01;
+    world.changeRules(rates);
+    EXPECT_EQ(world.learning.records().size(), 1u) << "new rates are no new line of descent";
+
+    Rules linear = rates;
+    linear.receptorCoding = Coding::linear;
+    world.changeRules(linear);
+    EXPECT_TRUE(world.learning.records().empty());
+    EXPECT_NE(world.notice.text().find("genes bred for one coding mean other things under the other"), std::string::npos);
+}
+
+/// Keys released with the settings panel open.
+void release(World& world, std::initializer_list<sf::Keyboard::Key> keys)
+{
+    for (const sf::Keyboard::Key key : keys)
+        world.keyReleased(key);
+}
+
+TEST_F(WorldRules, TheSettingsPanelSetsRatesByTypingAndByStepsAndPicksCodingAndPreset)
+{
+    world.keyReleased(sf::Keyboard::R);
+    ASSERT_TRUE(world.showSettings);
+
+    for (const char c : std::string("0.5x"))
+        world.settingsPanel.typed(static_cast<char32_t>(c));
+    EXPECT_EQ(world.settingsPanel.typedText(), "0.5");
+    release(world, {sf::Keyboard::Enter});
+    EXPECT_DOUBLE_EQ(world.sim.ga.mutationRate, 0.005);
+
+    release(world, {sf::Keyboard::Down});
+    for (const char c : std::string("80"))
+        world.settingsPanel.typed(static_cast<char32_t>(c));
+    release(world, {sf::Keyboard::Enter, sf::Keyboard::Right});
+    EXPECT_DOUBLE_EQ(world.sim.ga.elitismRate, 0.81);
+    release(world, {sf::Keyboard::Left});
+    EXPECT_DOUBLE_EQ(world.sim.ga.elitismRate, 0.8);
+    EXPECT_DOUBLE_EQ(world.sim.ga.mutationRate, 0.005) << "the panel's arrows are not the rate keys";
+
+    release(world, {sf::Keyboard::Down, sf::Keyboard::Right});
+    EXPECT_EQ(world.sim.rules().receptorCoding, Coding::linear);
+    EXPECT_EQ(Presets::matching(world.sim.rules()), Presets::named("best"));
+
+    release(world, {sf::Keyboard::Down, sf::Keyboard::Right});
+    EXPECT_EQ(Presets::matching(world.sim.rules()), Presets::named("design"));
+    release(world, {sf::Keyboard::Left});
+    EXPECT_EQ(Presets::matching(world.sim.rules()), Presets::named("best"));
+
+    // Escape closes the panel before anything else; R again works as well.
+    world.showLearning = true;
+    world.keyReleased(sf::Keyboard::Escape);
+    EXPECT_FALSE(world.showSettings);
+    EXPECT_TRUE(world.showLearning);
+    world.keyReleased(sf::Keyboard::Up);
+    EXPECT_DOUBLE_EQ(world.sim.ga.mutationRate, 0.006) << "closed, the arrows are the rate keys again";
+}
+
+TEST_F(WorldRules, TheStatusTextHasOneLineMoreOnlyUnderOtherRules)
+{
+    StatusValues values;
+    const std::string six = StatusText::compose(values);
+    values.rulesLine = "Rules not the design's: --receptors linear";
+    const std::string seven = StatusText::compose(values);
+    EXPECT_EQ(seven, values.rulesLine + "\n" + six);
+    const unsigned size = StatusText::characterSize;
+    EXPECT_EQ(StatusText::position(1080, size, true).y + size, StatusText::position(1080, size).y);
+}
+}
