@@ -775,7 +775,7 @@ class ProgramTest(ProgramCase):
                    "the elitism rate to change")
         self.assertEqual(self.screen.shot().region(MUTATION_LINE), between.region(MUTATION_LINE))
 
-        self.program.keys("space", "KP_Add", "KP_Subtract", "Left", "Down", "Return", "a", "F1", "Tab", "BackSpace")
+        self.program.keys("space", "KP_Add", "KP_Subtract", "Left", "Down", "Return", "a", "F2", "Tab", "BackSpace")
         # Events are handled in order: once the click after the keys shows, the keys were handled.
         self.program.click("more_hazard")
         wait_until(lambda: self.rim_pixels() > 100, "a hazard after the keys")
