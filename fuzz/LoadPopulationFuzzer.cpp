@@ -5,6 +5,7 @@
 #include "app/World.hpp"
 #include "persistence/PopulationFile.hpp"
 #include "persistence/PopulationSummary.hpp"
+#include "simulation/RulesLine.hpp"
 #include "support/AppTesting.hpp"
 #include "support/ReliabilityTesting.hpp"
 #include "support/TestWorld.hpp"
@@ -68,19 +69,22 @@ std::size_t evenAtLeast(std::size_t count, std::size_t floor)
     return std::max(floor, count + count % 2);
 }
 
-void checkLoad(const World& world, const PopulationSnapshot& before, const Result<PopulationContents>& read, bool loaded,
-               const std::string& errors, const std::string& path)
+void checkLoad(const World& world, const PopulationSnapshot& before, const Result<PopulationContents>& read,
+               const Result<Rules>& bredUnder, bool loaded, const std::string& errors, const std::string& path)
 {
     if (const std::string fault = world.sim.invariantViolation(); !fault.empty())
         fail("after the load: " + fault);
 
-    // The reader's verdict on the same bytes, and the rules the world adds: a generation that the
-    // next generation end could not count on from, and a file that holds no population.
-    const bool acceptable =
-        read.ok() && read.value().generation != INT_MAX && PopulationSummary::of(read.value()).has_value();
+    // The reader's verdict on the same bytes, the rules line's on their first line, and the rules
+    // the world adds: a generation that the next generation end could not count on from, and a
+    // file that holds no population.
+    const bool acceptable = read.ok() && bredUnder.ok() && read.value().generation != INT_MAX
+                            && PopulationSummary::of(read.value()).has_value();
     if (loaded && !acceptable)
         fail("the load took a file it must refuse: "
-             + (read.ok() ? "its generation cannot go on or it holds no population" : read.error()));
+             + (!read.ok()        ? read.error()
+                : !bredUnder.ok() ? bredUnder.error()
+                                  : "its generation cannot go on or it holds no population"));
     if (!loaded && acceptable)
         fail("the load refused a file it must take: " + errors);
 
@@ -128,9 +132,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     TestWorld world(1);
     world.populate();
     const PopulationSnapshot before(world.sim);
+    std::string firstLine;
+    bytes.clear();
+    bytes.seekg(0);
+    std::getline(bytes, firstLine);
+    const Result<Rules> bredUnder = RulesLine::read(firstLine, world.sim.rules());
 
     const bool loaded = world.loadPopulation(file.path);
-    checkLoad(world, before, read, loaded, world.errorText(), file.path);
+    checkLoad(world, before, read, bredUnder, loaded, world.errorText(), file.path);
 
     // Where the automatic save goes when a generation end calls for it; each input's replaces
     // the last one's.
