@@ -13,7 +13,7 @@ import sys
 import tempfile
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "e2e"))
-import run_program as e2e  # noqa: E402  (the end-to-end tests' helpers)
+import harness as e2e  # noqa: E402  (the end-to-end tests' helpers)
 
 WIDTH, HEIGHT = e2e.WIDTH, e2e.HEIGHT
 SIDE = e2e.SIDE
