@@ -33,7 +33,7 @@ elif [ "${SANITIZE:-0}" = 1 ]; then
   # before LeakSanitizer looks, so leaks are checked in the tests that open no window.
   "${screen[@]}" ctest --output-on-failure --timeout 900 -j 2 -E Display -LE 'e2e|soak'
   ASAN_OPTIONS=$ASAN_OPTIONS:detect_leaks=0 "${screen[@]}" ctest --output-on-failure --timeout 900 -j 2 -R Display
-  ASAN_OPTIONS=$ASAN_OPTIONS:detect_leaks=0 "${screen[@]}" ctest --output-on-failure --timeout 900 -L 'e2e|soak'
+  ASAN_OPTIONS=$ASAN_OPTIONS:detect_leaks=0 "${screen[@]}" ctest --output-on-failure --timeout 900 -j 2 -L 'e2e|soak'
 else
   "${screen[@]}" ctest --output-on-failure --timeout 900 -j 2
 fi
