@@ -7,6 +7,10 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstddef>
+#include <optional>
+#include <ostream>
+#include <vector>
 
 namespace {
 
@@ -15,71 +19,79 @@ protected:
     TestSimulation world;
 };
 
+enum class Sought { Food, Hazard };
+
+struct Placed {
+    float x;
+    float y;
+    // Food only: eaten food is passed over.
+    bool eaten = false;
+};
+
+struct NearestCase {
+    const char* name;
+    Sought sought;
+    // Who asks: a ladybug, or a food item (a hazard's nearest is asked for any actor).
+    bool askerIsABug;
+    sf::Vector2f asker;
+    std::vector<Placed> items;
+    // The index in `items` of the answer; none for no answer.
+    std::optional<std::size_t> nearest;
+};
+
+std::ostream& operator<<(std::ostream& out, const NearestCase& c)
+{
+    return out << c.name;
+}
+
+class NearestQueriesCases : public NearestQueries, public testing::WithParamInterface<NearestCase> {};
+
 } // namespace
 
-TEST_F(NearestQueries, FoodFindsTheNearestUneatenItem)
+TEST_P(NearestQueriesCases, GiveTheNearestOrNone)
 {
-    const SmartBug& bug = world.addBugAt(500.0f, 500.0f);
-    Food& farther = world.addFoodAt(800.0f, 500.0f);
-    Food& nearest = world.addFoodAt(500.0f, 420.0f);
-    Food& middle = world.addFoodAt(600.0f, 600.0f);
-    EXPECT_EQ(world.nearestFood(bug), &nearest);
-
-    nearest.eaten = true;
-    EXPECT_EQ(world.nearestFood(bug), &middle);
-    middle.eaten = true;
-    EXPECT_EQ(world.nearestFood(bug), &farther);
+    const NearestCase& c = GetParam();
+    // The asker goes in first, so that a food item asking is not one of the items.
+    const Actor& asker = c.askerIsABug ? static_cast<const Actor&>(world.addBugAt(c.asker.x, c.asker.y))
+                                       : world.addFoodAt(c.asker.x, c.asker.y);
+    std::vector<const Actor*> placed;
+    for (const Placed& item : c.items) {
+        if (c.sought == Sought::Food) {
+            Food& food = world.addFoodAt(item.x, item.y);
+            food.eaten = item.eaten;
+            placed.push_back(&food);
+        } else {
+            placed.push_back(&world.addHazardAt(item.x, item.y));
+        }
+    }
+    const Actor* found = c.sought == Sought::Food ? static_cast<const Actor*>(world.nearestFood(asker))
+                                                  : world.nearestHazard(asker);
+    EXPECT_EQ(found, c.nearest ? placed[*c.nearest] : nullptr);
 }
 
-TEST_F(NearestQueries, FoodFindsTheOnlyUneatenItemStandingLast)
-{
-    const SmartBug& bug = world.addBugAt(500.0f, 500.0f);
-    world.addFoodAt(510.0f, 500.0f).eaten = true;
-    world.addFoodAt(490.0f, 500.0f).eaten = true;
-    Food& last = world.addFoodAt(1500.0f, 900.0f);
-    EXPECT_EQ(world.nearestFood(bug), &last);
-}
-
-TEST_F(NearestQueries, FoodIsNoneWhenEverythingIsEaten)
-{
-    const SmartBug& bug = world.addBugAt(500.0f, 500.0f);
-    EXPECT_EQ(world.nearestFood(bug), nullptr) << "no food at all";
-    world.addFoodAt(510.0f, 500.0f).eaten = true;
-    world.addFoodAt(900.0f, 500.0f).eaten = true;
-    EXPECT_EQ(world.nearestFood(bug), nullptr);
-}
-
-TEST_F(NearestQueries, FoodTieGoesToTheEarlierItem)
-{
-    const SmartBug& bug = world.addBugAt(500.0f, 500.0f);
-    world.addFoodAt(900.0f, 500.0f);
-    Food& earlier = world.addFoodAt(500.0f, 530.0f);
-    world.addFoodAt(470.0f, 500.0f);
-    world.addFoodAt(530.0f, 500.0f);
-    EXPECT_EQ(world.nearestFood(bug), &earlier);
-}
-
-TEST_F(NearestQueries, HazardFindsTheNearestForAnyActor)
-{
-    Food& item = world.addFoodAt(500.0f, 500.0f);
-    world.addHazardAt(100.0f, 100.0f);
-    Hazard& nearest = world.addHazardAt(560.0f, 560.0f);
-    world.addHazardAt(400.0f, 400.0f);
-    EXPECT_EQ(world.nearestHazard(item), &nearest);
-
-    const SmartBug& bug = world.addBugAt(150.0f, 150.0f);
-    EXPECT_EQ(world.nearestHazard(bug), world.actors.find(world.hazardIds[0]));
-}
-
-TEST_F(NearestQueries, HazardTieGoesToTheEarlierOne)
-{
-    const SmartBug& bug = world.addBugAt(500.0f, 500.0f);
-    world.addHazardAt(900.0f, 500.0f);
-    Hazard& earlier = world.addHazardAt(500.0f, 460.0f);
-    world.addHazardAt(540.0f, 500.0f);
-    world.addHazardAt(460.0f, 500.0f);
-    EXPECT_EQ(world.nearestHazard(bug), &earlier);
-}
+INSTANTIATE_TEST_SUITE_P(
+    Queries, NearestQueriesCases,
+    testing::Values(
+        NearestCase{"FoodNearestOfThree", Sought::Food, true, {500, 500}, {{800, 500}, {500, 420}, {600, 600}}, 1},
+        NearestCase{"FoodTheNearestEatenGivesTheNext", Sought::Food, true, {500, 500},
+                    {{800, 500}, {500, 420, true}, {600, 600}}, 2},
+        NearestCase{"FoodTheTwoNearestEatenGiveTheFarthest", Sought::Food, true, {500, 500},
+                    {{800, 500}, {500, 420, true}, {600, 600, true}}, 0},
+        NearestCase{"FoodTheOnlyUneatenItemStandingLast", Sought::Food, true, {500, 500},
+                    {{510, 500, true}, {490, 500, true}, {1500, 900}}, 2},
+        NearestCase{"FoodNoneAtAll", Sought::Food, true, {500, 500}, {}, std::nullopt},
+        NearestCase{"FoodNoneWhenEverythingIsEaten", Sought::Food, true, {500, 500},
+                    {{510, 500, true}, {900, 500, true}}, std::nullopt},
+        NearestCase{"FoodTieGoesToTheEarlierItem", Sought::Food, true, {500, 500},
+                    {{900, 500}, {500, 530}, {470, 500}, {530, 500}}, 1},
+        NearestCase{"HazardNearestToAFoodItem", Sought::Hazard, false, {500, 500},
+                    {{100, 100}, {560, 560}, {400, 400}}, 1},
+        NearestCase{"HazardNearestToALadybug", Sought::Hazard, true, {150, 150},
+                    {{100, 100}, {560, 560}, {400, 400}}, 0},
+        NearestCase{"HazardNoneAtAll", Sought::Hazard, true, {150, 150}, {}, std::nullopt},
+        NearestCase{"HazardTieGoesToTheEarlierOne", Sought::Hazard, true, {500, 500},
+                    {{900, 500}, {500, 460}, {540, 500}, {460, 500}}, 1}),
+    [](const testing::TestParamInfo<NearestCase>& info) { return std::string(info.param.name); });
 
 TEST_F(NearestQueries, DistancesAreComparedInFloat)
 {

@@ -107,24 +107,6 @@ INSTANTIATE_TEST_SUITE_P(
                     RateCase{"UpRaisesMutation", sf::Keyboard::Up, Rate::Mutation, 0.05, 949, 0.9990000000000008}),
     [](const testing::TestParamInfo<RateCase>& info) { return info.param.name; });
 
-TEST(WorldKeys, KeysOutsideTheTableChangeNothing)
-{
-    TestWorld world;
-    world.running = true;
-    world.speed = 4;
-    world.sim.ga.elitismRate = 0.2;
-    world.sim.ga.mutationRate = 0.05;
-    for (sf::Keyboard::Key key : {sf::Keyboard::A, sf::Keyboard::Enter, sf::Keyboard::Numpad5, sf::Keyboard::LShift,
-                                  sf::Keyboard::Multiply, sf::Keyboard::Divide, sf::Keyboard::PageUp,
-                                  sf::Keyboard::Unknown}) {
-        world.handleEvent(keyEvent(sf::Event::KeyReleased, key));
-        EXPECT_TRUE(world.running) << key;
-        EXPECT_EQ(world.speed, 4) << key;
-        EXPECT_EQ(world.sim.ga.elitismRate, 0.2) << key;
-        EXPECT_EQ(world.sim.ga.mutationRate, 0.05) << key;
-    }
-}
-
 TEST(WorldKeys, EscapeEndsTheRunOnRelease)
 {
     TestWorld world;
@@ -183,20 +165,6 @@ TEST(WorldKeys, EscapeClosesTheKeyListThenTheInspectorThenTheLearningPanelThenQu
     EXPECT_FALSE(world.running);
 }
 
-TEST(WorldKeys, PressedKeysDoNothing)
-{
-    TestWorld world;
-    world.sim.ga.elitismRate = 0.2;
-    world.sim.ga.mutationRate = 0.05;
-    for (sf::Keyboard::Key key : {sf::Keyboard::Space, sf::Keyboard::Add, sf::Keyboard::Subtract, sf::Keyboard::Right,
-                                  sf::Keyboard::Left, sf::Keyboard::Up, sf::Keyboard::Down}) {
-        world.handleEvent(keyEvent(sf::Event::KeyPressed, key));
-        EXPECT_EQ(world.speed, 1) << key;
-        EXPECT_EQ(world.sim.ga.elitismRate, 0.2) << key;
-        EXPECT_EQ(world.sim.ga.mutationRate, 0.05) << key;
-    }
-}
-
 TEST(WorldEvents, FocusChangesSetHasFocus)
 {
     TestWorld world;
@@ -208,17 +176,60 @@ TEST(WorldEvents, FocusChangesSetHasFocus)
     EXPECT_TRUE(world.hasFocus);
 }
 
-TEST(WorldEvents, CloseRequestAndOtherEventsAreIgnored)
+// Events that must leave the world as it was: the settings that keys and events change.
+struct UnchangedCase {
+    const char* name;
+    sf::Event event;
+};
+
+TEST(WorldEvents, KeysOutsideTheTablePressesAndOtherEventsChangeNothing)
 {
-    TestWorld world;
-    world.running = true;
-    for (sf::Event::EventType type : {sf::Event::Closed, sf::Event::Resized, sf::Event::TextEntered,
-                                      sf::Event::MouseWheelScrolled, sf::Event::MouseMoved, sf::Event::MouseEntered,
-                                      sf::Event::MouseLeft}) {
-        world.handleEvent(plainEvent(type));
-        EXPECT_TRUE(world.running) << type;
-        EXPECT_TRUE(world.hasFocus) << type;
-        EXPECT_EQ(world.speed, 1) << type;
+    const UnchangedCase cases[] = {
+        // Released keys that the key table does not name.
+        {"A released", keyEvent(sf::Event::KeyReleased, sf::Keyboard::A)},
+        {"Enter released", keyEvent(sf::Event::KeyReleased, sf::Keyboard::Enter)},
+        {"Numpad5 released", keyEvent(sf::Event::KeyReleased, sf::Keyboard::Numpad5)},
+        {"LShift released", keyEvent(sf::Event::KeyReleased, sf::Keyboard::LShift)},
+        {"Multiply released", keyEvent(sf::Event::KeyReleased, sf::Keyboard::Multiply)},
+        {"Divide released", keyEvent(sf::Event::KeyReleased, sf::Keyboard::Divide)},
+        {"PageUp released", keyEvent(sf::Event::KeyReleased, sf::Keyboard::PageUp)},
+        {"Unknown released", keyEvent(sf::Event::KeyReleased, sf::Keyboard::Unknown)},
+        // The table's keys act on their release only.
+        {"Space pressed", keyEvent(sf::Event::KeyPressed, sf::Keyboard::Space)},
+        {"Add pressed", keyEvent(sf::Event::KeyPressed, sf::Keyboard::Add)},
+        {"Subtract pressed", keyEvent(sf::Event::KeyPressed, sf::Keyboard::Subtract)},
+        {"Right pressed", keyEvent(sf::Event::KeyPressed, sf::Keyboard::Right)},
+        {"Left pressed", keyEvent(sf::Event::KeyPressed, sf::Keyboard::Left)},
+        {"Up pressed", keyEvent(sf::Event::KeyPressed, sf::Keyboard::Up)},
+        {"Down pressed", keyEvent(sf::Event::KeyPressed, sf::Keyboard::Down)},
+        // The window's close request and the events the program has no use for.
+        {"Closed", plainEvent(sf::Event::Closed)},
+        {"Resized", plainEvent(sf::Event::Resized)},
+        {"TextEntered", plainEvent(sf::Event::TextEntered)},
+        {"MouseWheelScrolled", plainEvent(sf::Event::MouseWheelScrolled)},
+        {"MouseMoved", plainEvent(sf::Event::MouseMoved)},
+        {"MouseEntered", plainEvent(sf::Event::MouseEntered)},
+        {"MouseLeft", plainEvent(sf::Event::MouseLeft)},
+    };
+    for (const UnchangedCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        TestWorld world;
+        world.running = true;
+        world.speed = 4;
+        world.sim.ga.elitismRate = 0.2;
+        world.sim.ga.mutationRate = 0.05;
+
+        world.handleEvent(c.event);
+
+        EXPECT_TRUE(world.running);
+        EXPECT_TRUE(world.hasFocus);
+        EXPECT_FALSE(world.paused);
+        EXPECT_FALSE(world.showKeys);
+        EXPECT_FALSE(world.showLearning);
+        EXPECT_FALSE(world.showSettings);
+        EXPECT_EQ(world.speed, 4);
+        EXPECT_EQ(world.sim.ga.elitismRate, 0.2);
+        EXPECT_EQ(world.sim.ga.mutationRate, 0.05);
     }
 }
 

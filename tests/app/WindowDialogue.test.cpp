@@ -39,17 +39,41 @@ protected:
 
 };
 
-TEST_F(WindowDialogue, ASaveAsksInTheBoxWritesTheFileAndSaysWhere)
-{
-    world.onSave();
-    ASSERT_TRUE(world.fileNameBox);
-    EXPECT_EQ(world.fileNameBox->text(), sf::String(savePrompt + "_"));
+struct SuccessCase {
+    const char* name;
+    void (World::*command)();
+    std::string prompt;
+    // The file that the answer names, written before the command when there is text for it.
+    const char* file;
+    std::string fileText;
+    // "Population saved to" or "Population loaded from".
+    const char* said;
+    // What the command must have done.
+    void (*done)(const World& world, const TempFolder& folder);
+};
 
-    send(typing(U"pop.txt") + stroke(sf::Keyboard::Return));
+std::ostream& operator<<(std::ostream& out, const SuccessCase& c)
+{
+    return out << c.name;
+}
+
+class WindowDialogueSuccess : public WindowDialogue, public testing::WithParamInterface<SuccessCase> {};
+
+TEST_P(WindowDialogueSuccess, AsksInTheBoxDoesItAndSaysSoInTheWindowOnly)
+{
+    const SuccessCase& c = GetParam();
+    if (!c.fileText.empty())
+        writeFile(c.file, c.fileText);
+    (world.*c.command)();
+    ASSERT_TRUE(world.fileNameBox);
+    EXPECT_EQ(world.fileNameBox->text(), sf::String(c.prompt + "_"));
+
+    const std::string name = c.file;
+    send(typing(std::u32string(name.begin(), name.end())) + stroke(sf::Keyboard::Return));
 
     EXPECT_FALSE(world.fileNameBox);
-    EXPECT_EQ(TempFolder::contentsOf(folder.path / "pop.txt").rfind("Generations:\n5\nGenome length:\n65\n", 0), 0u);
-    EXPECT_EQ(world.notice.text(), "Population saved to '" + pathOf("pop.txt") + "'.");
+    c.done(world, folder);
+    EXPECT_EQ(world.notice.text(), std::string(c.said) + " '" + pathOf(c.file) + "'.");
     EXPECT_FALSE(world.notice.isFailure());
     EXPECT_TRUE(world.notice.shownAt(now()));
     EXPECT_FALSE(world.notice.shownAt(now() + sf::seconds(WindowNotice::shownSeconds)));
@@ -59,22 +83,21 @@ TEST_F(WindowDialogue, ASaveAsksInTheBoxWritesTheFileAndSaysWhere)
     EXPECT_EQ(folder.entries().size(), 1u);
 }
 
-TEST_F(WindowDialogue, ALoadAsksInTheBoxReadsTheFileAndSaysWhich)
-{
-    writeFile("start.txt", fileHeader(321) + fileChromosomes(20));
-    world.onLoad();
-    ASSERT_TRUE(world.fileNameBox);
-    EXPECT_EQ(world.fileNameBox->text(), sf::String(loadPrompt + "_"));
-
-    send(typing(U"start.txt") + stroke(sf::Keyboard::Return));
-
-    EXPECT_FALSE(world.fileNameBox);
-    EXPECT_EQ(world.sim.generation, 321);
-    EXPECT_EQ(world.sim.population[19]->genes[64], fileGene(19, 64));
-    EXPECT_EQ(world.notice.text(), "Population loaded from '" + pathOf("start.txt") + "'.");
-    EXPECT_FALSE(world.notice.isFailure());
-    EXPECT_EQ(world.printedText(), "");
-}
+INSTANTIATE_TEST_SUITE_P(
+    Commands, WindowDialogueSuccess,
+    testing::Values(SuccessCase{"Save", &World::onSave, savePrompt, "pop.txt", "", "Population saved to",
+                                [](const World&, const TempFolder& folder) {
+                                    EXPECT_EQ(TempFolder::contentsOf(folder.path / "pop.txt")
+                                                  .rfind("Generations:\n5\nGenome length:\n65\n", 0),
+                                              0u);
+                                }},
+                    SuccessCase{"Load", &World::onLoad, loadPrompt, "start.txt", fileHeader(321) + fileChromosomes(20),
+                                "Population loaded from",
+                                [](const World& world, const TempFolder&) {
+                                    EXPECT_EQ(world.sim.generation, 321);
+                                    EXPECT_EQ(world.sim.population[19]->genes[64], fileGene(19, 64));
+                                }}),
+    [](const testing::TestParamInfo<SuccessCase>& info) { return info.param.name; });
 
 struct FailureCase {
     const char* name;

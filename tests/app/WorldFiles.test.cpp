@@ -1,7 +1,6 @@
 #include "app/World.hpp"
 
 #include "support/AppTesting.hpp"
-#include "support/FileSizeLimit.hpp"
 #include "support/PromptTexts.hpp"
 #include "support/ReliabilityTesting.hpp"
 #include "support/TestWorld.hpp"
@@ -17,11 +16,14 @@
 #include <ostream>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
 
 namespace fs = std::filesystem;
+
+const std::string noPopulation = "it holds no population (no generation and no chromosome)";
 
 bool isRandomGene(double gene)
 {
@@ -213,6 +215,8 @@ TEST_F(WorldFiles, ChromosomesWithoutAnyGenomeLengthStillAddLadybugs)
 struct RefusedCase {
     const char* name;
     std::string text;
+    // The line's end after "Could not load a population from 'PATH': ".
+    std::string reason;
 };
 
 std::ostream& operator<<(std::ostream& out, const RefusedCase& c)
@@ -241,31 +245,26 @@ TEST_P(WorldFilesRefused, AMalformedFileChangesNothingAndSaysWhyOnOneLine)
     EXPECT_FALSE(load(pathOf("bad.txt")));
 
     EXPECT_TRUE(PopulationSnapshot(world.sim) == before) << "a refused file changed the world";
+    EXPECT_EQ(world.sim.invariantViolation(), "");
     EXPECT_EQ(world.sim.bugIds.size(), 20u);
     EXPECT_EQ(world.sim.actors.entries.size(), 20u);
-    EXPECT_EQ(lineCount(errors), 1) << errors;
-    EXPECT_NE(errors.find(pathOf("bad.txt")), std::string::npos) << errors;
+    EXPECT_EQ(errors, "Could not load a population from '" + pathOf("bad.txt") + "': " + GetParam().reason + "\n");
 }
 
+// The reader's refusals of the file's text are its own table's (tests/persistence/PopulationFile);
+// here one of them travels up, and the rules of the world's own.
 INSTANTIATE_TEST_SUITE_P(
     Files, WorldFilesRefused,
-    testing::Values(RefusedCase{"GeneNotANumber", withLine(8, "1 2 x1 4")},
-                    RefusedCase{"GeneNan", withLine(6, "1 nan 3")},
-                    RefusedCase{"GeneInfinite", withLine(6, "inf 2 3")},
-                    RefusedCase{"GeneOverflows", withLine(6, "1e999 2 3")},
-                    RefusedCase{"TwoSpacesInARow", withLine(6, "1  2 3")},
-                    RefusedCase{"GenerationNotANumber", withLine(2, "abc")},
-                    RefusedCase{"GenerationBeyondInt", withLine(2, "2147483648")},
-                    RefusedCase{"GenerationThatCannotGoOn", withLine(2, "2147483647")},
-                    RefusedCase{"GenomeLengthNotANumber", withLine(4, "ten")},
+    testing::Values(RefusedCase{"TheReadersRefusal", withLine(6, "1 nan 3"), "line 6: 'nan' is not a finite number"},
                     // The bad value stands after the chromosomes that would have added ladybugs.
-                    RefusedCase{"BadGeneInTheLastChromosome", withLine(52, "1 2 3 zz")},
-                    RefusedCase{"GenerationsAtTheEnd", fileHeader(60) + fileChromosomes(22) + "Generations:\n"},
+                    RefusedCase{"BadGeneInTheLastChromosome", withLine(52, "1 2 3 zz"), "line 52: 'zz' is not a number"},
+                    RefusedCase{"GenerationThatCannotGoOn", withLine(2, "2147483647"),
+                                "generation 2147483647 is too large to go on from"},
                     // Files that read whole but hold neither a generation nor a chromosome.
-                    RefusedCase{"Empty", ""},
-                    RefusedCase{"OneWord", "hello\n"},
-                    RefusedCase{"AWebPage", "<!DOCTYPE html>\n<html><body><p>Help</p></body></html>\n"},
-                    RefusedCase{"OnlyAGenomeLength", "Genome length:\n65\n"}),
+                    RefusedCase{"Empty", "", noPopulation},
+                    RefusedCase{"OneWord", "hello\n", noPopulation},
+                    RefusedCase{"AWebPage", "<!DOCTYPE html>\n<html><body><p>Help</p></body></html>\n", noPopulation},
+                    RefusedCase{"OnlyAGenomeLength", "Genome length:\n65\n", noPopulation}),
     [](const testing::TestParamInfo<RefusedCase>& info) { return info.param.name; });
 
 TEST_F(WorldFiles, AFileOfNoPopulationIsSaidToHoldNoneAndKeepsTheLearningHistory)
@@ -304,20 +303,26 @@ TEST_F(WorldFiles, AFileThatCannotBeOpenedChangesNothing)
 {
     fs::create_directory(folder.path / "saves");
     const PopulationSnapshot before(world.sim);
-    for (const std::string& path : {pathOf("missing.txt"), pathOf("saves"), pathOf("saves/")}) {
-        errors.clear();
-        EXPECT_FALSE(load(path)) << path;
-        EXPECT_EQ(lineCount(errors), 1) << errors;
-        EXPECT_NE(errors.find(path), std::string::npos) << errors;
+    const std::pair<std::string, std::string> cases[] = {
+        {pathOf("missing.txt"), "No such file or directory"},
+        {pathOf("saves"), "Is a directory"},
+        {pathOf("saves/"), "Is a directory"},
+    };
+    for (const auto& [path, reason] : cases) {
+        SCOPED_TRACE(path);
+        EXPECT_FALSE(load(path));
+        EXPECT_EQ(errors, "Could not load a population from '" + path + "': " + reason + "\n");
     }
     EXPECT_TRUE(PopulationSnapshot(world.sim) == before);
+    EXPECT_EQ(world.sim.invariantViolation(), "");
 }
 
 struct SaveFailureCase {
     const char* name;
     // Prepares the folder and returns the name to save to.
     std::function<std::string(World& world, const fs::path& folder)> prepare;
-    bool limitFileSize;
+    // The line's end after "Could not save the population to 'PATH': ".
+    const char* reason;
 };
 
 std::ostream& operator<<(std::ostream& out, const SaveFailureCase& c)
@@ -333,43 +338,30 @@ TEST_P(WorldFilesSaveFailure, SaysWhyOnOneLineAndLeavesTheFolderAsItWas)
     const std::string path = pathOf(c.prepare(world, folder.path));
     const auto before = folder.entries();
 
-    bool saved = true;
-    if (c.limitFileSize) {
-        FileSizeLimit limit(64);
-        saved = save(path);
-    } else {
-        saved = save(path);
-    }
+    EXPECT_FALSE(save(path));
 
-    EXPECT_FALSE(saved);
-    EXPECT_EQ(lineCount(errors), 1) << errors;
-    EXPECT_NE(errors.find(path), std::string::npos) << errors;
+    EXPECT_EQ(errors, "Could not save the population to '" + path + "': " + c.reason + "\n");
     EXPECT_EQ(folder.entries(), before);
 }
 
+// The writer's failures are its own table's (tests/persistence/AtomicFile); here one of them
+// travels up, and the simulation's own refusal.
 INSTANTIATE_TEST_SUITE_P(
     Causes, WorldFilesSaveFailure,
-    testing::Values(SaveFailureCase{"MissingFolder", [](World&, const fs::path&) { return "missing/pop.txt"; }, false},
-                    SaveFailureCase{"PathIsAFolder",
+    testing::Values(SaveFailureCase{"TheWritersFailure",
                                     [](World&, const fs::path& folder) {
                                         fs::create_directory(folder / "saves");
                                         std::ofstream(folder / "saves" / "kept.txt") << "kept\n";
                                         return "saves";
                                     },
-                                    false},
-                    SaveFailureCase{"WriteFailsOverAnOlderFile",
-                                    [](World&, const fs::path& folder) {
-                                        std::ofstream(folder / "pop.txt") << "Generations:\n3\n";
-                                        return "pop.txt";
-                                    },
-                                    true},
+                                    "Is a directory"},
                     SaveFailureCase{"NoLadybugs",
                                     [](World& world, const fs::path& folder) {
                                         std::ofstream(folder / "pop.txt") << "Generations:\n3\n";
                                         world.sim.population.clear();
                                         return "pop.txt";
                                     },
-                                    false}),
+                                    "there are no ladybugs"}),
     [](const testing::TestParamInfo<SaveFailureCase>& info) { return info.param.name; });
 
 // The save and load buttons' console dialogues, with the console played by strings.

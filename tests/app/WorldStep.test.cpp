@@ -3,6 +3,7 @@
 
 #include "support/AppTesting.hpp"
 #include "support/TestWorld.hpp"
+#include "support/WithoutRootsFilePrivileges.hpp"
 
 #include <gtest/gtest.h>
 
@@ -15,8 +16,6 @@
 #include <sstream>
 #include <string>
 #include <vector>
-
-#include <unistd.h>
 
 namespace {
 
@@ -383,65 +382,111 @@ TEST_F(WorldGenerationEnd, TheBestFitnessReportedIsNeverBelowOne)
     EXPECT_EQ(world.lastReport().checkpoint->bestFitness, 1.0);
 }
 
-// How the automatic save is made to fail: what `appDir` becomes, and the reason expected.
-struct AutoSaveFailureCase {
-    const char* name;
-    std::string (*prepare)(const std::filesystem::path& folder);
-    const char* reason;
-    // The folder is made read-only, which binds every user but root.
-    bool readOnly;
-};
-
-std::ostream& operator<<(std::ostream& out, const AutoSaveFailureCase& c)
-{
-    return out << c.name;
-}
-
-class WorldGenerationEndSaveFailure : public WorldGenerationEnd,
-                                      public testing::WithParamInterface<AutoSaveFailureCase> {
+// The program's folder, where the automatic save goes, made read-only (as an installed program's
+// folder is to its users), with root's privileges over it dropped while the generations end. The
+// writer's other failures are its own table's (tests/persistence/AtomicFile).
+class WorldGenerationEndInAReadOnlyFolder : public WorldGenerationEnd {
 protected:
-    void TearDown() override
+    void SetUp() override
     {
-        std::filesystem::permissions(folder.path, std::filesystem::perms::owner_all);
+        WorldGenerationEnd::SetUp();
+        makeReadOnly();
     }
+
+    void makeReadOnly()
+    {
+        // Everyone may read and enter the folder (without root's privileges a test keeps root's
+        // group), so that only the missing right to write stops them.
+        namespace fs = std::filesystem;
+        fs::permissions(folder.path, fs::perms::owner_read | fs::perms::owner_exec | fs::perms::group_read |
+                                         fs::perms::group_exec | fs::perms::others_read | fs::perms::others_exec);
+    }
+
+    void TearDown() override { std::filesystem::permissions(folder.path, std::filesystem::perms::owner_all); }
+
+    // Ends the generation in one step without root's privileges; what it printed on the console.
+    std::string endGenerationUnprivileged()
+    {
+        WithoutRootsFilePrivileges unprivileged;
+        if (unprivileged.failed())
+            return skipped;
+        return endGeneration();
+    }
+
+    void emptyTheLadybugs()
+    {
+        for (ActorId id : world.sim.bugIds)
+            world.sim.bug(id).energy = 0.0;
+    }
+
+    // The report of a checkpoint; the fitness figures are the first generation's, the later ones' 1.
+    std::string reportOf(int generation, const std::string& firstLines) const
+    {
+        const char* const fitness = generation == 50 || generation == 150 ? "Best fitness: 3.25\t\tAverage fitness: 1.5"
+                                                                           : "Best fitness: 1\t\tAverage fitness: 1";
+        return "---\n" + firstLines + "\nGeneration:" + std::to_string(generation) + "\nSize: 4\n" + fitness + "\n---";
+    }
+
+    std::string failedLine() const
+    {
+        return "Could not save the population to '" + folder.dir() + "auto.txt': Permission denied";
+    }
+
+    static inline const std::string skipped = "(root's file-system privileges could not be dropped)";
 };
 
-TEST_P(WorldGenerationEndSaveFailure, TheReportSaysSoInPlaceOfTheSuccessLine)
+TEST_F(WorldGenerationEndInAReadOnlyFolder, TheReportSaysTheSaveFailedAndTheRunGoesOn)
 {
-    world.appDir = GetParam().prepare(folder.path);
-    if (GetParam().readOnly && ::access(folder.dir().c_str(), W_OK) == 0)
-        GTEST_SKIP() << "this user may write into a read-only folder (root)";
+    world.running = true;
     world.sim.generation = 149;
-    const std::string printed = endGeneration();
+    const std::string printed = endGenerationUnprivileged();
+    if (printed == skipped)
+        GTEST_SKIP() << "running as root without the right to change its file-system user id (setfsuid)";
 
-    const std::string path = world.appDir + "auto.txt";
-    EXPECT_EQ(printed, "---\nCould not save the population to '" + path + "': " + GetParam().reason +
-                           "\nGeneration:150\nSize: 4\nBest fitness: 3.25\t\tAverage fitness: 1.5\n---");
+    EXPECT_EQ(printed, reportOf(150, failedLine()));
     EXPECT_EQ(world.errorText(), "");
+    EXPECT_FALSE(std::filesystem::exists(folder.path / "auto.txt"));
+    EXPECT_TRUE(folder.entries().empty());
+
+    // The run goes on: the new generation lives, ends, and the next checkpoint tries again.
+    EXPECT_TRUE(world.running);
     EXPECT_EQ(world.sim.generation, 150);
+    for (ActorId id : world.sim.bugIds)
+        EXPECT_GT(world.sim.bug(id).energy, 0.0);
+    emptyTheLadybugs();
+    EXPECT_EQ(endGenerationUnprivileged(), "") << "no report between checkpoints";
+    EXPECT_EQ(world.sim.generation, 151);
+    world.sim.generation = 199;
+    emptyTheLadybugs();
+    EXPECT_EQ(endGenerationUnprivileged(), reportOf(200, failedLine()));
+
+    // Once the folder may be written again, the next checkpoint's save is made.
+    std::filesystem::permissions(folder.path, std::filesystem::perms::all);
+    world.sim.generation = 249;
+    emptyTheLadybugs();
+    EXPECT_EQ(endGenerationUnprivileged(), reportOf(250, "Population automatically saved on 'auto.txt' file."));
+    EXPECT_EQ(TempFolder::contentsOf(folder.path / "auto.txt").rfind("Generations:\n250\n", 0), 0u);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Causes, WorldGenerationEndSaveFailure,
-    testing::Values(AutoSaveFailureCase{"ReadOnlyFolder",
-                                        [](const std::filesystem::path& folder) {
-                                            std::filesystem::permissions(folder, std::filesystem::perms::owner_read |
-                                                                                     std::filesystem::perms::owner_exec);
-                                            return folder.string() + "/";
-                                        },
-                                        "Permission denied", true},
-                    AutoSaveFailureCase{"MissingFolder",
-                                        [](const std::filesystem::path& folder) {
-                                            return (folder / "missing" / "").string();
-                                        },
-                                        "No such file or directory", false},
-                    AutoSaveFailureCase{"AutoTxtIsAFolder",
-                                        [](const std::filesystem::path& folder) {
-                                            std::filesystem::create_directories(folder / "auto.txt" / "inside");
-                                            return folder.string() + "/";
-                                        },
-                                        "Is a directory", false}),
-    [](const testing::TestParamInfo<AutoSaveFailureCase>& info) { return info.param.name; });
+TEST_F(WorldGenerationEndInAReadOnlyFolder, AnEarlierSessionsSaveThatCannotBeKeptIsSaidInTheWindowAndStays)
+{
+    std::filesystem::permissions(folder.path, std::filesystem::perms::owner_all);
+    std::ofstream(folder.path / "auto.txt") << "the long run\n";
+    makeReadOnly();
+    world.sim.generation = 49;
+    const std::string printed = endGenerationUnprivileged();
+    if (printed == skipped)
+        GTEST_SKIP() << "running as root without the right to change its file-system user id (setfsuid)";
+
+    const std::string notKept = "Could not keep the previous session's automatic save as '" + folder.dir() +
+        "auto-previous.txt': Permission denied";
+    EXPECT_EQ(printed, reportOf(50, failedLine() + "\n" + notKept));
+    EXPECT_EQ(world.notice.text(), notKept);
+    EXPECT_TRUE(world.notice.shownAt(world.uptime.getElapsedTime()));
+    EXPECT_EQ(TempFolder::contentsOf(folder.path / "auto.txt"), "the long run\n");
+    EXPECT_FALSE(std::filesystem::exists(folder.path / "auto-previous.txt"));
+    EXPECT_EQ(world.sim.generation, 50);
+}
 
 TEST_F(WorldGenerationEnd, EliteOnlyRecoloursTheNewGeneration)
 {

@@ -344,23 +344,17 @@ TEST_F(LabProgram, SaysHowToUseIt)
     EXPECT_EQ(out.rfind("Usage: vivarium-lab", 0), 0u) << out;
 }
 
+// The options' refusals are LabOptions's table, the run's LabRunRefused's; here one of each, and
+// the folder named twice that only the file system shows, reach the program's status and errors.
 TEST_F(LabProgram, RefusesBadOptionsAndUnreadableFilesWithStatusTwo)
 {
     const std::string missing = folder.dir() + "missing.txt";
-    // Files that are read whole but hold no population.
-    const std::string empty = folder.dir() + "empty.txt";
-    const std::string hello = folder.dir() + "hello.txt";
-    std::ofstream(empty).flush();
-    std::ofstream(hello) << "hello\n";
     // Two names of one folder: outputs in them are the same files.
     std::filesystem::create_directory(folder.dir() + "real");
     std::filesystem::create_directory_symlink(folder.dir() + "real", folder.dir() + "link");
     const std::pair<std::string, std::string> cases[] = {
         {"--frobnicate", "vivarium-lab: unknown option"},
         {"--load " + missing, "Could not load a population from '" + missing + "'"},
-        {"--load " + empty, "Could not load a population from '" + empty + "': it holds no population"},
-        {"--load " + hello, "Could not load a population from '" + hello + "': it holds no population"},
-        {"--ladybugs 7", "vivarium-lab: --ladybugs takes an even number"},
         {"--generations 1 --csv " + folder.dir() + "link/out --save " + folder.dir() + "real/out",
             "vivarium-lab: --csv '" + folder.dir() + "link/out' and --save '" + folder.dir() + "real/out'"},
     };

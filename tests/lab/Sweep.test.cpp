@@ -72,7 +72,7 @@ protected:
         return status;
     }
 
-    /// vivarium-lab itself with `arguments`; its standard output and errors are caught.
+    /// The sweep that `run` ran last.
     std::unique_ptr<Sweep> sweep;
 };
 

@@ -256,6 +256,15 @@ TEST_P(PopulationFileRefusal, RefusesTheWholeFileNamingTheLine)
 
 const std::string validStart = "Generations:\n50\nGenome length:\n3\nChromosome: 0\n1 2 3\nChromosome: 1\n";
 
+// 3,000 chromosomes of 3 genes in 6,004 lines, then "Chromosome: 3000" and `genes` on line 6,006.
+std::string manyChromosomesThen(const std::string& genes)
+{
+    std::string text = "Generations:\n9\nGenome length:\n3\n";
+    for (int c = 0; c < 3000; ++c)
+        text += "Chromosome: " + std::to_string(c) + "\n1 2 3\n";
+    return text + "Chromosome: 3000\n" + genes;
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Rules, PopulationFileRefusal,
     testing::Values(
@@ -265,19 +274,32 @@ INSTANTIATE_TEST_SUITE_P(
         RefusalCase{"NonNumericLastPieceBeforeCarriageReturn", validStart + "1 2 x1\r\n",
                     "line 8: 'x1' is not a number"},
         RefusalCase{"NotANumber", validStart + "1 nan 3\n", "line 8: 'nan' is not a finite number"},
+        RefusalCase{"NotANumberWithAPayload", validStart + "1 NAN(0x7ff) 3\n",
+                    "line 8: 'NAN(0x7ff)' is not a finite number"},
         RefusalCase{"Infinity", validStart + "1 -inf 3\n", "line 8: '-inf' is not a finite number"},
+        RefusalCase{"InfinityAsTheFirstGene", validStart + "inf 2 3\n", "line 8: 'inf' is not a finite number"},
+        RefusalCase{"InfinitySpelledOut", validStart + "-infinity 2\n", "line 8: '-infinity' is not a finite number"},
         RefusalCase{"Overflow", validStart + "1 2 1e999\n", "line 8: '1e999' is not a finite number"},
+        RefusalCase{"BadGeneAfterThousandsOfLines", manyChromosomesThen("1 2 x\n"), "line 6006: 'x' is not a number"},
         RefusalCase{"GenerationsAsTheLastLine", "Genome length:\n3\nGenerations:\n",
                     "line 3: no number follows 'Generations:'"},
         RefusalCase{"GenerationsAtTheEndWithoutLineFeed", "Generations:", "line 1: no number follows 'Generations:'"},
+        RefusalCase{"GenerationsAfterTheChromosomes", validStart + "4 5 6\nGenerations:\n",
+                    "line 9: no number follows 'Generations:'"},
         RefusalCase{"GenomeLengthAsTheLastLine", "Generations:\n5\nGenome length:\n",
                     "line 3: no number follows 'Genome length:'"},
         RefusalCase{"EmptyNumberLine", "Generations:\n\nGenome length:\n3\n", "line 2: a number is missing"},
+        RefusalCase{"TextWhereTheGenerationBelongs", "Generations:\nfifty\n", "line 2: 'fifty' is not a number"},
+        RefusalCase{"TextWhereTheGenomeLengthBelongs", "Generations:\n5\nGenome length:\nten\n",
+                    "line 4: 'ten' is not a number"},
         RefusalCase{"KeywordWhereTheNumberBelongs", "Generations:\nGenome length:\n3\n",
                     "line 2: 'Genome length:' is not a number"},
         RefusalCase{"GenerationOutOfRange", "Generations:\n2147483648\n", "line 2: '2147483648' is out of range"},
         RefusalCase{"GenomeLengthOutOfRange", "Genome length:\n-99999999999999999999\n",
                     "line 2: '-99999999999999999999' is out of range"},
+        // 2^32 + 65: read into 32 bits, it would wrap round to the program's genome length.
+        RefusalCase{"GenomeLengthThatWouldWrapToSixtyFive", "Genome length:\n4294967361\n",
+                    "line 2: '4294967361' is out of range"},
         RefusalCase{"ControlBytesAreNotCopiedIntoTheMessage", validStart + std::string("1 2 \x01\x1b[2Jz\x80\r\n"),
                     "line 8: '??[2Jz?' is not a number"},
         RefusalCase{"LongPiecesAreCut", validStart + "1 " + std::string(1000, 'x') + "\n",

@@ -3,6 +3,7 @@
 #include "support/AppTesting.hpp"
 #include "support/ReliabilityTesting.hpp"
 #include "support/TestWorld.hpp"
+#include "support/WithoutRootsFilePrivileges.hpp"
 
 #include <gtest/gtest.h>
 
@@ -13,7 +14,6 @@
 #include <fstream>
 #include <functional>
 #include <string>
-#include <sys/fsuid.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -68,8 +68,6 @@ using LoadedCheck = std::function<void(const World& world, const PopulationSnaps
 struct FileCase {
     const char* name;
     std::function<std::string()> text;
-    // Empty for a file the loader takes; otherwise part of the one line that refuses it.
-    std::string refusal;
     LoadedCheck loaded;
 };
 
@@ -105,7 +103,9 @@ LoadedCheck firstGenes(std::vector<double> first)
 
 class MalformedFileCases : public MalformedFiles, public testing::WithParamInterface<FileCase> {};
 
-TEST_P(MalformedFileCases, LoadsByTheRulesOrIsRefusedOnOneLineAndTheWorldStaysWhole)
+// The files that the reader refuses are its own table's (tests/persistence/PopulationFile); the
+// world's refusals, and one of the reader's carried up, are WorldFiles's.
+TEST_P(MalformedFileCases, LoadsByTheRulesAndTheWorldStaysWhole)
 {
     const FileCase& c = GetParam();
     const std::string path = write("population.txt", c.text());
@@ -113,11 +113,6 @@ TEST_P(MalformedFileCases, LoadsByTheRulesOrIsRefusedOnOneLineAndTheWorldStaysWh
 
     const bool loaded = load(path);
 
-    if (!c.refusal.empty()) {
-        EXPECT_FALSE(loaded);
-        expectRefusedUnchanged(path, before, c.refusal);
-        return;
-    }
     EXPECT_TRUE(loaded) << errors;
     EXPECT_EQ(errors, "");
     EXPECT_EQ(world.sim.invariantViolation(), "");
@@ -127,20 +122,12 @@ TEST_P(MalformedFileCases, LoadsByTheRulesOrIsRefusedOnOneLineAndTheWorldStaysWh
 INSTANTIATE_TEST_SUITE_P(
     Files, MalformedFileCases,
     testing::Values(
-        FileCase{"EmptyFile", [] { return std::string(); },
-                 "it holds no population (no generation and no chromosome)", nullptr},
-        FileCase{"OnlyAHeader", [] { return fileHeader(50); }, "",
+        FileCase{"OnlyAHeader", [] { return fileHeader(50); },
                  [](const World& world, const PopulationSnapshot& before) {
                      EXPECT_EQ(world.sim.generation, 50);
                      EXPECT_EQ(PopulationSnapshot(world.sim).genes, before.genes);
                  }},
-        FileCase{"GenerationsWithNoNumber", [] { return std::string("Generations:\n"); },
-                 "line 1: no number follows 'Generations:'", nullptr},
-        FileCase{"GenomeLengthWithNoNumber", [] { return std::string("Generations:\n7\nGenome length:"); },
-                 "line 3: no number follows 'Genome length:'", nullptr},
-        FileCase{"HeaderWithTheNumberMissing", [] { return "Generations:\n\n" + fileChromosomes(2); },
-                 "line 2: a number is missing", nullptr},
-        FileCase{"NegativeGenomeLength", [] { return fileHeader(8, "-65") + fileChromosomes(22); }, "",
+        FileCase{"NegativeGenomeLength", [] { return fileHeader(8, "-65") + fileChromosomes(22); },
                  [](const World& world, const PopulationSnapshot& before) {
                      // The chromosomes count and add a pair, but take no genes.
                      ASSERT_EQ(world.sim.population.size(), 22u);
@@ -148,27 +135,21 @@ INSTANTIATE_TEST_SUITE_P(
                          EXPECT_EQ(world.sim.population[c]->genes, before.genes[c]) << c;
                  }},
         FileCase{"HugeGenomeLength",
-                 [] { return fileHeader(8, "2147483647") + "Chromosome: 0\n" + fileGenesLine(0, 80) + "\n"; }, "",
+                 [] { return fileHeader(8, "2147483647") + "Chromosome: 0\n" + fileGenesLine(0, 80) + "\n"; },
                  fileGenesIn(1, 8)},
-        FileCase{"GenomeLengthBeyondInt", [] { return fileHeader(8, "4294967361") + fileChromosomes(1); },
-                 "line 4: '4294967361' is out of range", nullptr},
-        FileCase{"ChromosomeAsTheLastLine", [] { return fileHeader(9) + fileChromosomes(20) + "Chromosome: 20\n"; }, "",
+        FileCase{"ChromosomeAsTheLastLine", [] { return fileHeader(9) + fileChromosomes(20) + "Chromosome: 20\n"; },
                  [](const World& world, const PopulationSnapshot& before) {
                      fileGenesIn(20, 9)(world, before);
                      // The 21st chromosome adds a pair of ladybugs, which keep their own genes.
                      EXPECT_EQ(world.sim.population.size(), 22u);
                  }},
-        FileCase{"ChromosomeAsTheLastLineWithoutLineFeed", [] { return fileHeader(9) + "Chromosome: 0"; }, "",
+        FileCase{"ChromosomeAsTheLastLineWithoutLineFeed", [] { return fileHeader(9) + "Chromosome: 0"; },
                  [](const World& world, const PopulationSnapshot& before) {
                      EXPECT_EQ(world.sim.generation, 9);
                      EXPECT_EQ(PopulationSnapshot(world.sim).genes, before.genes);
                  }},
-        FileCase{"DoubleSpaces", [] { return fileHeader(9) + "Chromosome: 0\n1  2 3\n"; },
-                 "line 6: empty gene value (a space too many)", nullptr},
-        FileCase{"LeadingSpace", [] { return fileHeader(9) + "Chromosome: 0\n 1 2 3\n"; },
-                 "line 6: empty gene value (a space too many)", nullptr},
         // Only spaces part the genes; a tab is white space that a number may start after or end at.
-        FileCase{"Tabs", [] { return fileHeader(9) + "Chromosome: 0\n1\t2\t3 \t4 5\t\n"; }, "", firstGenes({1, 4, 5})},
+        FileCase{"Tabs", [] { return fileHeader(9) + "Chromosome: 0\n1\t2\t3 \t4 5\t\n"; }, firstGenes({1, 4, 5})},
         FileCase{"CarriageReturnLineEnds",
                  [] {
                      std::string text = fileHeader(12) + fileChromosomes(20);
@@ -177,32 +158,18 @@ INSTANTIATE_TEST_SUITE_P(
                          crlf += ch == '\n' ? std::string("\r\n") : std::string(1, ch);
                      return crlf;
                  },
-                 "", fileGenesIn(20, 12)},
-        FileCase{"CarriageReturnsInsideALine", [] { return fileHeader(9) + "Chromosome: 0\n1\r2 3\r 4\r\n"; }, "",
+                 fileGenesIn(20, 12)},
+        FileCase{"CarriageReturnsInsideALine", [] { return fileHeader(9) + "Chromosome: 0\n1\r2 3\r 4\r\n"; },
                  firstGenes({1, 3, 4})},
-        FileCase{"Nan", [] { return fileHeader(9) + "Chromosome: 0\n1 nan 3\n"; }, "line 6: 'nan' is not a finite number",
-                 nullptr},
-        FileCase{"NanWithPayload", [] { return fileHeader(9) + "Chromosome: 0\n1 NAN(0x7ff) 3\n"; },
-                 "line 6: 'NAN(0x7ff)' is not a finite number", nullptr},
-        FileCase{"Inf", [] { return fileHeader(9) + "Chromosome: 0\n-infinity 2\n"; },
-                 "line 6: '-infinity' is not a finite number", nullptr},
-        FileCase{"OverflowingGene", [] { return fileHeader(9) + "Chromosome: 0\n1 2 1e999\n"; },
-                 "line 6: '1e999' is not a finite number", nullptr},
-        FileCase{"UnderflowingGeneIsZero", [] { return fileHeader(9) + "Chromosome: 0\n1e-999 -1e-999 2\n"; }, "",
+        FileCase{"UnderflowingGeneIsZero", [] { return fileHeader(9) + "Chromosome: 0\n1e-999 -1e-999 2\n"; },
                  firstGenes({0.0, -0.0, 2})},
         FileCase{"NumbersFollowedByText",
                  [] { return "Generations:\n61st\nGenome length:\n3 genes\nChromosome: 0\n1.5abc -2e1x 0x10p 7\n"; },
-                 "",
                  [](const World& world, const PopulationSnapshot& before) {
                      EXPECT_EQ(world.sim.generation, 61);
                      firstGenes({1.5, -20, 16})(world, before);
                  }},
-        FileCase{"TextWhereTheGenerationBelongs", [] { return std::string("Generations:\nfifty\n"); },
-                 "line 2: 'fifty' is not a number", nullptr},
-        FileCase{"ABadGeneAfterManyChromosomes",
-                 [] { return fileHeader(9) + fileChromosomes(3000) + "Chromosome: 3000\n1 2 x\n"; },
-                 "line 6006: 'x' is not a number", nullptr},
-        FileCase{"ThousandsOfChromosomes", [] { return fileHeader(70) + fileChromosomes(5001); }, "",
+        FileCase{"ThousandsOfChromosomes", [] { return fileHeader(70) + fileChromosomes(5001); },
                  [](const World& world, const PopulationSnapshot& before) {
                      ASSERT_EQ(world.sim.population.size(), 5002u);
                      fileGenesIn(5001, 70)(world, before);
@@ -218,7 +185,7 @@ INSTANTIATE_TEST_SUITE_P(
                          text += "nothing to see here 1 2 3\n";
                      return text + fileChromosomes(22);
                  },
-                 "", fileGenesIn(22, 33)}),
+                 fileGenesIn(22, 33)}),
     [](const testing::TestParamInfo<FileCase>& info) { return std::string(info.param.name); });
 
 // The largest generation a file may bring is one below the largest int; as generations go on
@@ -234,16 +201,6 @@ TEST_F(MalformedFiles, AGenerationLoadedNearTheCountersEndStopsThere)
         EXPECT_EQ(world.sim.generation, INT_MAX) << "after " << end << " generation ends";
     }
     EXPECT_EQ(world.sim.invariantViolation(), "");
-}
-
-TEST_F(MalformedFiles, AFolderIsRefusedOnOneLine)
-{
-    fs::create_directory(folder.path / "saves");
-    const PopulationSnapshot before(world.sim);
-    for (const std::string& path : {(folder.path / "saves").string(), (folder.path / "saves").string() + "/"}) {
-        EXPECT_FALSE(load(path));
-        expectRefusedUnchanged(path, before, "Is a directory");
-    }
 }
 
 // A named pipe blocks its reader until a writer comes and never ends while one stays; a device
@@ -274,33 +231,6 @@ TEST_F(MalformedFiles, ANamedPipeIsRefusedOnOneLineWithoutWaitingForIt)
     ASSERT_TRUE(WIFEXITED(status)) << status;
     EXPECT_EQ(WEXITSTATUS(status), 0) << "the pipe was not refused on one line saying why, or the world changed";
 }
-
-// Takes away the file-system privileges of root for as long as it lives: root reads every file
-// whatever its permission bits.
-class WithoutRootsFilePrivileges {
-public:
-    WithoutRootsFilePrivileges()
-    {
-        if (::geteuid() != 0)
-            return;
-        constexpr uid_t nobody = 65534;
-        ::setfsuid(nobody);
-        // setfsuid answers with the previous id whether or not it changed it; ask again.
-        active = ::setfsuid(nobody) == static_cast<int>(nobody);
-    }
-    ~WithoutRootsFilePrivileges()
-    {
-        if (active)
-            ::setfsuid(0);
-    }
-    WithoutRootsFilePrivileges(const WithoutRootsFilePrivileges&) = delete;
-    WithoutRootsFilePrivileges& operator=(const WithoutRootsFilePrivileges&) = delete;
-
-    bool failed() const { return ::geteuid() == 0 && !active; }
-
-private:
-    bool active = false;
-};
 
 TEST_F(MalformedFiles, AFileWithoutReadPermissionIsRefusedOnOneLine)
 {

@@ -1,8 +1,10 @@
 #include "app/World.hpp"
 
+#include "support/AppTesting.hpp"
 #include "support/SetUpWorldTest.hpp"
 #include "ui/FontLocator.hpp"
 #include "ui/ImageButton.hpp"
+#include "ui/PanelCanvas.hpp"
 #include "ui/StatusText.hpp"
 
 #include <gtest/gtest.h>
@@ -14,6 +16,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <fstream>
 #include <functional>
 #include <string>
 #include <vector>
@@ -151,6 +154,50 @@ TEST_F(PanelsDisplay, GShowsAndHidesTheLearningPanelAndHiddenTheFrameIsAsBefore)
 
     release(sf::Keyboard::G);
     EXPECT_TRUE(sameImage(frame(), before));
+}
+
+/// The top of a panel, down to just above the learning panel's legend: where its title stands.
+sf::Image titleStrip(const sf::Image& frame, const sf::FloatRect& area)
+{
+    constexpr int stripHeight = 26;
+    sf::Image strip;
+    strip.create(unsigned(area.width), stripHeight);
+    strip.copy(frame, 0, 0, sf::IntRect(int(area.left), int(area.top), int(area.width), stripHeight));
+    return strip;
+}
+
+TEST_F(PanelsDisplay, TheLearningPanelsTitleSaysWhereItsHistoryStarts)
+{
+    const sf::FloatRect area = world.learningPanelArea();
+    // A panel's ground with only `title`, where the learning panel writes its title (10 pixels in).
+    const auto panelTitled = [&](const std::string& title) {
+        PanelCanvas canvas;
+        canvas.startPanel(area, &world.font);
+        canvas.text(title, {area.left + 10.0f, area.top + 6.0f}, PanelCanvas::titleSize, PanelCanvas::ink);
+        canvas.bake();
+        for (int i = 0; i < 2; ++i) {
+            world.window->clear();
+            canvas.draw(*world.window);
+            world.window->display();
+        }
+        return titleStrip(captureWindow(*world.window), area);
+    };
+    const sf::Image sinceTheStart = panelTitled("Learning, since the start");
+    const sf::Image sinceTheLoad = panelTitled("Learning, new history since loading generation 77");
+    ASSERT_FALSE(sameImage(sinceTheStart, sinceTheLoad)) << "the strip does not hold the title";
+
+    release(sf::Keyboard::G);
+    const sf::Image started = titleStrip(frame(), area);
+    keep(started, "learning-title-since-the-start");
+    EXPECT_TRUE(sameImage(started, sinceTheStart));
+
+    TempFolder folder;
+    const std::string path = folder.dir() + "start.txt";
+    std::ofstream(path) << fileHeader(77) << fileChromosomes(20);
+    ASSERT_TRUE(world.loadPopulation(path)) << world.errorText();
+    const sf::Image loaded = titleStrip(frame(), area);
+    keep(loaded, "learning-title-after-a-load");
+    EXPECT_TRUE(sameImage(loaded, sinceTheLoad));
 }
 
 TEST_F(PanelsDisplay, AClickOnALadybugOpensTheInspectorOnItAndButtonsKeepTheirClicks)

@@ -19,21 +19,27 @@ StatusValues afterSetup()
     return values;
 }
 
-TEST(StatusText, RunningAtSpeedTwoWithFoodRespawning)
+struct ComposeCase {
+    const char* name;
+    StatusValues values;
+    std::string text;
+};
+
+std::ostream& operator<<(std::ostream& out, const ComposeCase& c)
+{
+    return out << c.name;
+}
+
+StatusValues runningAtSpeedTwoWithFoodRespawning()
 {
     StatusValues values = afterSetup();
     values.respawnFood = true;
     values.generation = 3;
     values.speed = 2;
-    EXPECT_EQ(StatusText::compose(values), "Food: 5 (Respawning food)\n"
-                                           "Bugs: 20\n"
-                                           "Hazard: 0\n"
-                                           "Generation: 3 (Speed = 2x)\n"
-                                           "Mutation probability: 5%\n"
-                                           "Elitism percentage: 20%\n");
+    return values;
 }
 
-TEST(StatusText, PausedShowsNoSpeedAndHidingShowsItsNote)
+StatusValues pausedAndHidingAtSpeedSixteen()
 {
     StatusValues values = afterSetup();
     values.paused = true;
@@ -41,25 +47,48 @@ TEST(StatusText, PausedShowsNoSpeedAndHidingShowsItsNote)
     values.speed = 16;
     values.generation = 1234;
     values.hazardCount = 2;
-    EXPECT_EQ(StatusText::compose(values), "Food: 5\n"
-                                           "Bugs: 20 (Hiding non elite bugs)\n"
-                                           "Hazard: 2\n"
-                                           "Generation: 1234 (Paused)\n"
-                                           "Mutation probability: 5%\n"
-                                           "Elitism percentage: 20%\n");
+    return values;
 }
 
-TEST(StatusText, CountsOfZeroShowAsZero)
+StatusValues nothingAtSpeedOne()
 {
     StatusValues values;
     values.speed = 1;
-    EXPECT_EQ(StatusText::compose(values), "Food: 0\n"
-                                           "Bugs: 0\n"
-                                           "Hazard: 0\n"
-                                           "Generation: 0 (Speed = 1x)\n"
-                                           "Mutation probability: 0%\n"
-                                           "Elitism percentage: 0%\n");
+    return values;
 }
+
+class StatusTextCompose : public testing::TestWithParam<ComposeCase> {};
+
+TEST_P(StatusTextCompose, GivesTheSixLines)
+{
+    EXPECT_EQ(StatusText::compose(GetParam().values), GetParam().text);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Worlds, StatusTextCompose,
+    testing::Values(ComposeCase{"RunningAtSpeedTwoWithFoodRespawning", runningAtSpeedTwoWithFoodRespawning(),
+                                "Food: 5 (Respawning food)\n"
+                                "Bugs: 20\n"
+                                "Hazard: 0\n"
+                                "Generation: 3 (Speed = 2x)\n"
+                                "Mutation probability: 5%\n"
+                                "Elitism percentage: 20%\n"},
+                    // A paused world shows no speed; hiding shows its note.
+                    ComposeCase{"PausedAndHiding", pausedAndHidingAtSpeedSixteen(),
+                                "Food: 5\n"
+                                "Bugs: 20 (Hiding non elite bugs)\n"
+                                "Hazard: 2\n"
+                                "Generation: 1234 (Paused)\n"
+                                "Mutation probability: 5%\n"
+                                "Elitism percentage: 20%\n"},
+                    ComposeCase{"CountsOfZeroShowAsZero", nothingAtSpeedOne(),
+                                "Food: 0\n"
+                                "Bugs: 0\n"
+                                "Hazard: 0\n"
+                                "Generation: 0 (Speed = 1x)\n"
+                                "Mutation probability: 0%\n"
+                                "Elitism percentage: 0%\n"}),
+    [](const testing::TestParamInfo<ComposeCase>& info) { return std::string(info.param.name); });
 
 struct RateCase {
     double rate;
