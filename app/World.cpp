@@ -122,28 +122,32 @@ void World::noteReport(const StepReport& stepReport)
             colourElite();
     }
     if (stepReport.checkpoint) {
-        const std::string kept = keepPreviousAutoSave();
+        const Result<std::string> kept = keepPreviousAutoSave();
+        const std::string keptLine = kept ? kept.value() : kept.error();
         const Result<> saved = sim.savePopulation(appDir + settings::autoSaveName);
-        stepReport.writeConsoleReport(console, saved, kept);
+        stepReport.writeConsoleReport(console, saved, keptLine);
         console << std::flush;
-        if (!kept.empty())
-            notice.show(kept, false, uptime.getElapsedTime());
+        // The window says what went wrong or was moved too, for a user without a console.
+        const std::string said = saved ? keptLine : saved.error() + (keptLine.empty() ? "" : "\n" + keptLine);
+        if (!said.empty())
+            notice.show(said, !saved || !kept, uptime.getElapsedTime());
     }
 }
 
-std::string World::keepPreviousAutoSave()
+Result<std::string> World::keepPreviousAutoSave()
 {
     if (autoSavedThisSession)
-        return {};
+        return std::string();
     autoSavedThisSession = true;
     const std::string path = appDir + settings::autoSaveName;
     std::error_code error;
     if (!std::filesystem::is_regular_file(path, error))
-        return {};
+        return std::string();
     const std::string kept = appDir + settings::previousAutoSaveName;
     std::filesystem::rename(path, kept, error);
     if (error)
-        return "Could not keep the previous session's automatic save as '" + kept + "': " + error.message();
+        return Result<std::string>::failure("Could not keep the previous session's automatic save as '" + kept
+                                            + "': " + error.message());
     return "The previous session's automatic save is kept as '" + kept + "'.";
 }
 

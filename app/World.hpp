@@ -5,6 +5,7 @@
 #include "options/ProgramOptions.hpp"
 #include "persistence/PopulationDialogue.hpp"
 #include "platform/PageOpener.hpp"
+#include "platform/Result.hpp"
 #include "simulation/Simulation.hpp"
 #include "statistics/LearningHistory.hpp"
 #include "ui/ButtonCallback.hpp"
@@ -285,9 +286,9 @@ private:
     /// Closes the inspector when its ladybug is gone.
     void forgetRemovedBug();
     /// Before this session's first automatic save replaces an "auto.txt" that it did not write,
-    /// moves that file to "auto-previous.txt" (replacing an older one there); the line that says
-    /// so, or nothing.
-    std::string keepPreviousAutoSave();
+    /// moves that file to "auto-previous.txt" (replacing an older one there): the line that says
+    /// so (empty when there was nothing to keep), or the failure that says why it could not.
+    Result<std::string> keepPreviousAutoSave();
 
     /// This session has made its first automatic save (or tried to).
     bool autoSavedThisSession = false;

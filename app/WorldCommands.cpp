@@ -135,7 +135,7 @@ Result<std::string> World::loadWithRules(const std::string& path)
     if (!loaded)
         return Result<std::string>::failure(loaded.error());
     // A loaded population is another line of descent: its learning is charted afresh.
-    learning.startOver(sim.generation);
+    learning.startOver(sim.generation, LearningFigures::Restart::load);
     const Rules after = sim.rules();
     if (after.receptorCoding == before.receptorCoding && after.hazards.sameAs(before.hazards)
         && after.mutationRate == before.mutationRate && after.elitismRate == before.elitismRate)

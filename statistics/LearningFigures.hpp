@@ -35,7 +35,9 @@ struct LearningFigures {
     int firstGeneration = 0;
     int lastGeneration = 0;
     std::size_t generations = 0;
-    /// The generation of the population whose load started the history; none for a history
-    /// since the start.
-    std::optional<int> loadedGeneration;
+    /// What started the history anew after the program's start, and at which generation; no
+    /// generation for a history since the start.
+    enum class Restart { load, recoding };
+    std::optional<int> restartGeneration;
+    Restart restart = Restart::load;
 };

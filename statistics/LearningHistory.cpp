@@ -51,13 +51,14 @@ void LearningHistory::add(const GenerationRecord& record)
     ++changes;
 }
 
-void LearningHistory::startOver(int loaded)
+void LearningHistory::startOver(int generation, LearningFigures::Restart why)
 {
     kept.clear();
     best = Series();
     average = Series();
     pursuit = Series();
-    loadedGeneration = loaded;
+    restartGeneration = generation;
+    restart = why;
     ++changes;
 }
 
@@ -65,7 +66,8 @@ LearningFigures LearningHistory::figures() const
 {
     LearningFigures figures;
     figures.generations = kept.size();
-    figures.loadedGeneration = loadedGeneration;
+    figures.restartGeneration = restartGeneration;
+    figures.restart = restart;
     if (kept.empty())
         return figures;
     figures.firstGeneration = kept.front().generation;

@@ -19,8 +19,9 @@ public:
     /// Adds the figures of a generation that has just ended.
     void add(const GenerationRecord& record);
 
-    /// Forgets every generation: a population of generation `loaded` has just been loaded.
-    void startOver(int loaded);
+    /// Forgets every generation at generation `generation`: a population has just been loaded,
+    /// or the receptor coding changed, so that the genes steer otherwise (`why`).
+    void startOver(int generation, LearningFigures::Restart why);
 
     /// The generations added since the start or the last `startOver`, in order.
     const std::vector<GenerationRecord>& records() const { return kept; }
@@ -51,6 +52,7 @@ private:
     Series best;
     Series average;
     Series pursuit;
-    std::optional<int> loadedGeneration;
+    std::optional<int> restartGeneration;
+    LearningFigures::Restart restart = LearningFigures::Restart::load;
     unsigned long changes = 0;
 };

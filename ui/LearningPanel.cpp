@@ -170,9 +170,12 @@ void LearningPanel::rebuild(const LearningFigures& figures, unsigned long versio
     const float left = area.left;
     const float top = area.top;
 
-    const std::string since = figures.loadedGeneration
-        ? "new history since loading generation " + std::to_string(*figures.loadedGeneration)
-        : "since the start";
+    std::string since = "since the start";
+    if (figures.restartGeneration) {
+        since = figures.restart == LearningFigures::Restart::load ? "new history since loading generation "
+                                                                  : "new history since recoding at generation ";
+        since += std::to_string(*figures.restartGeneration);
+    }
     canvas.text("Learning, " + since, {left + padding, top + 6.0f}, PanelCanvas::titleSize, PanelCanvas::ink);
     legendEntry(canvas, {left + padding, top + 28.0f}, bestColour, "best fitness");
     legendEntry(canvas, {left + 135.0f, top + 28.0f}, averageColour, "average fitness");

@@ -254,7 +254,8 @@ TEST(WorldLearningHistory, ALoadedPopulationStartsANewHistory)
     EXPECT_EQ(world.learning.records().size(), 1u) << "a refused file changes nothing";
     ASSERT_TRUE(world.loadPopulation(path)) << world.errorText();
     EXPECT_TRUE(world.learning.records().empty());
-    EXPECT_EQ(world.learning.figures().loadedGeneration, 77);
+    EXPECT_EQ(world.learning.figures().restartGeneration, 77);
+    EXPECT_EQ(world.learning.figures().restart, LearningFigures::Restart::load);
 }
 
 // The inspector and the panel worked out at every step, as a frame would, against neither.

@@ -116,8 +116,11 @@ TEST_F(WorldRules, AChangeOfCodingStartsANewHistoryAndSaysWhy)
 
     Rules linear = rates;
     linear.receptorCoding = Coding::linear;
+    world.sim.generation = 12;
     world.changeRules(linear);
     EXPECT_TRUE(world.learning.records().empty());
+    EXPECT_EQ(world.learning.figures().restartGeneration, 12);
+    EXPECT_EQ(world.learning.figures().restart, LearningFigures::Restart::recoding) << "nothing was loaded";
     EXPECT_NE(world.notice.text().find("genes bred for one coding mean other things under the other"), std::string::npos);
 }
 

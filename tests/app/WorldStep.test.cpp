@@ -445,6 +445,10 @@ TEST_F(WorldGenerationEndInAReadOnlyFolder, TheReportSaysTheSaveFailedAndTheRunG
 
     EXPECT_EQ(printed, reportOf(150, failedLine()));
     EXPECT_EQ(world.errorText(), "");
+    // The window says so as well, for a user without a console.
+    EXPECT_EQ(world.notice.text(), failedLine());
+    EXPECT_TRUE(world.notice.isFailure());
+    EXPECT_TRUE(world.notice.shownAt(world.uptime.getElapsedTime()));
     EXPECT_FALSE(std::filesystem::exists(folder.path / "auto.txt"));
     EXPECT_TRUE(folder.entries().empty());
 
@@ -481,7 +485,8 @@ TEST_F(WorldGenerationEndInAReadOnlyFolder, AnEarlierSessionsSaveThatCannotBeKep
     const std::string notKept = "Could not keep the previous session's automatic save as '" + folder.dir() +
         "auto-previous.txt': Permission denied";
     EXPECT_EQ(printed, reportOf(50, failedLine() + "\n" + notKept));
-    EXPECT_EQ(world.notice.text(), notKept);
+    EXPECT_EQ(world.notice.text(), failedLine() + "\n" + notKept);
+    EXPECT_TRUE(world.notice.isFailure());
     EXPECT_TRUE(world.notice.shownAt(world.uptime.getElapsedTime()));
     EXPECT_EQ(TempFolder::contentsOf(folder.path / "auto.txt"), "the long run\n");
     EXPECT_FALSE(std::filesystem::exists(folder.path / "auto-previous.txt"));
@@ -556,6 +561,7 @@ TEST_F(WorldAutoSaveOfAnEarlierSession, IsKeptBesideBeforeTheFirstSaveAndTheRepo
     EXPECT_EQ(TempFolder::contentsOf(folder.path / "auto-previous.txt"), "the long run\n");
     EXPECT_EQ(TempFolder::contentsOf(folder.path / "auto.txt").rfind("Generations:\n50\n", 0), 0u);
     EXPECT_EQ(world.notice.text(), kept());
+    EXPECT_FALSE(world.notice.isFailure());
 }
 
 TEST_F(WorldAutoSaveOfAnEarlierSession, OnlyTheSessionsFirstSaveMovesIt)

@@ -92,7 +92,7 @@ TEST(LearningHistory, PlotsEveryGenerationWithItsMovingAverageUpToFiveHundred)
         EXPECT_EQ(figures.generations, static_cast<std::size_t>(count));
         EXPECT_EQ(figures.firstGeneration, 3);
         EXPECT_EQ(figures.lastGeneration, 3 + count - 1);
-        EXPECT_FALSE(figures.loadedGeneration);
+        EXPECT_FALSE(figures.restartGeneration);
         expectOnePointPerGeneration(figures, history.records());
         EXPECT_EQ(history.bestMeans(), movingAverage(column(history.records(), bestOf)));
     }
@@ -170,20 +170,21 @@ TEST(LearningHistory, ALoadStartsANewHistoryThatSaysSo)
 {
     LearningHistory history = noisyHistory(30);
     const unsigned long before = history.version();
-    history.startOver(77);
+    history.startOver(77, LearningFigures::Restart::load);
     EXPECT_GT(history.version(), before);
     EXPECT_TRUE(history.records().empty());
     EXPECT_TRUE(history.bestMeans().empty());
     LearningFigures figures = history.figures();
     EXPECT_EQ(figures.generations, 0u);
-    EXPECT_EQ(figures.loadedGeneration, 77);
+    EXPECT_EQ(figures.restartGeneration, 77);
+    EXPECT_EQ(figures.restart, LearningFigures::Restart::load);
     EXPECT_TRUE(figures.best.points.empty());
 
     // The averages start again from the loaded population's first generation.
     history.add(recordOf(77, 40.0, 10.0, 0.5));
     history.add(recordOf(78, 60.0, 20.0, nan));
     figures = history.figures();
-    EXPECT_EQ(figures.loadedGeneration, 77);
+    EXPECT_EQ(figures.restartGeneration, 77);
     EXPECT_EQ(figures.firstGeneration, 77);
     EXPECT_EQ(history.bestMeans(), (std::vector<double>{40.0, 50.0}));
     EXPECT_EQ(history.pursuitMeans(), (std::vector<double>{0.5, 0.5}));

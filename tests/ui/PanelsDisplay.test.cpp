@@ -184,7 +184,9 @@ TEST_F(PanelsDisplay, TheLearningPanelsTitleSaysWhereItsHistoryStarts)
     };
     const sf::Image sinceTheStart = panelTitled("Learning, since the start");
     const sf::Image sinceTheLoad = panelTitled("Learning, new history since loading generation 77");
+    const sf::Image sinceTheRecoding = panelTitled("Learning, new history since recoding at generation 77");
     ASSERT_FALSE(sameImage(sinceTheStart, sinceTheLoad)) << "the strip does not hold the title";
+    ASSERT_FALSE(sameImage(sinceTheLoad, sinceTheRecoding)) << "the strip does not hold the title's end";
 
     release(sf::Keyboard::G);
     const sf::Image started = titleStrip(frame(), area);
@@ -198,6 +200,15 @@ TEST_F(PanelsDisplay, TheLearningPanelsTitleSaysWhereItsHistoryStarts)
     const sf::Image loaded = titleStrip(frame(), area);
     keep(loaded, "learning-title-after-a-load");
     EXPECT_TRUE(sameImage(loaded, sinceTheLoad));
+
+    // A change of receptor coding starts a history too, and the title says why.
+    Rules linear = world.sim.rules();
+    linear.receptorCoding = LadybugBrain::ReceptorCoding::linear;
+    world.changeRules(linear);
+    world.notice = WindowNotice(); // which says so over the panel's top
+    const sf::Image recoded = titleStrip(frame(), area);
+    keep(recoded, "learning-title-after-recoding");
+    EXPECT_TRUE(sameImage(recoded, sinceTheRecoding));
 }
 
 TEST_F(PanelsDisplay, AClickOnALadybugOpensTheInspectorOnItAndButtonsKeepTheirClicks)
