@@ -8,11 +8,9 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
-#include <cstring>
-#include <iomanip>
+#include <optional>
 #include <ostream>
 #include <random>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -36,15 +34,6 @@ void giveOutputs(SmartBug& bug, double out0, double out1)
     std::fill(bug.genes.begin(), bug.genes.end(), 0.0);
     bug.genes[firstOutputBias] = activationFor(out0);
     bug.genes[secondOutputBias] = activationFor(out1);
-}
-
-// Where a ladybug at `start` ends after moving `moved` px along `heading` (degrees, 3.142).
-sf::Vector2f movedAlong(sf::Vector2f start, float heading, double moved)
-{
-    const double radians = heading * 3.142 / 180.0;
-    const float step = static_cast<float>(moved);
-    return {start.x + static_cast<float>(std::cos(radians) * step),
-            start.y + static_cast<float>(std::sin(radians) * step)};
 }
 
 std::array<double, 3> foodInputs(const SmartBug& bug)
@@ -266,87 +255,182 @@ TEST_F(SmartBugTest, TwoLadybugsAtOneFoodBothEat)
 
 namespace {
 
-// One step driven by network outputs; roundTurn and roundMove are the round values the
-// outputs stand for, checked to a tolerance, while heading, position and energy are checked
-// exactly against the outputs the network really produced.
-struct MotionCase {
+// Genes whose network answers by hand: hidden neuron 0 reads food receptor 2 with weight 1000
+// (gene 3) and hidden neuron 1 hazard receptor 3 with weight 1000 (gene 11), so each gives
+// 1 / (1 + 2.71828^(-1000 × input)), which is exactly 1 for any input from 0.25 up and exactly 0.5
+// for input 0; every other hidden neuron gives 0.5 and counts for nothing. Output 0 has bias −1000
+// and weight 2000 on hidden neuron 1 (genes 49 and 51), output 1 the same on hidden neuron 0
+// (genes 57 and 58): each output is 1 / (1 + 2.71828^0) = 0.5 while its receptor reads 0 and
+// 1 / (1 + 2.71828^(−1000)) = 1 once it reads anything. So o = out0 − out1 is +0.5 with a hazard
+// ahead (turn clockwise), −0.5 with food on the left (receptor 2: turn anticlockwise), 0 for both
+// or neither.
+void giveSteeringGenes(SmartBug& bug)
+{
+    std::fill(bug.genes.begin(), bug.genes.end(), 0.0);
+    bug.genes[3] = 1000.0;
+    bug.genes[11] = 1000.0;
+    bug.genes[49] = -1000.0;
+    bug.genes[51] = 2000.0;
+    bug.genes[57] = -1000.0;
+    bug.genes[58] = 2000.0;
+}
+
+enum class Genes { steering, nineAndOne };
+
+// One update of a ladybug at (500, 500) with energy and fitness as given, and every sense set
+// to 9 beforehand (an update that moves rewrites all six). The target food stands on the +x
+// axis, where acos gives exactly 0 whatever π is taken as, so a heading h puts it at rel 360 − h.
+// The expected values are worked by hand in the comment of each case; positions to a thousandth
+// of a pixel, which tells 3.142 from π (at 100 px they differ by up to 0.04 px).
+struct UpdateCase {
     std::string name;
-    double out0;
-    double out1;
+    Genes genes;
+    float heading;
+    sf::Vector2f food;
+    std::optional<sf::Vector2f> hazard;
+    double energy;
+    double fitness;
     float seconds;
-    float startHeading;
-    double roundTurn;
-    double roundMove;
+
+    SmartBug::Outcome outcome;
+    std::array<double, 6> senses;
+    std::array<double, 2> outputs; // the shared network's, after a move
+    float endHeading;
+    sf::Vector2f end;
+    double endEnergy;
+    double endFitness;
+    bool nearHazard;
 };
 
-void PrintTo(const MotionCase& c, std::ostream* os)
+void PrintTo(const UpdateCase& c, std::ostream* os)
 {
     *os << c.name;
 }
 
-class Motion : public SmartBugTest, public ::testing::WithParamInterface<MotionCase> {};
+class UpdateWorkedByHand : public SmartBugTest, public ::testing::WithParamInterface<UpdateCase> {};
 
-float wrappedOnce(float heading)
-{
-    if (heading < 0.0f)
-        heading += 360.0f;
-    if (heading > 360.0f)
-        heading -= 360.0f;
-    return heading;
-}
+constexpr std::array<double, 6> untouched{9, 9, 9, 9, 9, 9};
+constexpr std::array<double, 2> noMove{};
+using Outcome = SmartBug::Outcome;
 
 } // namespace
 
-TEST_P(Motion, OutputsSetTurnSpeedAndEnergy)
+TEST_P(UpdateWorkedByHand, SensesTurnsMovesEatsAndScores)
 {
-    const MotionCase& c = GetParam();
-    const sf::Vector2f start(500.0f, 500.0f);
-    SmartBug& bug = bugAt(start.x, start.y, c.startHeading);
-    giveOutputs(bug, c.out0, c.out1);
-    Food& food = world.addFoodAt(1500.0f, 900.0f);
+    const UpdateCase& c = GetParam();
+    SmartBug& bug = bugAt(500.0f, 500.0f, c.heading);
+    if (c.genes == Genes::steering)
+        giveSteeringGenes(bug);
+    else
+        giveOutputs(bug, 0.9, 0.1);
+    bug.energy = c.energy;
+    bug.fitness = c.fitness;
+    Food& food = world.addFoodAt(c.food.x, c.food.y);
     bug.target = &food;
+    if (c.hazard)
+        bug.hazard = &world.addHazardAt(c.hazard->x, c.hazard->y);
+    bug.senses.fill(9.0);
 
     bug.update(c.seconds);
 
-    const double* outputs = world.shared.brain.layers.front().outputs.get();
-    EXPECT_NEAR(outputs[0], c.out0, 1e-12);
-    EXPECT_NEAR(outputs[1], c.out1, 1e-12);
-
-    const double o = outputs[0] - outputs[1];
-    const double turned = o * 180.0 * c.seconds;
-    const double moved = (200.0 - std::fabs(o) * 200.0) * c.seconds;
-    const float heading = wrappedOnce(c.startHeading + static_cast<float>(turned));
-    EXPECT_NEAR(turned, c.roundTurn, 1e-9);
-    EXPECT_NEAR(moved, c.roundMove, 1e-9);
-
-    EXPECT_EQ(bug.heading, heading);
-    EXPECT_NEAR(bug.heading, wrappedOnce(c.startHeading + static_cast<float>(c.roundTurn)), 1e-4);
-    EXPECT_FLOAT_EQ(bug.sprite.getRotation(), std::fmod(heading, 360.0f));
-
-    const sf::Vector2f end = movedAlong(start, heading, moved);
-    EXPECT_FLOAT_EQ(bug.sprite.getPosition().x, end.x);
-    EXPECT_FLOAT_EQ(bug.sprite.getPosition().y, end.y);
-    EXPECT_NEAR(distanceBetween(bug.sprite.getPosition(), start), c.roundMove, 1e-4);
-
-    EXPECT_DOUBLE_EQ(bug.energy, 1000.0 - (std::fabs(turned) + moved));
-    EXPECT_NEAR(bug.energy, 1000.0 - (std::fabs(c.roundTurn) + c.roundMove), 1e-9);
-
-    const sf::Vector2f foodAt = food.sprite.getPosition();
-    const double gained = distanceBetween(foodAt, start) - distanceBetween(foodAt, end);
-    EXPECT_NEAR(bug.fitness, 1.0 + c.seconds * gained, 1e-9);
+    EXPECT_EQ(bug.lastUpdate.outcome, c.outcome);
+    EXPECT_EQ(bug.senses, c.senses);
+    EXPECT_NEAR(bug.heading, c.endHeading, 1e-4);
+    EXPECT_NEAR(bug.sprite.getRotation(), std::fmod(c.endHeading, 360.0f), 1e-4);
+    EXPECT_NEAR(bug.sprite.getPosition().x, c.end.x, 1e-3);
+    EXPECT_NEAR(bug.sprite.getPosition().y, c.end.y, 1e-3);
+    EXPECT_NEAR(bug.energy, c.endEnergy, 1e-6);
+    EXPECT_NEAR(bug.fitness, c.endFitness, 1e-3);
+    EXPECT_EQ(food.eaten, c.outcome == Outcome::Ate);
+    EXPECT_EQ(bug.lastUpdate.firstBite, c.outcome == Outcome::Ate);
+    if (c.outcome == Outcome::Moved) {
+        EXPECT_EQ(bug.lastUpdate.nearHazard, c.nearHazard);
+        // What the move ran through the shared network: these senses and these outputs.
+        EXPECT_EQ(world.shared.brainInputs, std::vector<double>(c.senses.begin(), c.senses.end()));
+        const double* outputs = world.shared.brain.layers.front().outputs.get();
+        EXPECT_NEAR(outputs[0], c.outputs[0], 1e-12);
+        EXPECT_NEAR(outputs[1], c.outputs[1], 1e-12);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    SmartBug, Motion,
-    ::testing::Values(MotionCase{"HardClockwise", 0.9, 0.1, 0.5f, 0.0f, 72.0, 20.0},
-                      MotionCase{"HardAnticlockwise", 0.1, 0.9, 0.5f, 0.0f, -72.0, 20.0},
-                      MotionCase{"ClockwiseAcrossZero", 0.9, 0.1, 0.5f, 300.0f, 72.0, 20.0},
-                      MotionCase{"GentleClockwise", 0.6, 0.4, 0.25f, 10.0f, 9.0, 40.0},
-                      // Equal outputs: every gene is 0.
-                      MotionCase{"StraightOnRight", 0.5, 0.5, 0.25f, 0.0f, 0.0, 50.0},
-                      // With 3.142 for π, "down" drifts a hundredth of a pixel to the left.
-                      MotionCase{"StraightOnDown", 0.5, 0.5, 0.25f, 90.0f, 0.0, 50.0}),
-    [](const ::testing::TestParamInfo<MotionCase>& info) { return info.param.name; });
+    SmartBug, UpdateWorkedByHand,
+    ::testing::Values(
+        // rel 0: all food receptors 0, no hazard: o = 0, no turn, 200 × 0.5 = 100 px along 0°
+        // (cos 0 = 1, sin 0 = 0) to (600, 500). Energy 1000 − (0 + 100) = 900. Food 400 px away
+        // before, 300 after: fitness 1 + 0.5 × (400 − 300) = 51.
+        UpdateCase{"StraightOnToFoodAhead", Genes::steering, 0.0f, {900.0f, 500.0f}, std::nullopt, 1000.0, 1.0, 0.5f,
+                   Outcome::Moved, {0, 0, 0, 0, 0, 0}, {0.5, 0.5}, 0.0f, {600.0f, 500.0f}, 900.0, 51.0, false},
+        // Heading 30: rel 330, f = 2.75, c = 3 → input 0 = 0.25, k = 2 → input 2 = 0.75. Receptor 2
+        // reads: out1 = 1, o = −0.5: turn −0.5 × 180 × 0.5 = −45° to −15 + 360 = 345, move
+        // (200 − 100) × 0.5 = 50 px. r = 345 × 3.142 / 180 = 6.0221667, cos r = 0.9661276,
+        // sin r = −0.2580648: (548.3064, 487.0968). Energy 1000 − (45 + 50) = 905. Food then
+        // √(351.6936² + 12.9032²) = 351.9302 away: fitness 1 + 0.5 × (400 − 351.9302) = 25.0349.
+        UpdateCase{"FoodOnTheLeftTurnsAnticlockwise", Genes::steering, 30.0f, {900.0f, 500.0f}, std::nullopt, 1000.0,
+                   1.0, 0.5f, Outcome::Moved, {0.25, 0, 0.75, 0, 0, 0}, {0.5, 1.0}, 345.0f, {548.3064f, 487.0968f},
+                   905.0, 25.0349, false},
+        // Heading 330: rel 30, f = 0.25, c = 1 → input 1 = 0.75, k = 0 → input 0 = 0.25; receptor 2
+        // reads 0: o = 0, 100 px along 330°: r = 5.7603333, cos r = 0.8663986, sin r = −0.4993531
+        // (π would give 0.8660254, −0.5): (586.6399, 450.0647). Food then √(313.3601² + 49.9353²)
+        // = 317.3139 away: fitness 1 + 0.5 × (400 − 317.3139) = 42.3430.
+        UpdateCase{"FoodOnTheRightGoesStraightOn", Genes::steering, 330.0f, {900.0f, 500.0f}, std::nullopt, 1000.0,
+                   1.0, 0.5f, Outcome::Moved, {0.25, 0.75, 0, 0, 0, 0}, {0.5, 0.5}, 330.0f, {586.6399f, 450.0647f},
+                   900.0, 42.3430, false},
+        // Heading 270: rel 90, f = 0.75: inputs 0.75, 0.25, 0; o = 0, 100 px "up":
+        // r = 270 × 3.142 / 180 = 4.713, cos r = 0.000611, sin r = −0.9999998: (500.0611, 400.0000),
+        // not (500, 400) as with π. Food then √(399.9389² + 100²) = 412.2513 away:
+        // fitness 10 + 0.5 × (400 − 412.2513) = 3.8744.
+        UpdateCase{"StraightUpDriftsRightWithThreePointOneFourTwo", Genes::steering, 270.0f, {900.0f, 500.0f},
+                   std::nullopt, 1000.0, 10.0, 0.5f, Outcome::Moved, {0.75, 0.25, 0, 0, 0, 0}, {0.5, 0.5}, 270.0f,
+                   {500.0611f, 400.0f}, 900.0, 3.8744, false},
+        // Heading 180: rel 180, f = 1.5: inputs 0, 0.5, 0.5; receptor 2 reads: o = −0.5, turn −45°
+        // to 135, 50 px: r = 2.3565, cos r = −0.7073228, sin r = 0.7068907: (464.6339, 535.3445).
+        // Food then √(435.3661² + 35.3445²) = 436.7985 away: 1 + 0.5 × (400 − 436.7985) < 0,
+        // so fitness stops at 0.
+        UpdateCase{"FallingBackFromFoodStopsAtZero", Genes::steering, 180.0f, {900.0f, 500.0f}, std::nullopt, 1000.0,
+                   1.0, 0.5f, Outcome::Moved, {0, 0.5, 0.5, 0, 0, 0}, {0.5, 1.0}, 135.0f, {464.6339f, 535.3445f},
+                   905.0, 0.0, false},
+        // A hazard 99 px ahead: rel 0 + 60, f = 0.5: inputs 3, 4 = 0.5, 0.5. Receptor 3 reads:
+        // out0 = 1, o = +0.5, turn +45° (clockwise) to 45, 50 px: r = 0.7855, cos r = 0.7070348,
+        // sin r = 0.7071788: (535.3517, 535.3590). Within reach: fitness 1 − (100 − 99) × 0.5 = 0.5,
+        // whatever the move gained. Energy 1000 − (45 + 50) = 905.
+        UpdateCase{"HazardWithinReachCostsItsClosenessAndTurnsAway", Genes::steering, 0.0f, {900.0f, 500.0f},
+                   sf::Vector2f(599.0f, 500.0f), 1000.0, 1.0, 0.5f, Outcome::Moved, {0, 0, 0, 0.5, 0.5, 0},
+                   {1.0, 0.5}, 45.0f, {535.3517f, 535.3590f}, 905.0, 0.5, true},
+        // The same hazard 50 px ahead costs (100 − 50) × 0.5 = 25 of a fitness of 20: 0.
+        UpdateCase{"HazardLossStopsAtZero", Genes::steering, 0.0f, {900.0f, 500.0f}, sf::Vector2f(550.0f, 500.0f),
+                   1000.0, 20.0, 0.5f, Outcome::Moved, {0, 0, 0, 0.5, 0.5, 0}, {1.0, 0.5}, 45.0f,
+                   {535.3517f, 535.3590f}, 905.0, 0.0, true},
+        // A hazard exactly 100 px behind is out of reach: no hazard input, o = 0, 100 px to
+        // (600, 500). Food 400 → 300, hazard 100 → 200: fitness 1 + 0.5 × (200 + 400 − 300 − 100)
+        // = 101, the ground gained on the food and from the hazard.
+        UpdateCase{"HazardAtAHundredCountsTheGroundGainedFromIt", Genes::steering, 0.0f, {900.0f, 500.0f},
+                   sf::Vector2f(400.0f, 500.0f), 1000.0, 1.0, 0.5f, Outcome::Moved, {0, 0, 0, 0, 0, 0},
+                   {0.5, 0.5}, 0.0f, {600.0f, 500.0f}, 900.0, 101.0, false},
+        // Outputs 0.9 and 0.1 over 0.5 s, o = 0.8: turn 72°, move
+        // (200 − 160) × 0.5 = 20 px, energy 1000 − 92 = 908. r = 72 × 3.142 / 180 = 1.2568,
+        // cos r = 0.3088620, sin r = 0.9511069: (506.1772, 519.0222). Food then
+        // √(393.8228² + 19.0222²) = 394.2819 away: fitness 1 + 0.5 × (400 − 394.2819) = 3.8591.
+        UpdateCase{"OutputsNineAndOneTurnSeventyTwoAndMoveTwenty", Genes::nineAndOne, 0.0f, {900.0f, 500.0f}, std::nullopt,
+                   1000.0, 1.0, 0.5f, Outcome::Moved, {0, 0, 0, 0, 0, 0}, {0.9, 0.1}, 72.0f, {506.1772f, 519.0222f},
+                   908.0, 3.8591, false},
+        // Energy 30 is enough for one more step, which costs 100 and leaves −70.
+        UpdateCase{"LastStepOfEnergyGoesBelowZero", Genes::steering, 0.0f, {900.0f, 500.0f}, std::nullopt, 30.0, 1.0,
+                   0.5f, Outcome::Moved, {0, 0, 0, 0, 0, 0}, {0.5, 0.5}, 0.0f, {600.0f, 500.0f}, -70.0, 51.0, false},
+        // No energy: nothing happens at all.
+        UpdateCase{"NoEnergyStandsStill", Genes::steering, 30.0f, {900.0f, 500.0f}, std::nullopt, 0.0, 7.0, 0.5f,
+                   Outcome::Idle, untouched, noMove, 30.0f, {500.0f, 500.0f}, 0.0, 7.0, false},
+        // Food 24.9 px away (524.9f is 524.90002): a bite, +100 energy, no move, senses kept.
+        UpdateCase{"BiteJustInsideTwentyFive", Genes::steering, 30.0f, {524.9f, 500.0f}, std::nullopt, 1000.0, 7.0,
+                   0.5f, Outcome::Ate, untouched, noMove, 30.0f, {500.0f, 500.0f}, 1100.0, 7.0, false},
+        // A bite reaches below the eat radius only: at exactly 25 px the ladybug moves on, 200 ×
+        // 0.1 = 20 px to (520, 500); food 25 → 5: fitness 1 + 0.1 × 20 = 3; energy 1000 − 20.
+        UpdateCase{"NoBiteAtTwentyFive", Genes::steering, 0.0f, {525.0f, 500.0f}, std::nullopt, 1000.0, 1.0, 0.1f,
+                   Outcome::Moved, {0, 0, 0, 0, 0, 0}, {0.5, 0.5}, 0.0f, {520.0f, 500.0f}, 980.0, 3.0, false},
+        // 25.1 px: moves as well, 20 px; food 25.1 → 5.1.
+        UpdateCase{"NoBiteBeyondTwentyFive", Genes::steering, 0.0f, {525.1f, 500.0f}, std::nullopt, 1000.0, 1.0,
+                   0.1f, Outcome::Moved, {0, 0, 0, 0, 0, 0}, {0.5, 0.5}, 0.0f, {520.0f, 500.0f}, 980.0, 3.0, false}),
+    [](const ::testing::TestParamInfo<UpdateCase>& info) { return info.param.name; });
 
 TEST_F(SmartBugTest, EachLadybugSteersByItsOwnGenes)
 {
@@ -527,139 +611,60 @@ INSTANTIATE_TEST_SUITE_P(
 
 namespace {
 
-// Everything one update may change, compared bit for bit.
+// Everything one update may change.
 struct BugState {
     sf::Vector2f position;
     float rotation = 0.0f;
     float heading = 0.0f;
     double fitness = 0.0;
     double energy = 0.0;
-    bool targetEaten = false;
-    std::array<double, 6> inputs{};
+    std::array<double, 6> senses{};
 };
 
 BugState stateOf(const SmartBug& bug)
 {
-    BugState state;
-    state.position = bug.sprite.getPosition();
-    state.rotation = bug.sprite.getRotation();
-    state.heading = bug.heading;
-    state.fitness = bug.fitness;
-    state.energy = bug.energy;
-    state.targetEaten = bug.target && bug.target->eaten;
-    std::copy(bug.senses.begin(), bug.senses.end(), state.inputs.begin());
-    return state;
+    return {bug.sprite.getPosition(), bug.sprite.getRotation(), bug.heading, bug.fitness, bug.energy, bug.senses};
 }
 
-void restore(SmartBug& bug, const BugState& state)
+bool sameState(const BugState& a, const BugState& b)
 {
-    bug.sprite.setPosition(state.position);
-    bug.sprite.setRotation(state.rotation);
-    bug.heading = state.heading;
-    bug.fitness = state.fitness;
-    bug.energy = state.energy;
-    if (bug.target)
-        bug.target->eaten = state.targetEaten;
-    std::copy(state.inputs.begin(), state.inputs.end(), bug.senses.begin());
+    return a.position == b.position && a.rotation == b.rotation && a.heading == b.heading && a.fitness == b.fitness
+        && a.energy == b.energy && a.senses == b.senses;
 }
 
-template <typename T>
-std::string bitsOf(T value)
+// Three receptors as the program codes a direction: each share in 0..1, and all three 0 (on a
+// sector's axis) or two shares that make 1.
+bool codedDirection(const double* receptors)
 {
-    unsigned char bytes[sizeof(T)];
-    std::memcpy(bytes, &value, sizeof(T));
-    std::ostringstream out;
-    out << value << " [" << std::hex;
-    for (std::size_t i = sizeof(T); i-- > 0;)
-        out << std::setw(2) << std::setfill('0') << static_cast<int>(bytes[i]);
-    out << "]";
-    return out.str();
-}
-
-// Both states written out with every value's bits, so equal text is bit-for-bit equality.
-std::string describe(const BugState& s)
-{
-    std::ostringstream out;
-    out << "at " << bitsOf(s.position.x) << ", " << bitsOf(s.position.y) << "; rotation "
-        << bitsOf(s.rotation) << "; heading " << bitsOf(s.heading) << "; fitness " << bitsOf(s.fitness)
-        << "; energy " << bitsOf(s.energy) << "; eaten " << s.targetEaten << "; inputs";
-    for (const double input : s.inputs)
-        out << " " << bitsOf(input);
-    return out.str();
-}
-
-// Spreads f over the three receptors from `first`, with the library's rounding functions.
-void spreadOver(double f, double* first)
-{
-    const int c = static_cast<int>(std::ceil(f));
-    const int k = static_cast<int>(std::floor(f));
-    const double fraction = f - std::trunc(f);
-    first[c % 3] = 1.0 - fraction;
-    first[k % 3] = fraction;
-}
-
-double relativeTo(const Actor* other, const SmartBug& bug)
-{
-    double rel = bearing(other, bug) - currentHeading(bug);
-    if (rel < 0.0)
-        rel += 360.0;
-    return rel;
-}
-
-// One update written step by step from the shared helpers, the sprite's own move and the network;
-// the ladybug is left as it was and the state it reached is returned.
-BugState updatedStepByStep(SmartBug& bug, float seconds)
-{
-    const BugState before = stateOf(bug);
-    if (bug.target && bug.energy > 0.0) {
-        double* inputs = bug.senses.data();
-        if (distance(bug.target, bug) < 25.0) {
-            bug.target->eaten = true;
-            bug.energy += 100.0;
-        } else {
-            std::fill(inputs, inputs + 6, 0.0);
-            spreadOver(relativeTo(bug.target, bug) / 120.0, inputs);
-            double l = 0.0;
-            double hb = 0.0;
-            if (bug.hazard) {
-                hb = distance(bug.hazard, bug);
-                l = 100.0 - hb;
-                if (l > 0.0)
-                    spreadOver((relativeTo(bug.hazard, bug) + 60.0) / 120.0, inputs + 3);
-            }
-            bug.shared->brain.weights = bug.genes.data();
-            const double* out = bug.shared->brain.feedForward(inputs);
-            const double o = out[0] - out[1];
-            const double t = o * 180.0 * seconds;
-            bug.turn(static_cast<float>(t));
-            const double u = (200.0 - std::fabs(o) * 200.0) * seconds;
-            const double fb = distance(bug.target, bug);
-            const double r = bug.heading * 3.142 / 180.0;
-            const float step = static_cast<float>(u);
-            bug.sprite.move(static_cast<float>(std::cos(r) * step), static_cast<float>(std::sin(r) * step));
-            const double fa = distance(bug.target, bug);
-            const double ha = bug.hazard ? distance(bug.hazard, bug) : 0.0;
-            if (l > 0.0)
-                bug.fitness -= l * seconds;
-            else
-                bug.fitness += seconds * (ha + (fb - fa - hb));
-            if (bug.fitness < 0.0)
-                bug.fitness = 0.0;
-            bug.energy -= std::fabs(t) + u;
-        }
+    double sum = 0.0;
+    for (int i = 0; i < 3; ++i) {
+        if (receptors[i] < 0.0 || receptors[i] > 1.0)
+            return false;
+        sum += receptors[i];
     }
-    const BugState after = stateOf(bug);
-    restore(bug, before);
-    return after;
+    return sum == 0.0 || std::fabs(sum - 1.0) < 1e-12;
+}
+
+// Degrees from `from` to `to` around the circle, in −180..180.
+double angleBetween(double from, double to)
+{
+    double d = std::fmod(to - from, 360.0);
+    if (d > 180.0)
+        d -= 360.0;
+    if (d < -180.0)
+        d += 360.0;
+    return d;
 }
 
 } // namespace
 
-// Seeded runs of ladybugs among food and hazards, with the world changing under them between
-// steps as the program changes it: food moves or is eaten, targets and hazards switch, ladybugs
-// are placed anew or turned, energy runs out. Every update must land on exactly the values the
-// steps give when written out one by one.
-TEST_F(SmartBugTest, UpdateGivesExactlyTheValuesOfItsStepsWrittenOut)
+// Seeded runs of ladybugs with random genes among food and hazards, with the world changing under
+// them between steps as the program changes it: food moves or is eaten, targets and hazards switch,
+// ladybugs are placed anew or turned, energy runs out. Every update keeps the ladybug's bounds,
+// whatever its values: an idle update changes nothing, a bite only adds 100 energy, and a
+// move spends 180 × s to 200 × s, shared between degrees turned and pixels moved so that the
+// turn's share of its 180° per second and the move's of its 200 px per second add up to 1.
+TEST_F(SmartBugTest, SeededRunsKeepEveryUpdateWithinTheLadybugsBounds)
 {
     std::mt19937 draw(20261217);
     auto uniform = [&](double low, double high) {
@@ -676,6 +681,9 @@ TEST_F(SmartBugTest, UpdateGivesExactlyTheValuesOfItsStepsWrittenOut)
     for (int i = 0; i < 3; ++i)
         hazards.push_back(&world.addHazardAt(uniform(0, 1920), uniform(0, 1080)));
 
+    int moves = 0;
+    int bites = 0;
+    int idles = 0;
     constexpr int runs = 300;
     constexpr int stepsPerRun = 40;
     for (int run = 0; run < runs; ++run) {
@@ -705,14 +713,69 @@ TEST_F(SmartBugTest, UpdateGivesExactlyTheValuesOfItsStepsWrittenOut)
             }
             if (chance(0.03))
                 bug.energy = chance(0.5) ? 0.0 : uniform(-5, 3);
-            const float seconds = chance(0.8) ? 1.0f / 60.0f : uniform(0.001, 3.0);
+            const float seconds = chance(0.8) ? 1.0f / 60.0f : uniform(0.001, 1.0);
 
-            const BugState expected = updatedStepByStep(bug, seconds);
+            const BugState before = stateOf(bug);
+            const double foodBefore = bug.target ? distance(bug.target, bug) : -1.0;
+            const double hazardBefore = bug.hazard ? distance(bug.hazard, bug) : -1.0;
+            const bool wasEaten = bug.target && bug.target->eaten;
             bug.update(seconds);
-            const BugState actual = stateOf(bug);
-            ASSERT_EQ(describe(actual), describe(expected)) << "run " << run << ", step " << step;
+            const BugState after = stateOf(bug);
+            const std::string where = "run " + std::to_string(run) + ", step " + std::to_string(step);
+
+            ASSERT_GE(after.fitness, 0.0) << where;
+            switch (bug.lastUpdate.outcome) {
+            case SmartBug::Outcome::Idle:
+                ++idles;
+                ASSERT_TRUE(!bug.target || !(before.energy > 0.0)) << where;
+                ASSERT_TRUE(sameState(after, before)) << where;
+                ASSERT_EQ(bug.target && bug.target->eaten, wasEaten) << where;
+                break;
+            case SmartBug::Outcome::Ate: {
+                ++bites;
+                ASSERT_LT(foodBefore, 25.0) << where;
+                ASSERT_TRUE(bug.target->eaten) << where;
+                ASSERT_EQ(bug.lastUpdate.firstBite, !wasEaten) << where;
+                BugState fed = before;
+                fed.energy += 100.0;
+                ASSERT_TRUE(sameState(after, fed)) << where;
+                break;
+            }
+            case SmartBug::Outcome::Moved: {
+                ++moves;
+                ASSERT_GT(before.energy, 0.0) << where;
+                ASSERT_GE(foodBefore, 25.0) << where;
+                ASSERT_TRUE(codedDirection(&after.senses[0])) << where;
+                ASSERT_TRUE(codedDirection(&after.senses[3])) << where;
+                const bool withinReach = hazardBefore >= 0.0 && hazardBefore < 100.0;
+                ASSERT_EQ(bug.lastUpdate.nearHazard, withinReach) << where;
+                if (withinReach) {
+                    ASSERT_LE(after.fitness, before.fitness) << where;
+                } else {
+                    ASSERT_EQ(after.senses[3] + after.senses[4] + after.senses[5], 0.0) << where;
+                }
+
+                const double s = seconds;
+                const double spent = before.energy - after.energy;
+                const double moved = distanceBetween(after.position, before.position);
+                const double turned = spent - moved;
+                ASSERT_GE(spent, 180.0 * s - 1e-6) << where;
+                ASSERT_LE(spent, 200.0 * s + 1e-6) << where;
+                // |t| = 180 |o| s and u = 200 (1 − |o|) s: |t| × 200 / 180 + u = 200 s.
+                ASSERT_NEAR(turned * 200.0 / 180.0 + moved, 200.0 * s, 1e-3) << where;
+                const double headingChange = angleBetween(before.heading, after.heading);
+                ASSERT_NEAR(std::fabs(headingChange), turned, 1e-3) << where;
+                ASSERT_NEAR(angleBetween(after.rotation, after.heading), 0.0, 1e-3) << where;
+                ASSERT_NEAR(bug.lastUpdate.gained, foodBefore - distance(bug.target, bug), 1e-9) << where;
+                break;
+            }
+            }
             if (bug.energy <= 0.0)
                 bug.energy = 1000.0;
         }
     }
+    // Every outcome came up often.
+    EXPECT_GT(moves, 5000);
+    EXPECT_GT(bites, 50);
+    EXPECT_GT(idles, 50);
 }

@@ -333,13 +333,12 @@ TEST(ToolbarCommands, MoreHazardsLandAnywhereInTheWindowDrainingTen)
     }
     EXPECT_TRUE(outsideTheArea);
 
-    // The point is the next two draws, x first, as remainders by the window's width and height.
-    world.sim.random.seed(99);
-    const float x = static_cast<float>(world.sim.random.draw() % 1920);
-    const float y = static_cast<float>(world.sim.random.draw() % 1080);
+    // The point is the next two draws, x first, as remainders by the window's width and height:
+    // seed 99 draws 610 and 31503 first, and 610 mod 1920 = 610, 31503 mod 1080 = 31503 − 29 ×
+    // 1080 = 183.
     world.sim.random.seed(99);
     world.onMoreHazards();
-    EXPECT_EQ(world.sim.actors.find(world.sim.hazardIds.back())->sprite.getPosition(), sf::Vector2f(x, y));
+    EXPECT_EQ(world.sim.actors.find(world.sim.hazardIds.back())->sprite.getPosition(), sf::Vector2f(610.0f, 183.0f));
     // Nothing moves away from a new hazard, and ladybugs learn of it at the next step only.
     EXPECT_EQ(food.sprite.getPosition(), sf::Vector2f(500.0f, 500.0f));
     EXPECT_EQ(bug.sprite.getPosition(), sf::Vector2f(510.0f, 500.0f));

@@ -189,19 +189,49 @@ TEST(WorldInspection, ShowsTheLadybugsNetworkOnWhatItLastSensedAndItsPlaceInTheP
         expectTheNetworkOn(shown->network, bug, world.sim.shared.brain);
     }
 
-    // What the ladybug's last move ran through the network: its senses and its genes.
+    // What the ladybug's last move ran through the network: its senses and its genes, worked by
+    // hand. Hidden neuron 0 reads food receptor 1 and hidden neuron 1 food receptor 0, each with
+    // weight 1000 (genes 2 and 8): 1 / (1 + 2.71828^(−1000 × input)) is exactly 1 for any input from
+    // 0.25 up, and every other hidden neuron gives 1 / (1 + 2.71828^0) = 0.5. Output 0 has bias −1
+    // and weight 2 on hidden neuron 0 (genes 49 and 50), output 1 bias 1 and weight −4 on hidden
+    // neuron 1 (genes 57 and 59).
     SmartBug& bug = Simulation::bugOf(world.sim.population[7]);
+    std::fill(bug.genes.begin(), bug.genes.end(), 0.0);
+    bug.genes[2] = 1000.0;
+    bug.genes[8] = 1000.0;
+    bug.genes[49] = -1.0;
+    bug.genes[50] = 2.0;
+    bug.genes[57] = 1.0;
+    bug.genes[59] = -4.0;
     world.inspectedBug = bug.id;
     bug.energy = 1000.0;
+    bug.hazard = nullptr;
+    // Food on the +x axis seen from a heading of 330: rel 30, f = 0.25, so food receptors 0 and 1
+    // read 0.25 and 0.75, and receptor 2 and the hazard receptors 0.
+    bug.heading = 330.0f;
+    bug.sprite.setRotation(330.0f);
     bug.target = &world.sim.food(world.sim.foodIds.front());
-    bug.target->sprite.setPosition(bug.sprite.getPosition() + sf::Vector2f(300.0f, 40.0f));
+    bug.target->eaten = false;
+    bug.target->sprite.setPosition(bug.sprite.getPosition() + sf::Vector2f(300.0f, 0.0f));
     bug.update(1.0f / 60.0f);
     ASSERT_EQ(bug.lastUpdate.outcome, SmartBug::Outcome::Moved);
-    const double* outputs = world.sim.shared.brain.layers.front().outputs.get();
+    // Another ladybug's moves since leave what the inspector shows as it was.
+    SmartBug& other = Simulation::bugOf(world.sim.population[8]);
+    other.energy = 1000.0;
+    other.target = bug.target;
+    other.update(1.0f / 60.0f);
+    ASSERT_EQ(other.lastUpdate.outcome, SmartBug::Outcome::Moved);
+
     const std::optional<InspectedLadybug> shown = world.inspection();
     ASSERT_TRUE(shown);
-    EXPECT_EQ(shown->network.layers.back().outputs, (std::vector<double>{outputs[0], outputs[1]}));
-    EXPECT_NE(shown->network.inputs, std::vector<double>(6, 0.0));
+    EXPECT_EQ(shown->network.inputs, (std::vector<double>{0.25, 0.75, 0, 0, 0, 0}));
+    ASSERT_EQ(shown->network.layers.size(), 2u);
+    EXPECT_EQ(shown->network.layers[0].outputs, (std::vector<double>{1, 1, 0.5, 0.5, 0.5, 0.5, 0.5}));
+    // Output 0: −1 + 2 × 1 = 1, and 1 / (1 + 1 / 2.71828) = 2.71828 / 3.71828 = 0.7310584.
+    // Output 1: 1 − 4 × 1 = −3, and 1 / (1 + 2.71828³) = 1 / 21.085496 = 0.0474260.
+    ASSERT_EQ(shown->network.layers[1].outputs.size(), 2u);
+    EXPECT_NEAR(shown->network.layers[1].outputs[0], 0.7310584, 1e-7);
+    EXPECT_NEAR(shown->network.layers[1].outputs[1], 0.0474260, 1e-7);
 }
 
 TEST(WorldInspection, FollowsItsLadybugIntoTheNextGeneration)

@@ -18,12 +18,6 @@ constexpr int weightTotal = 65;
 // m's block at 49 + 8m; each block is the bias followed by one weight per input.
 constexpr int hiddenBlock = inputCount + 1;
 constexpr int outputStart = hiddenCount * hiddenBlock;
-constexpr int outputBlock = hiddenCount + 1;
-
-double referenceLogistic(double a)
-{
-    return 1.0 / (1.0 + std::pow(2.71828, -a));
-}
 
 // Weights with no pattern the network could happen to match, all different from 0.
 std::vector<double> variedWeights(int salt)
@@ -73,26 +67,38 @@ TEST_F(LadybugNet, HasTheShapeAndWiringOfTheLadybugBrain)
     }
 }
 
-TEST_F(LadybugNet, MatchesAHandEvaluationOfTheWeightLayout)
+TEST_F(LadybugNet, GivesTheValuesWorkedByHandFromTheWeightLayout)
 {
-    const std::vector<double> weights = variedWeights(3);
-    const auto out = run(weights, inputs.data());
-
-    std::array<double, hiddenCount> expectedHidden{};
+    // Hidden neuron j: bias j − 3 (weight 7j) and weight 1 on input j mod 6 (weight 7j + 1 + j mod 6),
+    // so on the inputs below its activation is j − 3 + input[j mod 6]: −3 + 1 = −2, −2 − 1 = −3,
+    // −1 + 2 = 1, 0 − 2 = −2, 1 + 0 = 1, 2 + 3 = 5, 3 + 1 = 4.
+    std::vector<double> weights(weightTotal, 0.0);
     for (int j = 0; j < hiddenCount; ++j) {
-        double sum = 0.0;
-        for (int k = 0; k < inputCount; ++k)
-            sum += weights[hiddenBlock * j + 1 + k] * inputs[k];
-        expectedHidden[j] = referenceLogistic(sum + weights[hiddenBlock * j]);
-        EXPECT_DOUBLE_EQ(hidden(j), expectedHidden[j]) << "hidden neuron " << j;
+        weights[hiddenBlock * j] = j - 3.0;
+        weights[hiddenBlock * j + 1 + j % inputCount] = 1.0;
     }
-    for (int m = 0; m < outputCount; ++m) {
-        double sum = 0.0;
-        for (int j = 0; j < hiddenCount; ++j)
-            sum += weights[outputStart + outputBlock * m + 1 + j] * expectedHidden[j];
-        EXPECT_DOUBLE_EQ(out[m], referenceLogistic(sum + weights[outputStart + outputBlock * m]))
-            << "output neuron " << m;
-    }
+    // Output 0: bias −1 (weight 49) and 2 on hidden neuron 2 (weight 52); output 1: bias 0,
+    // −1 on hidden neuron 5 and 1 on hidden neuron 6 (weights 63 and 64).
+    weights[49] = -1.0;
+    weights[52] = 2.0;
+    weights[63] = -1.0;
+    weights[64] = 1.0;
+    const std::array<double, inputCount> in{1.0, -1.0, 2.0, -2.0, 0.0, 3.0};
+
+    const auto out = run(weights, in.data());
+
+    // 1 / (1 + 2.71828^(−a)) with 2.71828² = 7.389046, 2.71828³ = 20.085496, 2.71828^−1 =
+    // 0.367880, 2.71828^−4 = 0.018316, 2.71828^−5 = 0.006738.
+    const double a2 = 1.0 / (1.0 + 7.389046);   // 0.1192031
+    const double a3 = 1.0 / (1.0 + 20.085496);  // 0.0474260
+    const std::array<double, hiddenCount> expectedHidden{a2, a3, 0.7310584, a2, 0.7310584, 0.9933071, 0.9820137};
+    for (int j = 0; j < hiddenCount; ++j)
+        EXPECT_NEAR(hidden(j), expectedHidden[j], 1e-7) << "hidden neuron " << j;
+    // Output 0: −1 + 2 × 0.7310584 = 0.4621169, 2.71828^−0.4621169 = 0.6299489, 1 / 1.6299489 =
+    // 0.6135162. Output 1: 0.9820137 − 0.9933071 = −0.0112934, 2.71828^0.0112934 = 1.0113574,
+    // 1 / 2.0113574 = 0.4971767.
+    EXPECT_NEAR(out[0], 0.6135162, 1e-7);
+    EXPECT_NEAR(out[1], 0.4971767, 1e-7);
 }
 
 TEST_F(LadybugNet, AllZeroWeightsGiveOneHalfEverywhere)
@@ -113,8 +119,12 @@ TEST_F(LadybugNet, ZeroInputsLeaveEachHiddenNeuronItsBias)
         weights[hiddenBlock * j] = -3.0 + j;
     const std::array<double, inputCount> zero{};
     run(weights, zero.data());
+    // 1 / (1 + 2.71828^(3 − j)): 2.71828³ = 20.085496, 2.71828² = 7.389046, 2.71828 and their
+    // inverses. With e they would differ from the seventh digit: 0.0474258732 for −3.
+    const std::array<double, hiddenCount> expected{0.0474259643, 0.1192030633, 0.2689415536, 0.5,
+                                                   0.7310584464, 0.8807969367, 0.9525740357};
     for (int j = 0; j < hiddenCount; ++j)
-        EXPECT_EQ(hidden(j), referenceLogistic(-3.0 + j)) << "hidden neuron " << j;
+        EXPECT_NEAR(hidden(j), expected[j], 1e-10) << "hidden neuron " << j;
 }
 
 // Each case sets up weights that give one neuron a net input of exactly 1.

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <cstdint>
 #include <iomanip>
 #include <map>
@@ -64,11 +65,6 @@ int drawsUsedBy(Random& random, std::uint32_t seed, Action action)
 double marker(std::size_t index)
 {
     return 100.0 + static_cast<double>(index);
-}
-
-double geneFromDraw(int r)
-{
-    return (r % 200) / 10.0 - 10.0;
 }
 
 // A population owned by the test, bred by `ga`; mutation is off unless a test turns it on.
@@ -392,24 +388,23 @@ TEST_F(Breeding, EachPairDrawsPointThenParentsAndEachGeneOneMutationDraw)
     population.assign({owned[0].get(), owned[1].get(), owned[2].get(), owned[3].get()});
 
     constexpr std::uint32_t seed = 3;
-    const std::vector<int> d = drawsFrom(seed, 6);
     // Two pairs of three draws, then one draw for each of 4 × 5 genes, none mutating.
     EXPECT_EQ(drawsUsedBy(random, seed, [&] { ga.epoch(); }), 2 * 3 + 4 * 5);
 
     // Selecting the elite brought the fittest (4) to the front, and the wheel turns over the
-    // population in that order: fitness 4, 1, 2, 3, running sums 4, 5, 7, 10. A draw r points at
-    // r / 32767 × 10, so, worked by hand: draws up to 13106 (3.9998) pick fitness 4, up to 16383
-    // (4.9998) fitness 1, up to 22936 (6.9997) fitness 2, and the rest fitness 3.
+    // population in that order: fitness 4, 1, 2, 3 (owned 3, 0, 1, 2), running sums 4, 5, 7, 10.
+    // A draw r points at r / 32767 × 10. The seed's first six draws are 28976, 16541, 22965,
+    // 23976, 2834 and 16337; worked by hand:
+    // - pair 0: point 28976 mod 3 + 1 = 2 + 1 = 3; 16541 → 5.048, past 5: fitness 2 (owned 1);
+    //   22965 → 7.009, past 7: fitness 3 (owned 2);
+    // - pair 1: point 23976 mod 3 + 1 = 0 + 1 = 1; 2834 → 0.865: fitness 4 (owned 3);
+    //   16337 → 4.986, up to 5: fitness 1 (owned 0).
     ASSERT_EQ(population[0], owned[3].get());
-    const auto parentMarker = [&](int r) {
-        const std::size_t owner = r <= 13106 ? 3 : r <= 16383 ? 0 : r <= 22936 ? 1 : 2;
-        return marker(owner);
-    };
+    const std::array<Split, 2> pairs{Split{marker(1), marker(2), 3}, Split{marker(3), marker(0), 1}};
 
     std::set<double> parents;
     for (std::size_t pair = 0; pair < 2; ++pair) {
-        const int* r = &d[3 * pair];
-        const Split expected{parentMarker(r[1]), parentMarker(r[2]), static_cast<std::size_t>(r[0] % 3 + 1)};
+        const Split& expected = pairs[pair];
         EXPECT_TRUE(isSplit(population[2 * pair]->genes, expected)) << "pair " << pair;
         EXPECT_TRUE(isSplit(population[2 * pair + 1]->genes, Split{expected.tail, expected.head, expected.point}))
             << "pair " << pair;
@@ -425,6 +420,10 @@ struct MutationCase {
     int draw;
     double rate;
     bool mutates;
+    /// The first seed whose draw 3 is `draw`, found once by trying seeds from 1 up.
+    std::uint32_t seed;
+    /// When it mutates: the seed's draw 4, r, gives the new gene (r mod 200) / 10 − 10.
+    double newGene;
 };
 
 void PrintTo(const MutationCase& c, std::ostream* os)
@@ -445,23 +444,28 @@ TEST_P(MutationThreshold, ReplacesAGeneWhenTheDrawFractionIsBelowTheRate)
 
     // Draws 0..2 choose the point and parents of the one pair; draw 3 decides on gene 0 of the
     // first child, and when it mutates draw 4 gives the new gene.
-    const std::uint32_t seed = seedWithDraw(random, 3, c.draw);
-    const int replacement = drawsFrom(seed, 5)[4];
-    random.seed(seed);
+    ASSERT_EQ(drawsFrom(c.seed, 4)[3], c.draw);
+    random.seed(c.seed);
     ga.epoch();
 
     const double gene = population[0]->genes[0];
     if (c.mutates)
-        EXPECT_EQ(gene, geneFromDraw(replacement));
+        EXPECT_DOUBLE_EQ(gene, c.newGene);
     else
         EXPECT_EQ(gene, marker(0));
 }
 
 INSTANTIATE_TEST_SUITE_P(GeneticAlgorithm, MutationThreshold,
-    ::testing::Values(MutationCase{1638, 0.05, true}, MutationCase{1639, 0.05, false},
-        MutationCase{327, 0.01, true}, MutationCase{328, 0.01, false}, MutationCase{0, 0.001, true},
+    // 1638 / 32767 = 0.049989 < 0.05, 1639 / 32767 = 0.050020 is not; 327 / 32767 = 0.0099795
+    // < 0.01, 328 / 32767 = 0.0100101 is not. Draw 4 of seed 13531 is 4541: 141 / 10 − 10 = 4.1;
+    // of 31692, 28873: 73 / 10 − 10 = −2.7; of 73002, 23286: 86 / 10 − 10 = −1.4; of 28910,
+    // 2228: 28 / 10 − 10 = −7.2.
+    ::testing::Values(MutationCase{1638, 0.05, true, 13531, 4.1}, MutationCase{1639, 0.05, false, 9478, 0.0},
+        MutationCase{327, 0.01, true, 31692, -2.7}, MutationCase{328, 0.01, false, 47121, 0.0},
+        MutationCase{0, 0.001, true, 73002, -1.4},
         // A rate equal to a draw's fraction of 32767 does not mutate on that draw: strictly less.
-        MutationCase{16383, 16384 / 32767.0, true}, MutationCase{16384, 16384 / 32767.0, false}));
+        MutationCase{16383, 16384 / 32767.0, true, 28910, -7.2},
+        MutationCase{16384, 16384 / 32767.0, false, 1014, 0.0}));
 
 TEST_F(Breeding, AllZeroFitnessBreedsEveryChildFromTheFirstChromosome)
 {

@@ -73,3 +73,19 @@ TEST(Random, SourcesAreIndependentOfOneAnother)
     }
     EXPECT_EQ(drawn, expected);
 }
+
+TEST(Random, TheSeedsOtherTestsWorkByHandStartWithTheirDraws)
+{
+    // Worked out once outside the program from the generator (the seed's bits mixed, then
+    // state × 1103515245 + 12345 and bits 16..30): placement, the hazard command and breeding
+    // tests take these draws as literals, so a changed generator shows here first.
+    struct Case {
+        std::uint32_t seed;
+        std::vector<int> first;
+    };
+    for (const Case& c : {Case{20240607u, {10085, 1557, 18068, 16204}}, Case{99u, {610, 31503}},
+                          Case{3u, {28976, 16541, 22965, 23976, 2834, 16337}}}) {
+        Random random;
+        EXPECT_EQ(drawsAfterSeed(random, c.seed, static_cast<int>(c.first.size())), c.first) << "seed " << c.seed;
+    }
+}

@@ -2,7 +2,6 @@
 #include "app/Settings.hpp"
 #include "app/World.hpp"
 
-#include "platform/Random.hpp"
 #include "support/TestWorld.hpp"
 
 #include <gtest/gtest.h>
@@ -34,18 +33,14 @@ std::ostream& operator<<(std::ostream& out, const AreaCase& c)
     return out << c.name;
 }
 
-// A point of the area as the placement draws it, x first, from the next two draws of the source.
-sf::Vector2f nextAreaPoint(Random& random, const AreaCase& area)
-{
-    const int xSpan = static_cast<int>(area.right - area.left) + 1;
-    const int ySpan = static_cast<int>(area.bottom - area.top) + 1;
-    const int x = random.draw() % xSpan;
-    const int y = random.draw() % ySpan;
-    return {area.left + static_cast<float>(x), area.top + static_cast<float>(y)};
-}
-
 // 10085 mod 1536 = 869, 1557 mod 756 = 45.
 const AreaCase fullHd{"FullHd", {1920, 1080}, 192.0f, 1727.0f, 162.0f, 917.0f, {1061.0f, 207.0f}};
+
+// The first two points of the full HD area that the seed draws, x first: draws 0 and 1 give
+// fullHd's first point above, draws 2 and 3 (18068 and 16204) the second: 192 + 18068 mod 1536
+// (18068 − 11 × 1536 = 1172) = 1364 and 162 + 16204 mod 756 (16204 − 21 × 756 = 328) = 490.
+const sf::Vector2f firstPoint = fullHd.firstPoint;
+const sf::Vector2f secondPoint(1364.0f, 490.0f);
 
 class WorldPlacementArea : public testing::TestWithParam<AreaCase> {};
 
@@ -135,16 +130,13 @@ TEST_P(WorldPlacementFoodBoundary, APointExactlyAtReachIsDrawnAgain)
 {
     const BoundaryCase& c = GetParam();
     TestSimulation world(seed);
-    world.random.seed(seed);
-    const sf::Vector2f first = nextAreaPoint(world.random, fullHd);
-    const sf::Vector2f second = nextAreaPoint(world.random, fullHd);
-    world.addHazardAt(first.x + c.offset.x, first.y + c.offset.y);
-    ASSERT_GT(distanceBetween(second, first + c.offset), 100.0);
+    world.addHazardAt(firstPoint.x + c.offset.x, firstPoint.y + c.offset.y);
+    ASSERT_GT(distanceBetween(secondPoint, firstPoint + c.offset), 100.0);
 
     world.random.seed(seed);
     Food food;
     world.placeFood(food);
-    EXPECT_EQ(food.sprite.getPosition(), c.firstPointKept ? first : second);
+    EXPECT_EQ(food.sprite.getPosition(), c.firstPointKept ? firstPoint : secondPoint);
 }
 
 INSTANTIATE_TEST_SUITE_P(Distances, WorldPlacementFoodBoundary,
@@ -161,15 +153,12 @@ TEST_P(WorldPlacementBugBoundary, APointExactlyAtEatingDistanceIsDrawnAgain)
     TestSimulation world(seed);
     world.addBugs(1);
     SmartBug& bug = Simulation::bugOf(world.population[0]);
-    world.random.seed(seed);
-    const sf::Vector2f first = nextAreaPoint(world.random, fullHd);
-    const sf::Vector2f second = nextAreaPoint(world.random, fullHd);
-    Food& food = world.addFoodAt(first.x + c.offset.x, first.y + c.offset.y);
-    ASSERT_GT(distanceBetween(second, first + c.offset), 25.0);
+    Food& food = world.addFoodAt(firstPoint.x + c.offset.x, firstPoint.y + c.offset.y);
+    ASSERT_GT(distanceBetween(secondPoint, firstPoint + c.offset), 25.0);
 
     world.random.seed(seed);
     world.placeBug(bug);
-    EXPECT_EQ(bug.sprite.getPosition(), c.firstPointKept ? first : second);
+    EXPECT_EQ(bug.sprite.getPosition(), c.firstPointKept ? firstPoint : secondPoint);
     EXPECT_EQ(bug.target, &food);
 }
 
@@ -243,17 +232,12 @@ INSTANTIATE_TEST_SUITE_P(Sizes, WorldAddBugs,
                                          EnergyCase{"Svga", {800, 600}, 1000.0}),
                          [](const testing::TestParamInfo<EnergyCase>& info) { return info.param.name; });
 
-// Draws that one placement takes when it gives up: two per try.
-constexpr int drawsOfAllTries = 2 * settings::placementTries;
-
-// The source is left after those draws.
-sf::Vector2f lastPointOfAllTries(Random& random)
-{
-    random.seed(seed);
-    for (int i = 0; i < drawsOfAllTries - 2; ++i)
-        random.draw();
-    return nextAreaPoint(random, fullHd);
-}
+// A placement that gives up takes two draws per try, 2 × 1000 of them, and keeps the point of
+// the last try: draws 1998 and 1999 of the seed, 32629 and 31930, give 192 + 32629 mod 1536
+// (32629 − 21 × 1536 = 373) = 565 and 162 + 31930 mod 756 (31930 − 42 × 756 = 178) = 340.
+// The source is left before draw 2000, 30673.
+const sf::Vector2f lastPointOfAllTries(565.0f, 340.0f);
+constexpr int drawAfterAllTries = 30673;
 
 TEST(WorldPlacementBounded, FoodKeepsTheLastPointWhenHazardsCoverTheArea)
 {
@@ -262,14 +246,11 @@ TEST(WorldPlacementBounded, FoodKeepsTheLastPointWhenHazardsCoverTheArea)
     for (int x = 0; x <= 2000; x += 100)
         for (int y = 0; y <= 1100; y += 100)
             world.addHazardAt(static_cast<float>(x), static_cast<float>(y));
-    const sf::Vector2f last = lastPointOfAllTries(world.random);
-    const int nextDraw = world.random.draw();
-
     world.random.seed(seed);
     Food food;
     world.placeFood(food);
-    EXPECT_EQ(food.sprite.getPosition(), last);
-    EXPECT_EQ(world.random.draw(), nextDraw);
+    EXPECT_EQ(food.sprite.getPosition(), lastPointOfAllTries);
+    EXPECT_EQ(world.random.draw(), drawAfterAllTries);
 }
 
 TEST(WorldPlacementBounded, ALadybugKeepsTheLastPointWhenFoodCoversTheArea)
@@ -281,13 +262,10 @@ TEST(WorldPlacementBounded, ALadybugKeepsTheLastPointWhenFoodCoversTheArea)
             world.addFoodAt(static_cast<float>(x), static_cast<float>(y));
     world.addBugs(1);
     SmartBug& bug = Simulation::bugOf(world.population[0]);
-    const sf::Vector2f last = lastPointOfAllTries(world.random);
-    const int nextDraw = world.random.draw();
-
     world.random.seed(seed);
     world.placeBug(bug);
-    EXPECT_EQ(bug.sprite.getPosition(), last);
-    EXPECT_EQ(world.random.draw(), nextDraw);
+    EXPECT_EQ(bug.sprite.getPosition(), lastPointOfAllTries);
+    EXPECT_EQ(world.random.draw(), drawAfterAllTries);
     EXPECT_EQ(bug.target, world.nearestFood(bug));
 }
 
@@ -301,14 +279,11 @@ TEST_P(WorldPlacementWithoutFood, NewLadybugsArePlacedOnceAndHaveNoTarget)
         for (int i = 0; i < 5; ++i)
             world.addFoodAt(400.0f + 200.0f * static_cast<float>(i), 500.0f).eaten = true;
     }
-    // A new ladybug draws its 65 genes, then one point.
-    world.random.seed(seed);
-    std::vector<sf::Vector2f> expected;
-    for (int bug = 0; bug < 2; ++bug) {
-        for (int gene = 0; gene < 65; ++gene)
-            world.random.draw();
-        expected.push_back(nextAreaPoint(world.random, fullHd));
-    }
+    // A new ladybug draws its 65 genes, then one point: the first ladybug's point is draws 65 and
+    // 66 of the seed, 29248 and 7976: 192 + 29248 mod 1536 (29248 − 19 × 1536 = 64) = 256 and
+    // 162 + 7976 mod 756 (7976 − 10 × 756 = 416) = 578; the second's draws 132 and 133, 11962 and
+    // 27163: 192 + 1210 (11962 − 7 × 1536) = 1402 and 162 + 703 (27163 − 35 × 756) = 865.
+    const std::vector<sf::Vector2f> expected{{256.0f, 578.0f}, {1402.0f, 865.0f}};
 
     world.random.seed(seed);
     world.addBugs(1);

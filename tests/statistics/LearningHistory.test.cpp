@@ -108,6 +108,43 @@ LearningHistory countingHistory(int count)
     return history;
 }
 
+TEST(LearningHistory, TwelveGenerationsPlotTheirOwnFiguresAndMeansWorkedByHand)
+{
+    const LearningHistory history = countingHistory(12);
+    const LearningFigures figures = history.figures();
+    ASSERT_EQ(figures.best.points.size(), 12u);
+    // Best g: the mean of 0..g while g < 10, then of the last ten: (1 + ... + 10) / 10 = 5.5 and
+    // (2 + ... + 11) / 10 = 6.5.
+    const std::vector<double> bestMeans{0, 0.5, 1, 1.5, 2, 2.5, 3, 3.5, 4, 4.5, 5.5, 6.5};
+    // Pursuit g / 1000 but none for generations 3-5, which the means leave out: up to 2 the mean of
+    // 0..g thousandths; 3-5 keep 0.003 / 3; then 0.009 / 4, 0.016 / 5, 0.024 / 6, 0.033 / 7; at 10
+    // the ten from 1 hold 1, 2, 6, ..., 10 thousandths, 0.043 / 7; at 11, 2, 6, ..., 11: 0.053 / 7.
+    const std::vector<double> pursuitMeans{0, 0.0005, 0.001, 0.001, 0.001, 0.001, 0.00225, 0.0032, 0.004,
+                                           0.033 / 7, 0.043 / 7, 0.053 / 7};
+    for (std::size_t g = 0; g < 12; ++g) {
+        const double figure = static_cast<double>(g);
+        const ChartPoint& best = figures.best.points[g];
+        EXPECT_EQ(best.generation, figure);
+        EXPECT_EQ(best.low, figure);
+        EXPECT_EQ(best.high, figure);
+        EXPECT_DOUBLE_EQ(best.average, bestMeans[g]) << "generation " << g;
+        const ChartPoint& average = figures.average.points[g];
+        EXPECT_EQ(average.low, 1.0);
+        EXPECT_EQ(average.average, 1.0);
+        const ChartPoint& pursuit = figures.pursuit.points[g];
+        if (g >= 3 && g <= 5)
+            EXPECT_TRUE(std::isnan(pursuit.low)) << "generation " << g;
+        else
+            EXPECT_DOUBLE_EQ(pursuit.low, figure / 1000.0);
+        EXPECT_NEAR(pursuit.average, pursuitMeans[g], 1e-15) << "generation " << g;
+    }
+    EXPECT_EQ(figures.best.latest, 11.0);
+    EXPECT_DOUBLE_EQ(figures.best.latestAverage, 6.5);
+    EXPECT_NEAR(figures.pursuit.latestAverage, 0.053 / 7, 1e-15);
+    EXPECT_EQ(history.bestMeans().size(), 12u);
+    EXPECT_DOUBLE_EQ(history.bestMeans().back(), 6.5);
+}
+
 struct MergeCase {
     int generations;
     std::size_t points;
