@@ -107,6 +107,23 @@ INSTANTIATE_TEST_SUITE_P(
                     RateCase{"UpRaisesMutation", sf::Keyboard::Up, Rate::Mutation, 0.05, 949, 0.9990000000000008}),
     [](const testing::TestParamInfo<RateCase>& info) { return info.param.name; });
 
+// The settings panel can set a rate to its bound exactly: the comparisons are strict, so a key
+// that would take it past the bound leaves it there.
+TEST(WorldRateKeys, ARateExactlyAtItsBoundStaysThere)
+{
+    const RateCase atBounds[] = {{"RightAtElitismTop", sf::Keyboard::Right, Rate::Elitism, 0.99, 0, 0.99},
+                                 {"LeftAtElitismBottom", sf::Keyboard::Left, Rate::Elitism, 0.01, 0, 0.01},
+                                 {"UpAtMutationTop", sf::Keyboard::Up, Rate::Mutation, 0.999, 0, 0.999},
+                                 {"DownAtMutationBottom", sf::Keyboard::Down, Rate::Mutation, 0.001, 0, 0.001}};
+    for (const RateCase& c : atBounds) {
+        SCOPED_TRACE(c.name);
+        TestWorld world;
+        rateOf(world, c.rate) = c.start;
+        world.keyReleased(c.key);
+        EXPECT_EQ(rateOf(world, c.rate), c.bound);
+    }
+}
+
 TEST(WorldKeys, EscapeEndsTheRunOnRelease)
 {
     TestWorld world;
