@@ -98,6 +98,10 @@ public:
     /// Paused frames put `pausedField` on the window; off, they draw the field anew as running
     /// frames do (the same pixels: tests compare the two).
     bool keepPausedPicture = true;
+    /// The fewest ladybugs for which paused frames keep `pausedField`. Putting a whole window's
+    /// picture back costs about 10 ms a frame in the software renderer here, a target line about
+    /// 55 µs: with fewer ladybugs, painting the field anew costs less.
+    std::size_t pausedPictureLadybugs = 256;
     /// The status text's font; `hasFont` says whether one was loaded.
     sf::Font font;
     bool hasFont = false;

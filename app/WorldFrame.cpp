@@ -72,12 +72,14 @@ void World::drawTo(sf::RenderTarget& target)
             drawTargetLines(painted);
     };
     // Nothing of them moves while paused: a picture of them drawn once per change serves every
-    // paused frame. A running frame draws them anew, and the next pause paints the picture anew.
-    if (paused && keepPausedPicture)
+    // paused frame of a crowded field. A frame without it draws them anew, and the next frame
+    // with it paints the picture anew.
+    const bool pictured = paused && sim.bugIds.size() >= pausedPictureLadybugs;
+    if (pictured && keepPausedPicture)
         pausedField.draw(target, pausedFieldKey(text), paintField);
     else
         paintField(target);
-    if (!paused)
+    if (!pictured)
         pausedField.markStale();
 
     const std::optional<InspectedLadybug> inspected = inspection();

@@ -77,6 +77,8 @@ protected:
             world.stepBy(1.0f / 30.0f);
         world.appDir = folder.dir();
         world.dialoguesInWindow = true;
+        // The picture kept for a field of any crowd (`KeptFromItsLadybugs` tests the bound).
+        world.pausedPictureLadybugs = 0;
     }
 
     /// One frame drawn as the program draws it (the paused picture kept), into `picture`.
@@ -88,8 +90,9 @@ protected:
     sf::Image render(sf::RenderTexture& picture, bool keep)
     {
         const sf::Vector2u size = world.fieldSize();
-        if (picture.getSize() != size)
+        if (picture.getSize() != size) {
             EXPECT_TRUE(picture.create(size.x, size.y));
+        }
         world.keepPausedPicture = keep;
         world.drawTo(picture);
         world.keepPausedPicture = true;
@@ -180,6 +183,28 @@ TEST_F(PausedFrameDisplay, AResizedWindowIsPaintedAnewInItsSizeAndItsFirstView)
     world.drawFrame();
     EXPECT_EQ(differingPixels(captureWindow(*world.window), without), 0);
     EXPECT_EQ(paintings(), before + 1);
+}
+
+TEST_F(PausedFrameDisplay, KeptFromItsLadybugsOn)
+{
+    world.pausedPictureLadybugs = 32;
+    pause();
+    ASSERT_EQ(world.sim.bugIds.size(), 30u);
+    for (int turn = 0; turn < 3; ++turn)
+        frame();
+    EXPECT_EQ(paintings(), 0u) << "30 ladybugs: painted directly, every frame";
+
+    clickButtonOf(world, &World::onMoreBugs);
+    ASSERT_EQ(world.sim.bugIds.size(), 32u);
+    for (int turn = 0; turn < 3; ++turn)
+        EXPECT_EQ(differingPixels(frame(), frameWithoutPicture()), 0);
+    EXPECT_EQ(paintings(), 1u) << "32: painted once and kept";
+
+    clickButtonOf(world, &World::onLessBugs);
+    frame();
+    clickButtonOf(world, &World::onMoreBugs);
+    EXPECT_EQ(differingPixels(frame(), frameWithoutPicture()), 0);
+    EXPECT_EQ(paintings(), 2u) << "painted anew after frames without it";
 }
 
 /// Something done to a paused program, and whether the picture of its field is painted anew.
