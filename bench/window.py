@@ -14,8 +14,9 @@ second. Last, the processor time of a paused program and of its X server: with t
 ladybugs, and with 3,000 loaded (and 500 food items, where the program takes --food; a build
 without a command line keeps its 5).
 
---one-thread measures --program a second time started with `--threads 1`; --baseline and each
---other measure further programs the same way. The programs take turns, so that all meet much the
+--one-thread measures the loop of --program a second time, started with `--threads 1` (not
+paused: then the world does not step); --baseline and each --other measure further programs the
+same way. The programs take turns, so that all meet much the
 same load from other work, and the world seconds per real second at 16x of --program are printed
 against each of the others as ratios.
 
