@@ -90,10 +90,11 @@ public:
     std::unique_ptr<FrameStats> frameStats;
     /// The field's sprites on their way to the window; kept to reuse its memory frame after frame.
     SpriteBatch fieldBatch;
-    /// A paused frame's field, status text and target lines, kept between paused frames: nothing
-    /// of them moves while paused, so they are drawn once per change, not at every frame. Marked
-    /// stale by every event but the pointer's moves and the focus, and by every running frame;
-    /// painted anew too whenever what it shows differs (`pausedFieldKey`) or the window's size.
+    /// A paused frame's field, status text and target lines as the window's own pixels, kept
+    /// between paused frames of `pausedPictureLadybugs` or more: nothing of them moves while
+    /// paused, so they are painted once per change, not at every frame. Marked stale by every
+    /// event but the pointer's moves and the focus, and by every frame drawn without it; painted
+    /// anew too whenever what it shows differs (`pausedFieldKey`), or the window's size or view.
     FieldPicture pausedField;
     /// Paused frames put `pausedField` on the window; off, they draw the field anew as running
     /// frames do (the same pixels: tests compare the two).
