@@ -212,6 +212,11 @@ void World::handleEvent(const sf::Event& event)
         // The window's close request among them: only Escape and the exit button end the run.
         break;
     }
+    // Whatever else an event does may change the paused field: its picture is painted anew.
+    if (event.type != sf::Event::MouseMoved && event.type != sf::Event::MouseEntered
+        && event.type != sf::Event::MouseLeft && event.type != sf::Event::GainedFocus
+        && event.type != sf::Event::LostFocus)
+        pausedField.markStale();
     forgetRemovedBug();
     sim.assertInvariants();
 }

@@ -10,6 +10,7 @@
 #include "statistics/LearningHistory.hpp"
 #include "ui/ButtonCallback.hpp"
 #include "ui/FadingHint.hpp"
+#include "ui/FieldPicture.hpp"
 #include "ui/FileList.hpp"
 #include "ui/FileNameBox.hpp"
 #include "ui/ImageButton.hpp"
@@ -23,6 +24,7 @@
 
 #include <SFML/Graphics/Font.hpp>
 #include <SFML/Graphics/RenderWindow.hpp>
+#include <SFML/Graphics/Text.hpp>
 #include <SFML/System/Clock.hpp>
 #include <SFML/Window/Event.hpp>
 
@@ -89,6 +91,19 @@ public:
     std::unique_ptr<FrameStats> frameStats;
     /// The field's sprites on their way to the window; kept to reuse its memory frame after frame.
     SpriteBatch fieldBatch;
+    /// A paused frame's field, status text and target lines as the window's own pixels, kept
+    /// between paused frames of `pausedPictureLadybugs` or more: nothing of them moves while
+    /// paused, so they are painted once per change, not at every frame. Marked stale by every
+    /// event but the pointer's moves and the focus, and by every frame drawn without it; painted
+    /// anew too whenever what it shows differs (`pausedFieldKey`), or the window's size or view.
+    FieldPicture pausedField;
+    /// Paused frames put `pausedField` on the window; off, they draw the field anew as running
+    /// frames do (the same pixels: tests compare the two).
+    bool keepPausedPicture = true;
+    /// The fewest ladybugs for which paused frames keep `pausedField`. Putting a whole window's
+    /// picture back costs about 10 ms a frame in the software renderer here, a target line about
+    /// 55 µs: with fewer ladybugs, painting the field anew costs less.
+    std::size_t pausedPictureLadybugs = 256;
     /// The status text's font; `hasFont` says whether one was loaded.
     sf::Font font;
     bool hasFont = false;
@@ -186,6 +201,10 @@ public:
 
     /// The lines shown while paused: from each shown ladybug with energy towards its target.
     void drawTargetLines(sf::RenderTarget& target) const;
+
+    /// Bytes that stand for what `pausedField` shows besides the target's size and view: the
+    /// status text `text`, and of every actor what its drawing and its target line read.
+    std::string pausedFieldKey(const sf::Text& text) const;
 
     /// Handles one window event by the event table; while the file-name box is open, keys and
     /// typed text go to the box and mouse buttons to nothing.

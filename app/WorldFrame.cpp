@@ -10,12 +10,21 @@
 #include <SFML/Graphics/RectangleShape.hpp>
 #include <SFML/Graphics/Text.hpp>
 
+#include <string>
+
 namespace {
 const sf::Color background(239, 255, 239, 255);
 const sf::Color runningText(0, 0, 0, 191);
 const sf::Color pausedText(0, 0, 0, 255);
 const sf::Color targetLine(0, 0, 0, 63);
 constexpr float targetLineThickness = 2.0f;
+
+/// Appends the bytes of a value without padding (numbers, pointers, colours, vectors).
+template <typename Value>
+void appendBytes(std::string& key, const Value& value)
+{
+    key.append(reinterpret_cast<const char*>(&value), sizeof value);
+}
 }
 
 void World::drawFrame()
@@ -54,11 +63,24 @@ void World::drawTo(sf::RenderTarget& target)
     text.setFillColor(paused ? pausedText : runningText);
     text.setPosition(StatusText::position(target.getSize().y, text.getCharacterSize(), !values.rulesLine.empty()));
 
-    target.clear(background);
-    drawField(target);
-    target.draw(text);
-    if (paused)
-        drawTargetLines(target);
+    // The field, the status text and the target lines, in that order: the lines lie over the text.
+    const auto paintField = [this, &text](sf::RenderTarget& painted) {
+        painted.clear(background);
+        drawField(painted);
+        painted.draw(text);
+        if (paused)
+            drawTargetLines(painted);
+    };
+    // Nothing of them moves while paused: a picture of them drawn once per change serves every
+    // paused frame of a crowded field. A frame without it draws them anew, and the next frame
+    // with it paints the picture anew.
+    const bool pictured = paused && sim.bugIds.size() >= pausedPictureLadybugs;
+    if (pictured && keepPausedPicture)
+        pausedField.draw(target, pausedFieldKey(text), paintField);
+    else
+        paintField(target);
+    if (!pictured)
+        pausedField.markStale();
 
     const std::optional<InspectedLadybug> inspected = inspection();
     if (inspected)
@@ -129,4 +151,36 @@ void World::drawTargetLines(sf::RenderTarget& target) const
         line.setFillColor(targetLine);
         target.draw(line);
     });
+}
+
+std::string World::pausedFieldKey(const sf::Text& text) const
+{
+    std::string key;
+    const std::basic_string<sf::Uint32> shown = text.getString().toUtf32();
+    appendBytes(key, shown.size());
+    key.append(reinterpret_cast<const char*>(shown.data()), shown.size() * sizeof(sf::Uint32));
+    appendBytes(key, text.getFont());
+    appendBytes(key, text.getCharacterSize());
+    appendBytes(key, text.getFillColor());
+    appendBytes(key, text.getPosition());
+    appendBytes(key, paused);
+    for (const auto& [id, actor] : sim.actors.entries) {
+        const sf::Sprite& sprite = actor->sprite;
+        appendBytes(key, id);
+        appendBytes(key, actor->visible);
+        appendBytes(key, sprite.getTexture());
+        appendBytes(key, sprite.getTextureRect());
+        appendBytes(key, sprite.getColor());
+        appendBytes(key, sprite.getPosition());
+        appendBytes(key, sprite.getRotation());
+        appendBytes(key, sprite.getScale());
+        appendBytes(key, sprite.getOrigin());
+    }
+    sim.forEachBug([&key](const SmartBug& bug) {
+        appendBytes(key, bug.energy > 0.0);
+        appendBytes(key, static_cast<const Actor*>(bug.target));
+        if (bug.target)
+            appendBytes(key, bug.target->sprite.getPosition());
+    });
+    return key;
 }

@@ -1,15 +1,24 @@
 #!/usr/bin/env python3
 """Measures the real program's main loop on a 1920 x 1080 virtual screen and prints the table.
 
-  bench/window.py [--program build/vivarium] [--baseline PROGRAM] [--seconds 10]
-                  [--ladybugs 20,200,1000,3000]
+  bench/window.py [--program build/vivarium] [--one-thread] [--baseline PROGRAM]
+                  [--other LABEL=PROGRAM ...] [--seconds 10] [--ladybugs 20,200,1000,3000]
 
-For each number of ladybugs the program is started on a screen of its own (Xvfb, software
-rendering), a generated population file of that many ladybugs is loaded through the load button
-and the console, as a person would, and the loop is measured for --seconds at 1x and then at 16x
-(Space four times): turns per second, draw calls per frame, the longest world step and the world
-seconds that pass per real second. Last, the processor time of a paused program (the start's 20
-ladybugs, and 3,000 loaded) and of its X server.
+Each program is started on a screen of its own (Xvfb, software rendering) with a terminal on its
+standard input, as from a shell. For each number of ladybugs a generated population file of that
+many ladybugs is loaded: on the command line (`vivarium FILE`) by a build that takes one, else
+through the load button and the console, as a person would with a build from before the command
+line. The loop is measured for --seconds at 1x and then at 16x (Space four times): turns per
+second, draw calls per frame, the longest world step and the world seconds that pass per real
+second. Last, the processor time of a paused program and of its X server: with the start's 20
+ladybugs, and with 3,000 loaded (and 500 food items, where the program takes --food; a build
+without a command line keeps its 5).
+
+--one-thread measures the loop of --program a second time, started with `--threads 1` (not
+paused: then the world does not step); --baseline and each --other measure further programs the
+same way. The programs take turns, so that all meet much the
+same load from other work, and the world seconds per real second at 16x of --program are printed
+against each of the others as ratios.
 
 Draw calls and frames are counted by bench/gl_calls.c, built here with the C compiler and
 preloaded into the program. The world's figures come from the program itself, which writes them
@@ -19,9 +28,10 @@ its world seconds per real second are the speed and its longest world step is it
 between two frames times the speed, which is what the table then shows.
 
 Targets (exit status 1 when one does not hold for --program): with 3,000 ladybugs at 16x no world
-step longer than 0.1 s and at least 12 world seconds per real second; at most 40 draw calls per
-frame with 3,000 ladybugs; a paused program at most 2 % of a processor core with 20 ladybugs
-and at most 5 % with 3,000.
+step longer than 0.1 s and at least 12 world seconds per real second, and with --one-thread at
+least 1.3 times the world seconds per real second of one thread; at most 40 draw calls per frame
+with 3,000 ladybugs; a paused program at most 2 % of a processor core with 20 ladybugs and at
+most 5 % with 3,000.
 """
 
 import argparse
@@ -36,7 +46,7 @@ import time
 
 ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 sys.path.insert(0, os.path.join(ROOT, "tests", "e2e"))
-import run_program  # noqa: E402  (the e2e tests' virtual screen, console reader and program copy)
+import run_program  # noqa: E402  (the e2e tests' virtual screen, terminal, console reader and program copy)
 
 WIDTH, HEIGHT = 1920, 1080
 # Centres of the right column's buttons, 70 x 70 pictures, on a 1920 x 1080 screen.
@@ -47,13 +57,20 @@ SETTLE_SECONDS = 3.0
 CLOCK_TICKS = os.sysconf("SC_CLK_TCK")
 # The counters of bench/gl_calls.c, in their order in its file.
 COUNTERS = ("draw_calls", "frames", "most_draw_calls", "longest_frame_us", "frame_draw_calls")
+# The population of a program started without a file.
+START_LADYBUGS = 20
+POPULATION_FILE = "population.txt"
 
 TARGET_LONGEST_STEP = 0.1
 TARGET_WORLD_RATE = 12.0
 TARGET_DRAW_CALLS = 40
+# World seconds per real second at 16x with 3,000 ladybugs: every core against one thread.
+TARGET_THREADS_GAIN = 1.3
 # A paused program's share of a core, in %, by its ladybugs.
 TARGET_PAUSED_CORE = {20: 2.0, 3000: 5.0}
 PAUSED_LADYBUGS = sorted(TARGET_PAUSED_CORE)
+# The food of the paused program with 3,000 ladybugs, where it takes --food.
+PAUSED_FOOD = {3000: 500}
 
 
 def population_file(path, ladybugs, seed):
@@ -81,26 +98,65 @@ def cpu_ticks(pid):
     return int(fields[11]) + int(fields[12])
 
 
-class Run:
-    """One program started from a copy of its folder on a 1920 x 1080 virtual screen, with the
-    draw-call counter preloaded and its own figures asked for."""
+def takes_command_line(program):
+    """Whether the program reads options and a population file from its command line: such a
+    build answers --version without a display; one from before starts (and, without a display,
+    fails)."""
+    env = {k: v for k, v in os.environ.items() if k != "DISPLAY"}
+    try:
+        done = subprocess.run([program, "--version"], env=env, stdin=subprocess.DEVNULL, capture_output=True,
+                              text=True, timeout=30)
+    except subprocess.TimeoutExpired:
+        return False
+    return done.returncode == 0 and done.stdout.startswith("vivarium ")
 
-    def __init__(self, program, counter_library, folder):
-        run_program.WIDTH, run_program.HEIGHT = WIDTH, HEIGHT
-        self.screen = run_program.VirtualScreen()
+
+class Program:
+    """A program to measure: its label, its path and the options that it is started with."""
+
+    def __init__(self, label, path, options=()):
+        self.label, self.path, self.options = label, path, list(options)
+        self.command_line = takes_command_line(path)
+
+
+class Run:
+    """One program started from a copy of its folder on a 1920 x 1080 virtual screen, with a
+    terminal on its standard input (as from a shell), the draw-call counter preloaded and its own
+    figures asked for; `arguments` go on its command line."""
+
+    def __init__(self, program, counter_library, folder, arguments=()):
+        self.screen = run_program.VirtualScreen(width=WIDTH, height=HEIGHT)
         self.folder = folder
-        run_program.copy_program(program, folder)
-        self.counts_path = os.path.join(folder, "gl_calls.bin")
-        self.figures_path = os.path.join(folder, "frame_figures.txt")
-        env = dict(self.screen.env, LD_PRELOAD=counter_library, VIVARIUM_GL_CALLS=self.counts_path,
-                   VIVARIUM_FRAME_STATS=self.figures_path)
-        self.process = subprocess.Popen([os.path.join(folder, "vivarium")], cwd=folder, env=env,
-                                        stdin=subprocess.PIPE, stdout=subprocess.PIPE, stderr=subprocess.PIPE,
-                                        start_new_session=True)
-        self.out = run_program.Reader(self.process.stdout)
-        self.err = run_program.Reader(self.process.stderr)
-        run_program.wait_until(self.screen.find_window, "the program's window")
-        run_program.wait_until(lambda: self.counts()["frames"] > 10, "the first frames")
+        self.process = None
+        self.terminal = None
+        try:
+            run_program.copy_program(program, folder)
+            self.counts_path = os.path.join(folder, "gl_calls.bin")
+            self.figures_path = os.path.join(folder, "frame_figures.txt")
+            # As if started before: no first-start hint, and nothing written into the user's settings.
+            env = run_program.started_before(self.screen.env, folder)
+            env.update(LD_PRELOAD=counter_library, VIVARIUM_GL_CALLS=self.counts_path,
+                       VIVARIUM_FRAME_STATS=self.figures_path)
+            self.terminal, stdin = run_program.quiet_terminal()
+            try:
+                self.process = subprocess.Popen([os.path.join(folder, "vivarium")] + list(arguments), cwd=folder,
+                                                env=env, stdin=stdin, stdout=subprocess.PIPE,
+                                                stderr=subprocess.PIPE, start_new_session=True)
+            finally:
+                os.close(stdin)
+            self.out = run_program.Reader(self.process.stdout)
+            self.err = run_program.Reader(self.process.stderr)
+            run_program.wait_until(self.started_window, "the program's window")
+            run_program.wait_until(lambda: self.counts()["frames"] > 10, "the first frames")
+        except BaseException:
+            self.stop()
+            raise
+
+    def started_window(self):
+        if self.process.poll() is not None:
+            raise AssertionError("the program ended with status %d:\n%s" % (self.process.returncode,
+                                                                           self.err.text()))
+        return self.screen.find_window()
 
     def counts(self):
         try:
@@ -132,12 +188,14 @@ class Run:
         self.screen.xdotool("mousemove", point[0], point[1], "click", 1)
 
     def load(self, name):
+        """Loads a population file through the load button and the console, as a person would."""
         printed, complained = len(self.out.text()), len(self.err.text())
         self.click(LOAD_BUTTON)
         run_program.wait_until(lambda: self.out.text()[printed:].endswith(run_program.LOAD_PROMPT),
                                "the load prompt")
-        self.process.stdin.write((name + "\n").encode())
-        self.process.stdin.flush()
+        data = (name + "\n").encode()
+        while data:
+            data = data[os.write(self.terminal, data):]
         run_program.wait_until(lambda: self.screen.find_window(visible_only=True), "the window after loading")
         if "Could not" in self.err.text()[complained:]:
             raise AssertionError("the load failed: " + self.err.text()[complained:])
@@ -192,27 +250,41 @@ class Run:
         return program, server, frames
 
     def stop(self):
-        if self.process.poll() is None:
+        if self.process and self.process.poll() is None:
             self.screen.xdotool("key", "Escape", check=False)
             try:
                 self.process.wait(timeout=30)
             except subprocess.TimeoutExpired:
                 self.process.kill()
                 self.process.wait()
-        for pipe in (self.process.stdin, self.process.stdout, self.process.stderr):
-            try:
-                pipe.close()
-            except OSError:
-                pass
+        if self.process:
+            for pipe in (self.process.stdout, self.process.stderr):
+                try:
+                    pipe.close()
+                except OSError:
+                    pass
+        if self.terminal is not None:
+            os.close(self.terminal)
+            self.terminal = None
         self.screen.stop()
 
 
-def with_program(program, counter_library, action):
-    """What `action` returns for the program started from a fresh copy of its folder."""
+def with_program(program, counter_library, ladybugs, action, food=None):
+    """What `action` returns for the program started from a fresh copy of its folder with
+    `ladybugs` (a generated population unless the start's 20) and, where it takes --food, `food`."""
     folder = tempfile.mkdtemp(prefix="vivarium-window-")
     run = None
     try:
-        run = Run(program, counter_library, folder)
+        arguments = list(program.options)
+        if ladybugs != START_LADYBUGS:
+            population_file(os.path.join(folder, POPULATION_FILE), ladybugs, seed=ladybugs)
+            if program.command_line:
+                arguments.append(POPULATION_FILE)
+        if food is not None and program.command_line:
+            arguments += ["--food", str(food)]
+        run = Run(program.path, counter_library, folder, arguments)
+        if ladybugs != START_LADYBUGS and not program.command_line:
+            run.load(POPULATION_FILE)
         return action(run)
     finally:
         if run:
@@ -221,9 +293,7 @@ def with_program(program, counter_library, action):
 
 
 def loop_figures(run, ladybugs, seconds):
-    """The rows of a population of `ladybugs` loaded into the running program, at 1x and 16x."""
-    population_file(os.path.join(run.folder, "population.txt"), ladybugs, seed=ladybugs)
-    run.load("population.txt")
+    """The rows of the running program with `ladybugs`, at 1x and 16x."""
     rows = [(ladybugs, 1, run.measure(seconds, 1))]
     run.screen.xdotool("key", "--delay", 50, "space", "space", "space", "space")
     rows.append((ladybugs, 16, run.measure(seconds, 16)))
@@ -231,14 +301,6 @@ def loop_figures(run, ladybugs, seconds):
         if "ladybugs" in row and row["ladybugs"] != ladybugs:
             raise AssertionError("%d ladybugs after loading %d" % (row["ladybugs"], ladybugs))
     return rows
-
-
-def paused_figures(run, ladybugs, seconds):
-    """The paused program's figures with `ladybugs` (the start's 20, or a loaded population)."""
-    if ladybugs != 20:
-        population_file(os.path.join(run.folder, "population.txt"), ladybugs, seed=ladybugs)
-        run.load("population.txt")
-    return run.paused_core_shares(seconds)
 
 
 def table_header():
@@ -256,15 +318,26 @@ def table_rows(label, rows):
     return lines
 
 
+def world_rate(rows, ladybugs, speed=16):
+    return next((r["world_rate"] for n, s, r in rows if n == ladybugs and s == speed), None)
+
+
 def main():
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     parser.add_argument("--program", default=os.path.join(ROOT, "build", "vivarium"))
+    parser.add_argument("--one-thread", action="store_true",
+                        help="also measure --program started with --threads 1 (loop only)")
     parser.add_argument("--baseline", help="a second program to measure the same way, for comparison")
+    parser.add_argument("--other", action="append", default=[], metavar="LABEL=PROGRAM",
+                        help="a further program to measure the same way, under its label")
     parser.add_argument("--seconds", type=float, default=10.0)
     parser.add_argument("--ladybugs", default="20,200,1000,3000")
     args = parser.parse_args()
-    for program in filter(None, (args.program, args.baseline)):
-        if not os.access(program, os.X_OK):
+    others = [tuple(o.split("=", 1)) for o in args.other]
+    if any(len(o) != 2 for o in others):
+        sys.exit("window.py: --other takes LABEL=PROGRAM")
+    for program in [args.program, args.baseline] + [path for _, path in others]:
+        if program and not os.access(program, os.X_OK):
             sys.exit("window.py: no program at %s (build the project first)" % program)
     missing = [tool for tool in ("Xvfb", "xdotool", "cc") if not shutil.which(tool)]
     if missing:
@@ -276,46 +349,69 @@ def main():
     helper_folder = tempfile.mkdtemp(prefix="vivarium-window-tools-")
     try:
         counter_library = build_counter(helper_folder)
-        measured = [("this build", args.program)]
+        this = Program("this build", args.program)
+        measured = [this]
+        one_thread = None
+        if args.one_thread:
+            one_thread = Program("this build, 1 thread", args.program, ["--threads", "1"])
+            if not one_thread.command_line:
+                sys.exit("window.py: --one-thread needs a --program that takes --threads")
+            measured.append(one_thread)
         if args.baseline:
             baseline = os.path.join(helper_folder, "baseline")
             os.mkdir(baseline)
             run_program.copy_program(args.program, baseline)
             shutil.copy2(args.baseline, os.path.join(baseline, "vivarium"))
-            measured.append(("baseline", os.path.join(baseline, "vivarium")))
-        # The programs take turns, so that both meet much the same load from other work.
-        rows = {label: [] for label, _ in measured}
+            measured.append(Program("baseline", os.path.join(baseline, "vivarium")))
+        measured += [Program(label, path) for label, path in others]
+        # The programs take turns, so that all meet much the same load from other work.
+        rows = {program.label: [] for program in measured}
         for ladybugs in ladybug_counts:
-            for label, program in measured:
-                rows[label] += with_program(program, counter_library,
-                                            lambda run: loop_figures(run, ladybugs, args.seconds))
-                print("  %s: %d ladybugs measured" % (label, ladybugs), file=sys.stderr)
-        paused = {label: [(ladybugs, with_program(program, counter_library,
-                                                  lambda run: paused_figures(run, ladybugs, args.seconds)))
-                          for ladybugs in PAUSED_LADYBUGS]
-                  for label, program in measured}
-        results = [(label, (rows[label], paused[label])) for label, _ in measured]
+            for program in measured:
+                rows[program.label] += with_program(program, counter_library, ladybugs,
+                                                    lambda run: loop_figures(run, ladybugs, args.seconds))
+                print("  %s: %d ladybugs measured" % (program.label, ladybugs), file=sys.stderr)
+        # One thread or all: the world stands still while paused.
+        resting = [program for program in measured if program is not one_thread]
+        paused = {program.label: [] for program in resting}
+        for ladybugs in PAUSED_LADYBUGS:
+            for program in resting:
+                food = PAUSED_FOOD.get(ladybugs)
+                shares = with_program(program, counter_library, ladybugs,
+                                      lambda run: run.paused_core_shares(args.seconds), food=food)
+                paused[program.label].append((ladybugs, food if food and program.command_line else 5, shares))
+                print("  %s: paused with %d ladybugs measured" % (program.label, ladybugs), file=sys.stderr)
     finally:
         shutil.rmtree(helper_folder, True)
 
     lines = ["Load average of the machine at the start and the end: %.1f, %.1f" % (load_at_start, os.getloadavg()[0]),
              ""] + table_header()
-    for label, (rows, _) in results:
-        lines += table_rows(label, rows)
+    for program in measured:
+        lines += table_rows(program.label, rows[program.label])
     lines.append("")
-    lines.append("| program | ladybugs | paused: frames / s | the program's share of a core | its X server's |")
-    lines.append("| --- | ---: | ---: | ---: | ---: |")
-    for label, (_, paused_rows) in results:
-        for ladybugs, (program, server, frames) in paused_rows:
-            lines.append("| %s | %d | %.1f | %.1f %% | %.1f %% |" % (label, ladybugs, frames, program, server))
-    if any(r["inferred"] for _, (rows, _) in results for _, _, r in rows):
+    lines.append("| program | ladybugs | food | paused: frames / s | the program's share of a core | its X server's |")
+    lines.append("| --- | ---: | ---: | ---: | ---: | ---: |")
+    for program in resting:
+        for ladybugs, food, (share, server, frames) in paused[program.label]:
+            lines.append("| %s | %d | %d | %.1f | %.1f %% | %.1f %% |" % (program.label, ladybugs, food, frames,
+                                                                         share, server))
+    if any(r["inferred"] for program in measured for _, _, r in rows[program.label]):
         lines.append("")
         lines.append("\\* inferred: the program steps the world by a turn's whole real time times the speed.")
+    ratios = []
+    for ladybugs in ladybug_counts:
+        ours = world_rate(rows[this.label], ladybugs)
+        for program in measured[1:]:
+            theirs = world_rate(rows[program.label], ladybugs)
+            if ours and theirs:
+                ratios.append("| %s | %d | %.2f |" % (program.label, ladybugs, ours / theirs))
+    if ratios:
+        lines += ["", "| world s / real s at 16x of this build against | ladybugs | ratio |", "| --- | ---: | ---: |"]
+        lines += ratios
     print("\n".join(lines))
 
-    rows, paused_rows = results[0][1]
     failures = []
-    for ladybugs, speed, r in rows:
+    for ladybugs, speed, r in rows[this.label]:
         if ladybugs == 3000 and speed == 16:
             if r["longest_step"] > TARGET_LONGEST_STEP + 1e-6:
                 failures.append("a world step of %.3f s at 16x with 3,000 ladybugs" % r["longest_step"])
@@ -323,9 +419,14 @@ def main():
                 failures.append("%.2f world s per real s at 16x with 3,000 ladybugs" % r["world_rate"])
         if ladybugs == 3000 and r["draw_calls"] > TARGET_DRAW_CALLS:
             failures.append("%.1f draw calls per frame with 3,000 ladybugs" % r["draw_calls"])
-    for ladybugs, (paused, _, _) in paused_rows:
-        if paused > TARGET_PAUSED_CORE[ladybugs]:
-            failures.append("a paused program with %d ladybugs uses %.1f %% of a core" % (ladybugs, paused))
+    if one_thread and 3000 in ladybug_counts:
+        gain = world_rate(rows[this.label], 3000) / world_rate(rows[one_thread.label], 3000)
+        if gain < TARGET_THREADS_GAIN:
+            failures.append("every core gives %.2f times one thread's world s per real s at 16x with 3,000 "
+                            "ladybugs" % gain)
+    for ladybugs, _, (share, _, _) in paused[this.label]:
+        if share > TARGET_PAUSED_CORE[ladybugs]:
+            failures.append("a paused program with %d ladybugs uses %.1f %% of a core" % (ladybugs, share))
     for failure in failures:
         print("target missed: " + failure, file=sys.stderr)
     sys.exit(1 if failures else 0)
