@@ -46,7 +46,7 @@ import time
 
 ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 sys.path.insert(0, os.path.join(ROOT, "tests", "e2e"))
-import run_program  # noqa: E402  (the e2e tests' virtual screen, terminal, console reader and program copy)
+import harness  # noqa: E402  (the end-to-end tests' virtual screen, terminal, console reader and program copy)
 
 WIDTH, HEIGHT = 1920, 1080
 # Centres of the right column's buttons, 70 x 70 pictures, on a 1920 x 1080 screen.
@@ -125,29 +125,29 @@ class Run:
     figures asked for; `arguments` go on its command line."""
 
     def __init__(self, program, counter_library, folder, arguments=()):
-        self.screen = run_program.VirtualScreen(width=WIDTH, height=HEIGHT)
+        self.screen = harness.VirtualScreen(width=WIDTH, height=HEIGHT)
         self.folder = folder
         self.process = None
         self.terminal = None
         try:
-            run_program.copy_program(program, folder)
+            harness.copy_program(program, folder)
             self.counts_path = os.path.join(folder, "gl_calls.bin")
             self.figures_path = os.path.join(folder, "frame_figures.txt")
             # As if started before: no first-start hint, and nothing written into the user's settings.
-            env = run_program.started_before(self.screen.env, folder)
+            env = harness.started_before(self.screen.env, folder)
             env.update(LD_PRELOAD=counter_library, VIVARIUM_GL_CALLS=self.counts_path,
                        VIVARIUM_FRAME_STATS=self.figures_path)
-            self.terminal, stdin = run_program.quiet_terminal()
+            self.terminal, stdin = harness.quiet_terminal()
             try:
                 self.process = subprocess.Popen([os.path.join(folder, "vivarium")] + list(arguments), cwd=folder,
                                                 env=env, stdin=stdin, stdout=subprocess.PIPE,
                                                 stderr=subprocess.PIPE, start_new_session=True)
             finally:
                 os.close(stdin)
-            self.out = run_program.Reader(self.process.stdout)
-            self.err = run_program.Reader(self.process.stderr)
-            run_program.wait_until(self.started_window, "the program's window")
-            run_program.wait_until(lambda: self.counts()["frames"] > 10, "the first frames")
+            self.out = harness.Reader(self.process.stdout)
+            self.err = harness.Reader(self.process.stderr)
+            harness.wait_until(self.started_window, "the program's window")
+            harness.wait_until(lambda: self.counts()["frames"] > 10, "the first frames")
         except BaseException:
             self.stop()
             raise
@@ -191,12 +191,12 @@ class Run:
         """Loads a population file through the load button and the console, as a person would."""
         printed, complained = len(self.out.text()), len(self.err.text())
         self.click(LOAD_BUTTON)
-        run_program.wait_until(lambda: self.out.text()[printed:].endswith(run_program.LOAD_PROMPT),
+        harness.wait_until(lambda: self.out.text()[printed:].endswith(harness.LOAD_PROMPT),
                                "the load prompt")
         data = (name + "\n").encode()
         while data:
             data = data[os.write(self.terminal, data):]
-        run_program.wait_until(lambda: self.screen.find_window(visible_only=True), "the window after loading")
+        harness.wait_until(lambda: self.screen.find_window(visible_only=True), "the window after loading")
         if "Could not" in self.err.text()[complained:]:
             raise AssertionError("the load failed: " + self.err.text()[complained:])
 
@@ -360,7 +360,7 @@ def main():
         if args.baseline:
             baseline = os.path.join(helper_folder, "baseline")
             os.mkdir(baseline)
-            run_program.copy_program(args.program, baseline)
+            harness.copy_program(args.program, baseline)
             shutil.copy2(args.baseline, os.path.join(baseline, "vivarium"))
             measured.append(Program("baseline", os.path.join(baseline, "vivarium")))
         measured += [Program(label, path) for label, path in others]
