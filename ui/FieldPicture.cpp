@@ -16,7 +16,7 @@ bool sameView(const sf::View& a, const sf::View& b)
 void FieldPicture::draw(sf::RenderTarget& target, const std::string& key, const Painter& paint)
 {
     const sf::Vector2u size = target.getSize();
-    if (stale || paintedOn != &target || picture.getSize() != size || key != paintedKey
+    if (stale || paintedOn != &target || !picture || picture->getSize() != size || key != paintedKey
         || !sameView(target.getView(), paintedView)) {
         paint(target);
         ++painted;
@@ -31,24 +31,27 @@ void FieldPicture::draw(sf::RenderTarget& target, const std::string& key, const 
     // every channel written as it was copied, with no blending.
     const sf::View targetView = target.getView();
     target.setView(sf::View(sf::FloatRect(0.0f, 0.0f, static_cast<float>(size.x), static_cast<float>(size.y))));
-    target.draw(sf::Sprite(picture), sf::BlendNone);
+    target.draw(sf::Sprite(*picture), sf::BlendNone);
     target.setView(targetView);
 }
 
 bool FieldPicture::copy(sf::RenderTarget& target)
 {
-    const sf::Vector2u size = target.getSize();
-    if (picture.getSize() != size && !picture.create(size.x, size.y))
+    const auto* window = dynamic_cast<sf::RenderWindow*>(&target);
+    auto* texture = dynamic_cast<sf::RenderTexture*>(&target);
+    if (!window && !texture)
         return false;
-    if (auto* window = dynamic_cast<sf::RenderWindow*>(&target)) {
+    if (!picture)
+        picture = std::make_unique<sf::Texture>();
+    const sf::Vector2u size = target.getSize();
+    if (picture->getSize() != size && !picture->create(size.x, size.y))
+        return false;
+    if (window) {
         // The back buffer, which holds the frame drawn so far.
-        picture.update(*window);
+        picture->update(*window);
         return true;
     }
-    if (auto* texture = dynamic_cast<sf::RenderTexture*>(&target)) {
-        texture->display();
-        picture.update(texture->getTexture());
-        return true;
-    }
-    return false;
+    texture->display();
+    picture->update(texture->getTexture());
+    return true;
 }

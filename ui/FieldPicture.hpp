@@ -6,6 +6,7 @@
 
 #include <cstddef>
 #include <functional>
+#include <memory>
 #include <string>
 
 /// A picture of what a frame starts with (the field, the status text and the target lines of a
@@ -34,7 +35,9 @@ private:
     /// Copies what `target` shows into `picture`; false when it cannot.
     bool copy(sf::RenderTarget& target);
 
-    sf::Texture picture;
+    /// Made at the first copy: a texture takes the graphics library's shared context, which a
+    /// world without a window never needs.
+    std::unique_ptr<sf::Texture> picture;
     bool stale = true;
     const sf::RenderTarget* paintedOn = nullptr;
     std::string paintedKey;
