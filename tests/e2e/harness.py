@@ -626,9 +626,10 @@ class ProgramCase(unittest.TestCase):
                 return shot
             previous = shot
 
-    def pause_with_a_lone_ladybug(self, keep_clear, attempts=5):
+    def pause_with_a_lone_ladybug(self, keep_clear, attempts=20):
         """Pauses the world at a moment when a ladybug stands alone (`find_ladybug`), letting it run
-        on a little between tries; the steady screenshot and that ladybug's middle."""
+        on for a second of its own between tries (a slow build moves it less in a second of the
+        clock); the steady screenshot and that ladybug's middle."""
         for attempt in range(attempts):
             self.pause()
             shot = self.steady_shot()
@@ -638,7 +639,8 @@ class ProgramCase(unittest.TestCase):
                 if attempt == attempts - 1:
                     raise
                 self.program.click("pause")
-                time.sleep(0.5)
+                wait_until(lambda: self.screen.shot().region(FIELD) != shot.region(FIELD), "the world to move on")
+                time.sleep(1.0)
 
     def find_ladybug(self, shot, keep_clear):
         """The middle of the red of a ladybug that stands at least 40 px from the toolbar, from
