@@ -141,6 +141,18 @@ class ProgramTest(ProgramCase):
         self.assertEqual(between.region(ELITISM_LINE), before.region(ELITISM_LINE))
         self.assertEqual(between.region(COUNT_LINES), before.region(COUNT_LINES))
 
+        # The rate shown is the rate: ten Ups from 5 % read as 6 % typed into the settings panel
+        # (R) after ten Downs have brought the line back to 5 %.
+        self.program.keys(*["Down"] * 10)
+        wait_until(lambda: self.screen.shot().region(MUTATION_LINE) == before.region(MUTATION_LINE),
+                   "ten Downs to bring the mutation rate back to 5 %")
+        self.program.keys("r")
+        self.screen.xdotool("type", "6")
+        self.program.keys("Return", "r")
+        wait_until(lambda: self.screen.shot().region(MUTATION_LINE) == between.region(MUTATION_LINE),
+                   "6 % typed into the settings panel to read as ten Ups from 5 %")
+        between = self.screen.shot()
+
         self.program.keys("Right")
         wait_until(lambda: self.screen.shot().region(ELITISM_LINE) != between.region(ELITISM_LINE),
                    "the elitism rate to change")
