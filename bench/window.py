@@ -258,14 +258,10 @@ class Run:
                 self.process.kill()
                 self.process.wait()
         if self.process:
-            for pipe in (self.process.stdout, self.process.stderr):
-                try:
-                    pipe.close()
-                except OSError:
-                    pass
-        if self.terminal is not None:
+            harness.close_streams(self.process, self.terminal)
+        elif self.terminal is not None:
             os.close(self.terminal)
-            self.terminal = None
+        self.terminal = None
         self.screen.stop()
 
 

@@ -108,6 +108,21 @@ protected:
 
     std::size_t paintings() const { return world.pausedField.paintings(); }
 
+    /// How many of the window's pixels differ between frames drawn on it without the picture and
+    /// with it (painted, then put back twice: both of the window's buffers hold a frame put back).
+    long pixelsTheWindowsPictureChanges()
+    {
+        world.keepPausedPicture = false;
+        world.drawFrame();
+        world.drawFrame();
+        const sf::Image without = captureWindow(*world.window);
+        world.keepPausedPicture = true;
+        world.drawFrame();
+        world.drawFrame();
+        world.drawFrame();
+        return differingPixels(captureWindow(*world.window), without);
+    }
+
     TempFolder folder;
     sf::RenderTexture kept;
     sf::RenderTexture direct;
@@ -145,17 +160,7 @@ TEST_F(PausedFrameDisplay, APauseIsPaintedOnceAndItsRestingFramesPutThePictureOn
 TEST_F(PausedFrameDisplay, TheWindowShowsTheSamePixelsWithThePictureAsWithout)
 {
     pause();
-    world.keepPausedPicture = false;
-    world.drawFrame();
-    world.drawFrame();
-    const sf::Image without = captureWindow(*world.window);
-    // Painted, then put back twice: both of the window's buffers hold a frame put back.
-    world.keepPausedPicture = true;
-    world.drawFrame();
-    world.drawFrame();
-    world.drawFrame();
-    const sf::Image with = captureWindow(*world.window);
-    EXPECT_EQ(differingPixels(with, without), 0);
+    EXPECT_EQ(pixelsTheWindowsPictureChanges(), 0);
     EXPECT_EQ(paintings(), 1u);
 }
 
@@ -172,16 +177,7 @@ TEST_F(PausedFrameDisplay, AResizedWindowIsPaintedAnewInItsSizeAndItsFirstView)
     if (world.window->getSize() != sf::Vector2u(1280, 720))
         GTEST_SKIP() << "the screen's window manager kept the window's size";
     const std::size_t before = paintings();
-    world.keepPausedPicture = false;
-    world.drawFrame();
-    world.drawFrame();
-    const sf::Image without = captureWindow(*world.window);
-    // Painted, then put back twice: both of the window's buffers hold a frame put back.
-    world.keepPausedPicture = true;
-    world.drawFrame();
-    world.drawFrame();
-    world.drawFrame();
-    EXPECT_EQ(differingPixels(captureWindow(*world.window), without), 0);
+    EXPECT_EQ(pixelsTheWindowsPictureChanges(), 0);
     EXPECT_EQ(paintings(), before + 1);
 }
 

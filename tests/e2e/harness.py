@@ -537,14 +537,20 @@ class RunningProgram:
                 self.process.wait(timeout=30)
             except subprocess.TimeoutExpired:
                 self.kill()
-        for pipe in (self.process.stdout, self.process.stderr):
-            try:
-                pipe.close()
-            except OSError:
-                pass
-        if self.terminal is not None:
-            os.close(self.terminal)
-            self.terminal = None
+        close_streams(self.process, self.terminal)
+        self.terminal = None
+
+
+def close_streams(process, terminal):
+    """Closes the pipes of a program's standard output and error, and the test's side of its
+    terminal when it has one."""
+    for pipe in (process.stdout, process.stderr):
+        try:
+            pipe.close()
+        except OSError:
+            pass
+    if terminal is not None:
+        os.close(terminal)
 
 
 def on_screen(width, height):
