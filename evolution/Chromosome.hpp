@@ -14,7 +14,8 @@ public:
     virtual ~Chromosome() = default;
 
     std::vector<double> genes;
-    /// Never below 0 while the system runs.
+    /// The score of its genes in the generation under way. Under the rule that floors it only at
+    /// breeding (`--fitness-floor end`) it may be below 0, which the roulette counts as 0.
     double fitness = 0.0;
 
     /// A new random gene: one of the 200 values −10.0, −9.9, …, 9.9 (one draw of `random`).

@@ -125,7 +125,8 @@ Chromosome* GeneticAlgorithm::rouletteSelect()
     // The first position whose running sum reaches x: chromosomes of fitness 0 share the sum of
     // the one before them and so are passed over, unless they stand first and x is 0.
     const auto found = std::lower_bound(cumulativeFitness.begin(), cumulativeFitness.end(), x);
-    // The search can only run off the end when some fitness broke its rule of 0 or more.
+    // The sums never fall, a negative fitness adding 0, and x is at most the last of them, so the
+    // search ends inside the wheel; the bound is a guard only.
     const std::size_t position = std::min(
         static_cast<std::size_t>(found - cumulativeFitness.begin()), cumulativeFitness.size() - 1);
     return (*population)[position];

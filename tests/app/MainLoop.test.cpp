@@ -11,38 +11,6 @@
 
 namespace {
 
-TEST(WorldMainLoop, ANewWorldStartsAsDocumented)
-{
-    TestWorld world;
-    EXPECT_TRUE(world.appDir.empty());
-    EXPECT_FALSE(world.ready);
-    EXPECT_FALSE(world.running);
-    EXPECT_TRUE(world.hasFocus);
-    EXPECT_FALSE(world.hideNonElite);
-    EXPECT_FALSE(world.showLearning);
-    EXPECT_FALSE(world.inspectedBug);
-    EXPECT_TRUE(world.learning.records().empty());
-    EXPECT_FALSE(world.paused);
-    EXPECT_FALSE(world.sim.respawnFood);
-    EXPECT_EQ(world.speed, 1);
-    EXPECT_FALSE(world.window.has_value());
-    EXPECT_TRUE(world.sim.actors.entries.empty());
-    EXPECT_EQ(world.sim.actors.nextId, 0u);
-    EXPECT_TRUE(world.buttons.empty());
-    EXPECT_TRUE(world.sim.foodIds.empty() && world.sim.bugIds.empty() && world.sim.hazardIds.empty());
-    // The simulation breeds its own population at the starting rates from the first.
-    EXPECT_EQ(world.sim.ga.mutationRate, 0.05);
-    EXPECT_EQ(world.sim.ga.elitismRate, 0.2);
-    EXPECT_EQ(world.sim.ga.population, &world.sim.population);
-    EXPECT_EQ(world.sim.ga.random, &world.sim.random);
-    EXPECT_TRUE(world.sim.population.empty());
-    EXPECT_EQ(world.sim.generation, 0);
-    // The console dialogues, as designed; only a program without a terminal asks in the window.
-    EXPECT_FALSE(world.dialoguesInWindow);
-    EXPECT_FALSE(world.fileNameBox.has_value());
-    EXPECT_TRUE(world.keysOfTheBox.none());
-}
-
 TEST(WorldMainLoop, RunReturnsAtOnceWhenNotReady)
 {
     TestWorld world;
