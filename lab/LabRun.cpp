@@ -8,9 +8,7 @@
 
 #include <unistd.h>
 
-#include <atomic>
 #include <cerrno>
-#include <csignal>
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
@@ -26,10 +24,6 @@
 namespace fs = std::filesystem;
 
 namespace {
-// Lock-free, so that the signal handler may set it; read by the runs on every thread.
-std::atomic<bool> stopRequested{false};
-static_assert(std::atomic<bool>::is_always_lock_free);
-
 constexpr const char* programName = "vivarium-lab";
 
 std::string errorLine(const std::string& what, const std::string& path, const std::string& reason)
@@ -90,21 +84,6 @@ LabRun::LabRun(LabOptions options)
 {
 }
 
-void LabRun::requestStop()
-{
-    stopRequested = true;
-}
-
-bool LabRun::stopAsked()
-{
-    return stopRequested;
-}
-
-void LabRun::clearStop()
-{
-    stopRequested = false;
-}
-
 Rules LabRun::rulesOf(const LabOptions& options)
 {
     return {options.mutation, options.elitism, options.receptors, options.hazardRules};
@@ -123,9 +102,6 @@ void LabRun::populate(Simulation& world, const LabOptions& options)
 int LabRun::run(std::ostream& out, std::ostream& err, bool showProgress)
 {
     finished.clear();
-    // A run on its own forgets a request that stopped an earlier one; a run of a sweep keeps it.
-    if (!halt)
-        clearStop();
 
     // Every input and output is checked before the run, which may be long, begins.
     if (!options.save.empty()) {
@@ -196,7 +172,7 @@ int LabRun::run(std::ostream& out, std::ostream& err, bool showProgress)
     const int first = world.generation;
     ProgressBar progress(err, options.generations, showProgress);
     progress.show(0, true);
-    const auto stopping = [this]() { return stopRequested || (halt && *halt); };
+    const auto stopping = [this]() { return stop.asked() || (halt && halt->asked()); };
     while (world.generation < last && !stopping()) {
         const StepReport& step = world.step(options.dt);
         if (step.generationEnd) {

@@ -2,8 +2,8 @@
 
 #include "simulation/GenerationRecord.hpp"
 #include "lab/LabOptions.hpp"
+#include "lab/StopRequest.hpp"
 
-#include <atomic>
 #include <functional>
 #include <iosfwd>
 #include <vector>
@@ -35,14 +35,9 @@ public:
     /// the progress bar when `showProgress`, to `err`. Returns the exit status.
     int run(std::ostream& out, std::ostream& err, bool showProgress);
 
-    /// Asks every run under way to stop after its current step; safe in a signal handler.
-    static void requestStop();
-
-    /// Whether a stop has been asked for since `clearStop`.
-    static bool stopAsked();
-
-    /// Forgets an earlier request to stop, before runs begin.
-    static void clearStop();
+    /// Asks this run, and no other, to stop after its current step; from any thread. Ctrl-C
+    /// (`StopRequest::askAll`) stops it too once it has been made.
+    void requestStop() { stop.ask(); }
 
     /// The generations that ran, in order.
     const std::vector<GenerationRecord>& records() const { return finished; }
@@ -51,9 +46,9 @@ public:
     /// the run's output stream; a run of a sweep does neither.
     bool checkpoints = true;
 
-    /// A flag that, once set, stops the run after its current step as a request does; none by
-    /// default. Not owned.
-    const std::atomic<bool>* halt = nullptr;
+    /// A request, such as its sweep's, that once asked stops the run after its current step as
+    /// its own does; none by default. Not owned.
+    const StopRequest* halt = nullptr;
 
     /// Has `listener` called with each generation's record as the generation ends.
     void onGeneration(std::function<void(const GenerationRecord&)> listener) { generationListener = std::move(listener); }
@@ -62,4 +57,5 @@ private:
     LabOptions options;
     std::vector<GenerationRecord> finished;
     std::function<void(const GenerationRecord&)> generationListener;
+    StopRequest stop;
 };

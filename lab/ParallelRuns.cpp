@@ -1,6 +1,7 @@
 #include "lab/ParallelRuns.hpp"
 
 #include "lab/LabRun.hpp"
+#include "lab/StopRequest.hpp"
 
 #include <atomic>
 #include <cassert>
@@ -20,7 +21,6 @@ ParallelRuns::Outcome ParallelRuns::run(const std::vector<LabOptions>& runs, int
     const std::function<void(long long)>& finished)
 {
     assert(jobs >= 1);
-    LabRun::clearStop();
     Outcome outcome;
     outcome.records.resize(runs.size());
     outcome.complete.assign(runs.size(), false);
@@ -30,19 +30,19 @@ ParallelRuns::Outcome ParallelRuns::run(const std::vector<LabOptions>& runs, int
     std::condition_variable changed;
     std::atomic<std::size_t> next{0};
     std::atomic<long long> generations{0};
-    // Set by the first failure: the other runs would most likely fail alike.
-    std::atomic<bool> halt{false};
+    // Asked by Ctrl-C, or by the first failure: the other runs would most likely fail alike.
+    StopRequest stop;
     std::size_t running = 0;
     // What the runs said, passed on by the calling thread in the order the runs ended.
     std::string said;
 
     const auto work = [&]() {
         for (std::size_t i = next++; i < runs.size(); i = next++) {
-            if (halt || LabRun::stopAsked())
+            if (stop.asked())
                 break;
             LabRun lab(runs[i]);
             lab.checkpoints = false;
-            lab.halt = &halt;
+            lab.halt = &stop;
             // Each run writes only its own records; the count is shared.
             std::vector<GenerationRecord>& records = outcome.records[i];
             lab.onGeneration([&](const GenerationRecord& record) {
@@ -66,7 +66,7 @@ ParallelRuns::Outcome ParallelRuns::run(const std::vector<LabOptions>& runs, int
                     outcome.status = status;
                     said += errors.str();
                 }
-                halt = true;
+                stop.ask();
             }
             changed.notify_all();
         }
@@ -103,7 +103,8 @@ ParallelRuns::Outcome ParallelRuns::run(const std::vector<LabOptions>& runs, int
     err << said << std::flush;
     if (const long long now = generations; now != told)
         finished(now);
-    if (LabRun::stopAsked() && outcome.status == LabRun::done) {
+    // A failure has set a status of its own; what is left is Ctrl-C.
+    if (stop.asked() && outcome.status == LabRun::done) {
         for (const bool complete : outcome.complete) {
             if (!complete)
                 outcome.status = LabRun::interrupted;

@@ -1,5 +1,6 @@
 #include "lab/LabOptions.hpp"
 #include "lab/LabRun.hpp"
+#include "lab/StopRequest.hpp"
 #include "lab/Sweep.hpp"
 
 #include <unistd.h>
@@ -12,7 +13,7 @@
 namespace {
 void stopOnSignal(int)
 {
-    LabRun::requestStop();
+    StopRequest::askAll();
 }
 }
 

@@ -13,9 +13,11 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <future>
 #include <iostream>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -342,6 +344,66 @@ TEST_F(LabProgram, SaysHowToUseIt)
 {
     EXPECT_EQ(launch("--help"), 0);
     EXPECT_EQ(out.rfind("Usage: vivarium-lab", 0), 0u) << out;
+}
+
+// Ctrl-C in the middle of a run, and a second run started and run to its end before the first
+// takes its next step: the second starts afresh, and the first must still stop.
+TEST_F(LabRunTest, ARunStoppedByCtrlCStaysStoppedWhenAnotherRunStartsAfterIt)
+{
+    LabRun first(options(3));
+    int laterStatus = -1;
+    std::size_t laterGenerations = 0;
+    first.onGeneration([&](const GenerationRecord& record) {
+        if (record.generation != 0)
+            return;
+        StopRequest::askAll();
+        LabRun later(options(2, 7));
+        std::ostringstream ignored;
+        laterStatus = later.run(ignored, ignored, false);
+        laterGenerations = later.records().size();
+    });
+    std::ostringstream output;
+    std::ostringstream errors;
+    EXPECT_EQ(first.run(output, errors, false), LabRun::interrupted);
+    EXPECT_EQ(first.records().size(), 1u);
+    EXPECT_EQ(errors.str(), "vivarium-lab: stopped after 1 of 3 generations\n");
+    EXPECT_EQ(laterStatus, LabRun::done);
+    EXPECT_EQ(laterGenerations, 2u);
+}
+
+// Two runs on two threads; the first is asked to stop while both are under way (each waits in its
+// first generation's end until it has been), and only the first stops.
+TEST_F(LabRunTest, ARunAskedToStopLeavesTheRunBesideItGoingToItsEnd)
+{
+    LabRun stopped(options(3));
+    LabRun beside(options(3, 7));
+    std::promise<void> stoppedBegan;
+    std::promise<void> stopAsked;
+    const std::shared_future<void> stopWasAsked = stopAsked.get_future().share();
+    stopped.onGeneration([&](const GenerationRecord& record) {
+        if (record.generation == 0) {
+            stoppedBegan.set_value();
+            stopWasAsked.wait();
+        }
+    });
+    beside.onGeneration([&](const GenerationRecord& record) {
+        if (record.generation == 0)
+            stopWasAsked.wait();
+    });
+    int statuses[2] = {-1, -1};
+    std::ostringstream ignored[2];
+    std::thread first([&] { statuses[0] = stopped.run(ignored[0], ignored[0], false); });
+    std::thread second([&] { statuses[1] = beside.run(ignored[1], ignored[1], false); });
+    stoppedBegan.get_future().wait();
+    stopped.requestStop();
+    stopAsked.set_value();
+    first.join();
+    second.join();
+
+    EXPECT_EQ(statuses[0], LabRun::interrupted);
+    EXPECT_EQ(stopped.records().size(), 1u);
+    EXPECT_EQ(statuses[1], LabRun::done) << ignored[1].str();
+    EXPECT_EQ(beside.records().size(), 3u);
 }
 
 // The options' refusals are LabOptions's table, the run's LabRunRefused's; here one of each, and
