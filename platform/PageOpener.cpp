@@ -2,43 +2,28 @@
 
 #include <cerrno>
 #include <cstring>
-#include <fcntl.h>
+#include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+extern char** environ;
+
 namespace {
 constexpr const char* opener = "xdg-open";
-constexpr int openerMissing = 127;
 }
 
 Result<> PageOpener::open(const std::string& address)
 {
-    // The child tells whether the opener started through a pipe that a successful exec closes:
-    // the parent reads end of file then, and the exec's errno otherwise.
-    int pipeEnds[2];
-    if (pipe2(pipeEnds, O_CLOEXEC) < 0)
-        return Result<>::failure(std::string("no pipe to start ") + opener + ": " + std::strerror(errno));
-    const pid_t child = fork();
-    if (child == 0) {
-        execlp(opener, opener, address.c_str(), static_cast<char*>(nullptr));
-        const int error = errno;
-        while (write(pipeEnds[1], &error, sizeof error) < 0 && errno == EINTR) {
-        }
-        _exit(openerMissing);
-    }
-    close(pipeEnds[1]);
-    int error = 0;
-    ssize_t got = 0;
-    while (child > 0 && (got = read(pipeEnds[0], &error, sizeof error)) < 0 && errno == EINTR) {
-    }
-    close(pipeEnds[0]);
-    if (child < 0)
-        return Result<>::failure(std::string(opener) + " could not be started");
-    if (got != 0) {
-        while (waitpid(child, nullptr, 0) < 0 && errno == EINTR) {
-        }
+    // Spawned rather than forked: the world step's threads may be running, and a forked copy of a
+    // threaded process may only call what is safe after fork until it execs. The C library tells
+    // whether the opener started (found and executable); it does not wait for it to end.
+    std::string program = opener;
+    std::string page = address;
+    char* const arguments[] = {program.data(), page.data(), nullptr};
+    pid_t child = 0;
+    const int error = posix_spawnp(&child, opener, nullptr, nullptr, arguments, environ);
+    if (error != 0)
         return Result<>::failure(std::string(opener) + " could not be started: " + std::strerror(error));
-    }
     children.push_back(child);
     return {};
 }

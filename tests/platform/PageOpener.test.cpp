@@ -12,6 +12,7 @@
 #include <optional>
 #include <string>
 #include <thread>
+#include <utility>
 
 namespace {
 
@@ -58,11 +59,48 @@ TEST_F(PageOpenerTest, AnOpenerThatFailsIsCountedOnceAndOneThatSucceedsNot)
     EXPECT_EQ(pages.running(), 0u);
 }
 
-TEST_F(PageOpenerTest, WithoutAnOpenerNothingStarts)
+// The stand-in opener writes the address it was given once the test lets it end: opening must
+// return while the opener still runs, and hand it the address as one argument.
+TEST_F(PageOpenerTest, TheOpenerIsGivenTheAddressAndNotWaitedFor)
 {
+    const fs::path go = folder.path / "go";
+    const fs::path asked = folder.path / "asked";
+    const fs::path opener = folder.path / "xdg-open";
+    // Ten seconds at the most, so that an opener that was waited for still ends, too late.
+    std::ofstream(opener) << "#!/bin/sh\ni=0\n"
+                          << "while [ ! -e '" << go.string() << "' ] && [ $i -lt 1000 ]; do /bin/sleep 0.01; i=$((i+1)); done\n"
+                          << "printf '%s\\n' \"$1\" > '" << asked.string() << "'\n";
+    fs::permissions(opener, fs::perms::owner_all);
+
     PageOpener pages;
-    EXPECT_FALSE(pages.open("/app/help.html").ok());
-    EXPECT_EQ(pages.running(), 0u);
+    ASSERT_TRUE(pages.open("/app/the help.html").ok());
+    EXPECT_FALSE(fs::exists(asked)) << "opening waited for the opener to end";
+    EXPECT_EQ(pages.failures(), 0);
+    EXPECT_EQ(pages.running(), 1u);
+
+    std::ofstream(go.string()).put('\n');
+    EXPECT_EQ(failuresOnceEnded(pages), 0);
+    EXPECT_EQ(TempFolder::contentsOf(asked.string()), "/app/the help.html\n");
+}
+
+// An opener that is missing, or there but not a program, cannot start: opening fails, says why,
+// and leaves nothing to look after.
+TEST_F(PageOpenerTest, AnOpenerThatCannotStartFailsAndSaysWhy)
+{
+    const fs::path opener = folder.path / "xdg-open";
+    const std::pair<bool, std::string> cases[] = {{false, "No such file or directory"}, {true, "Permission denied"}};
+    for (const auto& [present, why] : cases) {
+        if (present) {
+            std::ofstream(opener) << "#!/bin/sh\nexit 0\n";
+            fs::permissions(opener, fs::perms::owner_read | fs::perms::owner_write);
+        }
+        PageOpener pages;
+        const Result<> opened = pages.open("/app/help.html");
+        ASSERT_FALSE(opened.ok()) << why;
+        EXPECT_EQ(opened.error(), "xdg-open could not be started: " + why);
+        EXPECT_EQ(pages.running(), 0u);
+        EXPECT_EQ(pages.failures(), 0);
+    }
 }
 
 }
