@@ -117,6 +117,9 @@ protected:
     TempFolder folder;
 };
 
+// The long run of kills, which takes minutes under the sanitizers: labelled soak by its suite's name.
+class CrashSafeSavesSoak : public CrashSafeSaves {};
+
 TEST_F(CrashSafeSaves, TheSavingsOwnTextIsTheVersionSpelledOut)
 {
     TestWorld world(7);
@@ -220,7 +223,7 @@ bool awaitTicks(int progress, int count)
     return true;
 }
 
-TEST_F(CrashSafeSaves, EveryFileIsAlwaysAWholeVersionWhereverTheSaverIsKilled)
+TEST_F(CrashSafeSavesSoak, EveryFileIsAlwaysAWholeVersionWhereverTheSaverIsKilled)
 {
     constexpr int kills = 300;
     // Each kill waits for a random number of finished saves, then a random time within about one
