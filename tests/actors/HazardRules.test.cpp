@@ -1,8 +1,9 @@
 #include "actors/HazardRules.hpp"
 
+#include "actors/Hazard.hpp"
 #include "actors/SmartBug.hpp"
 #include "evolution/GeneticAlgorithm.hpp"
-#include "platform/Random.hpp"
+#include "support/GeneTesting.hpp"
 #include "support/TestWorld.hpp"
 
 #include <gtest/gtest.h>
@@ -11,112 +12,133 @@
 #include <array>
 #include <cmath>
 #include <functional>
+#include <optional>
 #include <ostream>
+#include <string>
 #include <vector>
 
 namespace {
 
-constexpr int firstOutputBias = 49;
-constexpr int secondOutputBias = 57;
-
-// Every gene 0: both outputs are 0.5 whatever the ladybug senses, so it runs straight on at full
-// speed, 20 px in a step of 0.1 s.
-void runStraight(SmartBug& bug)
-{
-    std::fill(bug.genes.begin(), bug.genes.end(), 0.0);
-    bug.genes[firstOutputBias] = 0.0;
-    bug.genes[secondOutputBias] = 0.0;
-}
-
-// The ladybug at (500, 500) heads along +x to food at (900, 500), gaining 20 px on it in the step;
-// the hazard is at (hx, hy). Each case gives its rules and the fitness after one step from 1,
-// worked by hand from the rule's formula.
-struct ScoreCase {
+// One move of a ladybug at (500, 500) heading along +x with straight-on genes: 200 px a second
+// towards food on the x axis, so the ground gained on the food is the move's length when the food
+// lies ahead. The case gives the rules (none: the program's), the hazard's place if any, the
+// seconds and the fitness before; the fitness after is worked by hand from the rule's formula.
+struct FitnessCase {
     const char* name;
-    float hx;
-    float hy;
     std::function<void(HazardRules&)> rules;
+    std::optional<sf::Vector2f> hazard;
+    float seconds;
+    double startFitness;
     double fitness;
+    sf::Vector2f food{900.0f, 500.0f};
 };
 
-void PrintTo(const ScoreCase& c, std::ostream* os)
+void PrintTo(const FitnessCase& c, std::ostream* os)
 {
     *os << c.name;
 }
 
-// 150 px below the path: after the step it is sqrt(20² + 150²) = 151.3275 px away, 1.3275 px
-// further; ahead on the path, 60 px away, the step brings it to 40 px.
+const std::function<void(HazardRules&)> programRules;
+
+// 150 px below the path, 20 px along it: after the step it is sqrt(20² + 150²) = 151.3275 px
+// away, 1.3275 px further.
 const double awayGain = std::sqrt(20.0 * 20.0 + 150.0 * 150.0) - 150.0;
 
-class HazardScore : public ::testing::TestWithParam<ScoreCase> {
+class HazardFitness : public ::testing::TestWithParam<FitnessCase> {
 protected:
     TestSimulation world;
 };
 
 } // namespace
 
-TEST_P(HazardScore, ScoresOneStepAsTheRulesSay)
+TEST_P(HazardFitness, ScoresOneMoveAsTheRulesSay)
 {
-    const ScoreCase& c = GetParam();
-    c.rules(world.shared.hazardRules);
+    const FitnessCase& c = GetParam();
+    if (c.rules)
+        c.rules(world.shared.hazardRules);
     SmartBug& bug = world.addBugAt(500.0f, 500.0f);
-    runStraight(bug);
-    bug.target = &world.addFoodAt(900.0f, 500.0f);
-    bug.hazard = &world.addHazardAt(c.hx, c.hy);
+    bug.genes = straightOnGenes();
+    bug.fitness = c.startFitness;
+    bug.target = &world.addFoodAt(c.food.x, c.food.y);
+    if (c.hazard)
+        bug.hazard = &world.addHazardAt(c.hazard->x, c.hazard->y);
 
-    bug.update(0.1f);
+    bug.update(c.seconds);
     ASSERT_EQ(bug.lastUpdate.outcome, SmartBug::Outcome::Moved);
-    EXPECT_FLOAT_EQ(bug.sprite.getPosition().x, 520.0f);
-    EXPECT_NEAR(bug.fitness, c.fitness, 1e-4);
-    EXPECT_EQ(bug.lastUpdate.nearHazard, c.hy == 500) << "near only within the hazard's own reach";
+    EXPECT_FLOAT_EQ(bug.sprite.getPosition().x, 500.0f + 200.0f * c.seconds);
+    // Seconds of 0.1f are not 0.1: the fitness follows them within a millionth.
+    EXPECT_NEAR(bug.fitness, c.fitness, 1e-6);
+    const bool withinReach = c.hazard && std::hypot(c.hazard->x - 500.0f, c.hazard->y - 500.0f) < Hazard::reach;
+    EXPECT_EQ(bug.lastUpdate.nearHazard, withinReach) << "near only within the hazard's own reach";
 }
 
-INSTANTIATE_TEST_SUITE_P(SmartBug, HazardScore,
+INSTANTIATE_TEST_SUITE_P(SmartBug, HazardFitness,
     ::testing::Values(
-        // Outside the reach: 1 + 0.1 × (20 + w × awayGain), w counted only within the away range.
-        ScoreCase{"ProgramAwayTerm", 500, 650, [](HazardRules&) {}, 1.0 + 0.1 * (20.0 + awayGain)},
-        ScoreCase{"AwayWeightTwo", 500, 650, [](HazardRules& r) { r.awayWeight = 2.0; }, 1.0 + 0.1 * (20.0 + 2.0 * awayGain)},
-        ScoreCase{"AwayWeightZero", 500, 650, [](HazardRules& r) { r.awayWeight = 0.0; }, 3.0},
-        ScoreCase{"HazardBeyondAwayRange", 500, 650, [](HazardRules& r) { r.awayRange = 120.0; }, 3.0},
-        ScoreCase{"HazardWithinAwayRange", 500, 650, [](HazardRules& r) { r.awayRange = 151.0; }, 1.0 + 0.1 * (20.0 + awayGain)},
-        // Inside the reach, 60 px ahead: 1 − 0.1 × (place × 40 + time + approach × 20).
-        ScoreCase{"ProgramPenaltyFlooredAtZero", 560, 500, [](HazardRules&) {}, 0.0},
-        ScoreCase{"PenaltyNotFloored", 560, 500, [](HazardRules& r) { r.floorEachStep = false; }, -3.0},
-        ScoreCase{"HalfPlaceWeight", 560, 500,
+        // The program's rules outside the reach: fitness += s × (food gained + hazard distance gained).
+        FitnessCase{"NoHazard", programRules, std::nullopt, 0.5f, 1.0, 1.0 + 0.5 * (400.0 - 300.0)},
+        FitnessCase{"ProgramAwayTerm", programRules, sf::Vector2f(500, 650), 0.1f, 1.0, 1.0 + 0.1 * (20.0 + awayGain)},
+        // Exactly 100 px away is outside the reach: beside the path, then the ladybug gains on it.
+        FitnessCase{"HazardAtHundredBeside", programRules, sf::Vector2f(500, 600), 0.5f, 1.0,
+            1.0 + 0.5 * (std::sqrt(2.0) * 100.0 + 400.0 - 300.0 - 100.0)},
+        FitnessCase{"HazardAtHundredBehind", programRules, sf::Vector2f(400, 500), 0.5f, 1.0,
+            1.0 + 0.5 * (200.0 + 400.0 - 300.0 - 100.0)},
+        // Falling back from the food costs fitness down to 0 and no further.
+        FitnessCase{"FoodLossStopsAtZero", programRules, std::nullopt, 0.5f, 1.0, 0.0, {100.0f, 500.0f}},
+        // The program's rules inside the reach: fitness −= s × (100 − d), d before the move.
+        FitnessCase{"HazardAtNinetyNine", programRules, sf::Vector2f(500, 599), 0.5f, 1.0, 1.0 - 1.0 * 0.5},
+        FitnessCase{"HazardAtSixty", programRules, sf::Vector2f(500, 440), 0.5f, 100.0, 100.0 - 40.0 * 0.5},
+        // Two seconds carry the ladybug 400 px, far past the hazard: only where it started counts.
+        FitnessCase{"HazardAtNinetyNineAhead", programRules, sf::Vector2f(599, 500), 2.0f, 3.0, 3.0 - 1.0 * 2.0},
+        FitnessCase{"ProgramPenaltyFlooredAtZero", programRules, sf::Vector2f(560, 500), 0.1f, 1.0, 0.0},
+
+        // Other rules outside the reach: 1 + 0.1 × (20 + w × awayGain), w counted only within the
+        // away range.
+        FitnessCase{"AwayWeightTwo", [](HazardRules& r) { r.awayWeight = 2.0; }, sf::Vector2f(500, 650), 0.1f, 1.0,
+            1.0 + 0.1 * (20.0 + 2.0 * awayGain)},
+        FitnessCase{"AwayWeightZero", [](HazardRules& r) { r.awayWeight = 0.0; }, sf::Vector2f(500, 650), 0.1f, 1.0, 3.0},
+        FitnessCase{"HazardBeyondAwayRange", [](HazardRules& r) { r.awayRange = 120.0; }, sf::Vector2f(500, 650), 0.1f,
+            1.0, 3.0},
+        FitnessCase{"HazardWithinAwayRange", [](HazardRules& r) { r.awayRange = 151.0; }, sf::Vector2f(500, 650), 0.1f,
+            1.0, 1.0 + 0.1 * (20.0 + awayGain)},
+        // Other rules inside the reach, 60 px ahead and 40 px after the step:
+        // 1 − 0.1 × (place × 40 + time + approach × 20).
+        FitnessCase{"PenaltyNotFloored", [](HazardRules& r) { r.floorEachStep = false; }, sf::Vector2f(560, 500), 0.1f,
+            1.0, -3.0},
+        FitnessCase{"HalfPlaceWeight",
             [](HazardRules& r) {
                 r.floorEachStep = false;
                 r.placeWeight = 0.5;
             },
-            -1.0},
-        ScoreCase{"TimePenaltyOnly", 560, 500,
+            sf::Vector2f(560, 500), 0.1f, 1.0, -1.0},
+        FitnessCase{"TimePenaltyOnly",
             [](HazardRules& r) {
                 r.placeWeight = 0.0;
                 r.timePenalty = 5.0;
             },
-            0.5},
-        ScoreCase{"ApproachPenaltyOnly", 560, 500,
+            sf::Vector2f(560, 500), 0.1f, 1.0, 0.5},
+        FitnessCase{"ApproachPenaltyOnly",
             [](HazardRules& r) {
                 r.floorEachStep = false;
                 r.placeWeight = 0.0;
                 r.approachWeight = 1.0;
             },
-            -1.0},
+            sf::Vector2f(560, 500), 0.1f, 1.0, -1.0},
         // The penalty reaching 200 px: the hazard 150 px off the path costs 0.1 × (200 − 150),
         // and the move counts as being near a hazard no more than before.
-        ScoreCase{"PenaltyReachBeyondTheHazards", 500, 650,
+        FitnessCase{"PenaltyReachBeyondTheHazards",
             [](HazardRules& r) {
                 r.floorEachStep = false;
                 r.penaltyReach = 200.0;
             },
-            -4.0},
+            sf::Vector2f(500, 650), 0.1f, 1.0, -4.0},
         // 60 px behind, moving away to 80 px: the approach term pays back 0.1 × 20.
-        ScoreCase{"MovingAwayWinsBack", 440, 500,
+        FitnessCase{"MovingAwayWinsBack",
             [](HazardRules& r) {
                 r.placeWeight = 0.0;
                 r.approachWeight = 1.0;
             },
-            3.0}),
-    [](const ::testing::TestParamInfo<ScoreCase>& info) { return std::string(info.param.name); });
+            sf::Vector2f(440, 500), 0.1f, 1.0, 3.0}),
+    [](const ::testing::TestParamInfo<FitnessCase>& info) { return std::string(info.param.name); });
 
 namespace {
 
@@ -151,7 +173,7 @@ TEST_P(HazardSense, ReadsTheHazardWithinTheSensingRange)
     world.shared.hazardRules.closenessCoding = c.closeness;
     world.shared.hazardRules.onlyBeforeFood = c.beforeFood;
     SmartBug& bug = world.addBugAt(500.0f, 500.0f);
-    runStraight(bug);
+    bug.genes = straightOnGenes();
     bug.target = &world.addFoodAt(500.0f + c.food, 500.0f);
     bug.hazard = &world.addHazardAt(500.0f, 650.0f);
 
@@ -197,16 +219,11 @@ TEST(HazardRulesDefaults, AreTheProgramsAndAnyChangeIsNoticed)
 
 TEST(RouletteWheel, CountsANegativeFitnessAsZero)
 {
-    Random random;
-    std::vector<std::unique_ptr<Chromosome>> owned;
-    std::vector<Chromosome*> members;
-    for (const double fitness : {2.0, -3.0, 1.0, -0.5}) {
-        owned.push_back(std::make_unique<Chromosome>(3, random));
-        owned.back()->fitness = fitness;
-        members.push_back(owned.back().get());
-    }
+    HandMadeChromosomes members;
+    for (const double fitness : {2.0, -3.0, 1.0, -0.5})
+        members.add({0.0, 0.0, 0.0}, fitness);
     GeneticAlgorithm ga;
-    ga.population = &members;
+    ga.population = &members.view;
     ga.computeCumulativeFitness();
     EXPECT_EQ(ga.cumulativeFitness, (std::vector<double>{2.0, 2.0, 3.0, 3.0}));
 }

@@ -1,6 +1,7 @@
 #include "actors/SmartBug.hpp"
 
 #include "actors/Geometry.hpp"
+#include "support/GeneTesting.hpp"
 #include "support/TestWorld.hpp"
 
 #include <gtest/gtest.h>
@@ -15,26 +16,6 @@
 #include <vector>
 
 namespace {
-
-constexpr int geneTotal = 65;
-// Biases of the two output neurons: the output layer's blocks follow the 7 hidden blocks of 7.
-constexpr int firstOutputBias = 49;
-constexpr int secondOutputBias = 57;
-constexpr double logisticBase = 2.71828;
-
-// The activation that makes a neuron of the network answer p.
-double activationFor(double p)
-{
-    return -std::log(1.0 / p - 1.0) / std::log(logisticBase);
-}
-
-// Genes that make the network answer (out0, out1) whatever it senses.
-void giveOutputs(SmartBug& bug, double out0, double out1)
-{
-    std::fill(bug.genes.begin(), bug.genes.end(), 0.0);
-    bug.genes[firstOutputBias] = activationFor(out0);
-    bug.genes[secondOutputBias] = activationFor(out1);
-}
 
 std::array<double, 3> foodInputs(const SmartBug& bug)
 {
@@ -65,12 +46,12 @@ protected:
 
 TEST_F(SmartBugTest, NewLadybugHasOneGenePerWeightAndNothingElse)
 {
-    EXPECT_EQ(world.shared.brain.weightCount(), geneTotal);
+    EXPECT_EQ(static_cast<std::size_t>(world.shared.brain.weightCount()), networkGeneCount);
     const SmartBug bug(world.shared, world.random);
     ASSERT_EQ(bug.senses.size(), 6u);
     for (const double input : bug.senses)
         EXPECT_EQ(input, 0.0);
-    EXPECT_EQ(bug.genes.size(), static_cast<std::size_t>(geneTotal));
+    EXPECT_EQ(bug.genes.size(), networkGeneCount);
     EXPECT_EQ(bug.fitness, 1.0);
     EXPECT_EQ(bug.energy, 0.0);
     EXPECT_EQ(bug.target, nullptr);
@@ -201,7 +182,7 @@ TEST_P(Eating, WithinTwentyFivePixelsEatsInsteadOfMoving)
 {
     const EatCase& c = GetParam();
     SmartBug& bug = bugAt(300.0f, 300.0f);
-    giveOutputs(bug, 0.5, 0.5);
+    bug.genes = genesAnswering(0.5, 0.5);
     Food& food = world.addFoodAt(300.0f + c.foodDx, 300.0f + c.foodDy);
     bug.target = &food;
 
@@ -264,16 +245,8 @@ namespace {
 // 1 / (1 + 2.71828^(−1000)) = 1 once it reads anything. So o = out0 − out1 is +0.5 with a hazard
 // ahead (turn clockwise), −0.5 with food on the left (receptor 2: turn anticlockwise), 0 for both
 // or neither.
-void giveSteeringGenes(SmartBug& bug)
-{
-    std::fill(bug.genes.begin(), bug.genes.end(), 0.0);
-    bug.genes[3] = 1000.0;
-    bug.genes[11] = 1000.0;
-    bug.genes[49] = -1000.0;
-    bug.genes[51] = 2000.0;
-    bug.genes[57] = -1000.0;
-    bug.genes[58] = 2000.0;
-}
+const std::vector<double> steeringGenes =
+    genesWith({{3, 1000.0}, {11, 1000.0}, {49, -1000.0}, {51, 2000.0}, {57, -1000.0}, {58, 2000.0}});
 
 enum class Genes { steering, nineAndOne };
 
@@ -320,9 +293,9 @@ TEST_P(UpdateWorkedByHand, SensesTurnsMovesEatsAndScores)
     const UpdateCase& c = GetParam();
     SmartBug& bug = bugAt(500.0f, 500.0f, c.heading);
     if (c.genes == Genes::steering)
-        giveSteeringGenes(bug);
+        bug.genes = steeringGenes;
     else
-        giveOutputs(bug, 0.9, 0.1);
+        bug.genes = genesAnswering(0.9, 0.1);
     bug.energy = c.energy;
     bug.fitness = c.fitness;
     Food& food = world.addFoodAt(c.food.x, c.food.y);
@@ -437,9 +410,9 @@ TEST_F(SmartBugTest, EachLadybugSteersByItsOwnGenes)
     SmartBug& straight = bugAt(300.0f, 300.0f);
     SmartBug& turner = bugAt(600.0f, 300.0f);
     SmartBug& straightAgain = bugAt(900.0f, 300.0f);
-    giveOutputs(straight, 0.5, 0.5);
-    giveOutputs(turner, 0.9, 0.1);
-    giveOutputs(straightAgain, 0.5, 0.5);
+    straight.genes = genesAnswering(0.5, 0.5);
+    turner.genes = genesAnswering(0.9, 0.1);
+    straightAgain.genes = genesAnswering(0.5, 0.5);
     Food& food = world.addFoodAt(600.0f, 900.0f);
     straight.target = turner.target = straightAgain.target = &food;
 
@@ -449,68 +422,12 @@ TEST_F(SmartBugTest, EachLadybugSteersByItsOwnGenes)
     EXPECT_EQ(straightAgain.heading, 0.0f);
 }
 
-namespace {
-
-// Ladybug at (500, 500) heading right with all genes 0: it moves 200 × seconds px to the right.
-struct FitnessCase {
-    std::string name;
-    double startFitness;
-    bool withHazard;
-    sf::Vector2f hazardAt;
-    sf::Vector2f foodAt;
-    float seconds;
-    double expected;
-};
-
-void PrintTo(const FitnessCase& c, std::ostream* os)
-{
-    *os << c.name;
-}
-
-class Fitness : public SmartBugTest, public ::testing::WithParamInterface<FitnessCase> {};
-
-} // namespace
-
-TEST_P(Fitness, ScoresGroundGainedOrHazardCloseness)
-{
-    const FitnessCase& c = GetParam();
-    SmartBug& bug = bugAt(500.0f, 500.0f);
-    giveOutputs(bug, 0.5, 0.5);
-    bug.fitness = c.startFitness;
-    bug.target = &world.addFoodAt(c.foodAt.x, c.foodAt.y);
-    if (c.withHazard)
-        bug.hazard = &world.addHazardAt(c.hazardAt.x, c.hazardAt.y);
-
-    bug.update(c.seconds);
-    EXPECT_NEAR(bug.fitness, c.expected, 1e-9);
-    EXPECT_GE(bug.fitness, 0.0);
-}
-
-INSTANTIATE_TEST_SUITE_P(
-    SmartBug, Fitness,
-    ::testing::Values(
-        // 400 px from the food before, 300 after.
-        FitnessCase{"NoHazard", 1.0, false, {}, {900.0f, 500.0f}, 0.5f, 1.0 + 0.5 * (400.0 - 300.0)},
-        FitnessCase{"HazardAtHundredBeside", 1.0, true, {500.0f, 600.0f}, {900.0f, 500.0f}, 0.5f,
-                    1.0 + 0.5 * (std::sqrt(2.0) * 100.0 + 400.0 - 300.0 - 100.0)},
-        FitnessCase{"HazardAtHundredBehind", 1.0, true, {400.0f, 500.0f}, {900.0f, 500.0f}, 0.5f,
-                    1.0 + 0.5 * (200.0 + 400.0 - 300.0 - 100.0)},
-        FitnessCase{"HazardAtNinetyNine", 1.0, true, {500.0f, 599.0f}, {900.0f, 500.0f}, 0.5f,
-                    1.0 - 1.0 * 0.5},
-        FitnessCase{"HazardAtSixty", 100.0, true, {500.0f, 440.0f}, {900.0f, 500.0f}, 0.5f,
-                    100.0 - 40.0 * 0.5},
-        FitnessCase{"HazardAtNinetyNineAhead", 3.0, true, {599.0f, 500.0f}, {900.0f, 500.0f}, 2.0f,
-                    3.0 - 1.0 * 2.0},
-        FitnessCase{"HazardLossStopsAtZero", 0.2, true, {500.0f, 550.0f}, {900.0f, 500.0f}, 1.0f, 0.0},
-        FitnessCase{"FoodLossStopsAtZero", 1.0, false, {}, {100.0f, 500.0f}, 0.5f, 0.0}),
-    [](const ::testing::TestParamInfo<FitnessCase>& info) { return info.param.name; });
-
 TEST_F(SmartBugTest, HazardPenaltyIgnoresTheMove)
 {
     const std::array<std::array<double, 2>, 3> outputs{{{0.5, 0.5}, {0.9, 0.1}, {0.2, 0.7}}};
     for (const auto& out : outputs) {
         SmartBug& bug = bugAt(500.0f, 500.0f, 45.0f);
-        giveOutputs(bug, out[0], out[1]);
+        bug.genes = genesAnswering(out[0], out[1]);
         bug.target = &world.addFoodAt(900.0f, 900.0f);
         bug.hazard = &world.addHazardAt(401.0f, 500.0f);
         bug.update(0.5f);

@@ -1,6 +1,7 @@
 #include "app/World.hpp"
 
 #include "support/AppTesting.hpp"
+#include "support/GeneTesting.hpp"
 #include "support/ReliabilityTesting.hpp"
 #include "support/TestWorld.hpp"
 #include "support/UiTesting.hpp"
@@ -196,13 +197,7 @@ TEST(WorldInspection, ShowsTheLadybugsNetworkOnWhatItLastSensedAndItsPlaceInTheP
     // and weight 2 on hidden neuron 0 (genes 49 and 50), output 1 bias 1 and weight −4 on hidden
     // neuron 1 (genes 57 and 59).
     SmartBug& bug = Simulation::bugOf(world.sim.population[7]);
-    std::fill(bug.genes.begin(), bug.genes.end(), 0.0);
-    bug.genes[2] = 1000.0;
-    bug.genes[8] = 1000.0;
-    bug.genes[49] = -1.0;
-    bug.genes[50] = 2.0;
-    bug.genes[57] = 1.0;
-    bug.genes[59] = -4.0;
+    bug.genes = genesWith({{2, 1000.0}, {8, 1000.0}, {49, -1.0}, {50, 2.0}, {57, 1.0}, {59, -4.0}});
     world.inspectedBug = bug.id;
     bug.energy = 1000.0;
     bug.hazard = nullptr;

@@ -1,6 +1,7 @@
 #include "evolution/GeneticAlgorithm.hpp"
 
 #include "platform/Random.hpp"
+#include "support/GeneTesting.hpp"
 
 #include <gtest/gtest.h>
 
@@ -77,15 +78,7 @@ protected:
         ga.mutationRate = 0.0;
     }
 
-    Chromosome& add(double fitness, std::vector<double> genes)
-    {
-        owned.push_back(std::make_unique<Chromosome>(0, random));
-        Chromosome& chromosome = *owned.back();
-        chromosome.genes = std::move(genes);
-        chromosome.fitness = fitness;
-        population.push_back(&chromosome);
-        return chromosome;
-    }
+    Chromosome& add(double fitness, std::vector<double> genes) { return chromosomes.add(std::move(genes), fitness); }
 
     // One chromosome per fitness value, chromosome p with all genes equal to marker(p).
     void addMarked(const std::vector<double>& fitness, std::size_t geneCount)
@@ -106,8 +99,10 @@ protected:
         return static_cast<std::size_t>(std::find(population.begin(), population.end(), chromosome) - population.begin());
     }
 
-    std::vector<std::unique_ptr<Chromosome>> owned;
-    std::vector<Chromosome*> population;
+    HandMadeChromosomes chromosomes;
+    // In the order added, and in the order the breeding leaves them.
+    std::vector<std::unique_ptr<Chromosome>>& owned = chromosomes.owned;
+    std::vector<Chromosome*>& population = chromosomes.view;
     Random random;
     GeneticAlgorithm ga;
 };
@@ -305,11 +300,8 @@ INSTANTIATE_TEST_SUITE_P(GeneticAlgorithm, Crossover,
 TEST_F(Breeding, EliteKeepGenesAndFitnessAndTheRestStartAtZero)
 {
     random.seed(5);
-    for (int p = 0; p < 20; ++p) {
-        owned.push_back(std::make_unique<Chromosome>(65, random));
-        owned.back()->fitness = (7 * p) % 20 + 1; // 1..20 in a scrambled order
-        population.push_back(owned.back().get());
-    }
+    for (int p = 0; p < 20; ++p)
+        chromosomes.addRandom(65, random).fitness = (7 * p) % 20 + 1; // 1..20 in a scrambled order
     ga.elitismRate = 0.2;
     ga.mutationRate = 0.05;
     std::map<const Chromosome*, std::vector<double>> eliteGenes;
@@ -553,16 +545,13 @@ struct BredPopulation {
 BredPopulation breedGenerations(std::uint32_t seed)
 {
     Random random(seed);
-    std::vector<std::unique_ptr<Chromosome>> owned;
-    std::vector<Chromosome*> population;
+    HandMadeChromosomes chromosomes;
     BredPopulation result;
-    for (int p = 0; p < 20; ++p) {
-        owned.push_back(std::make_unique<Chromosome>(65, random));
-        population.push_back(owned.back().get());
-        result.startGenes.push_back(owned.back()->genes);
-    }
+    for (int p = 0; p < 20; ++p)
+        result.startGenes.push_back(chromosomes.addRandom(65, random).genes);
+    const std::vector<Chromosome*>& population = chromosomes.view;
     GeneticAlgorithm ga;
-    ga.population = &population;
+    ga.population = &chromosomes.view;
     ga.random = &random;
     ga.mutationRate = 0.05;
     ga.elitismRate = 0.2;

@@ -1,13 +1,13 @@
 #include "persistence/PopulationFile.hpp"
 
 #include "platform/Random.hpp"
+#include "support/GeneTesting.hpp"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cmath>
 #include <iomanip>
-#include <memory>
 #include <optional>
 #include <sstream>
 #include <string>
@@ -27,22 +27,6 @@ const std::string twoChromosomeExample =
     "Chromosome: 1\n"
     "1.5 -10 0.7\n";
 
-// Chromosomes with the given genes, and the pointer view the writer takes.
-struct Population {
-    explicit Population(const Genes& genes)
-    {
-        for (const std::vector<double>& g : genes) {
-            owned.push_back(std::make_unique<Chromosome>(0, random));
-            owned.back()->genes = g;
-            view.push_back(owned.back().get());
-        }
-    }
-
-    Random random;
-    std::vector<std::unique_ptr<Chromosome>> owned;
-    std::vector<Chromosome*> view;
-};
-
 std::string written(int generation, const std::vector<Chromosome*>& population)
 {
     std::ostringstream out;
@@ -58,13 +42,13 @@ Result<PopulationContents> readText(const std::string& text)
 
 TEST(PopulationFileWrite, WritesTheExampleByteForByte)
 {
-    Population population({{-3.2, 9.9, 0.0}, {1.5, -10.0, 0.7}});
+    HandMadeChromosomes population({{-3.2, 9.9, 0.0}, {1.5, -10.0, 0.7}});
     EXPECT_EQ(written(50, population.view), twoChromosomeExample);
 }
 
 TEST(PopulationFileWrite, ANoteGoesFirstAndReadingSkipsIt)
 {
-    Population population({{-3.2, 9.9, 0.0}, {1.5, -10.0, 0.7}});
+    HandMadeChromosomes population({{-3.2, 9.9, 0.0}, {1.5, -10.0, 0.7}});
     std::ostringstream out;
     PopulationFile::write(out, 50, population.view, "Receptor coding: linear");
     EXPECT_EQ(out.str(), "Receptor coding: linear\n" + twoChromosomeExample);
@@ -79,14 +63,11 @@ TEST(PopulationFileWrite, ANoteGoesFirstAndReadingSkipsIt)
 TEST(PopulationFileWrite, TwentyChromosomesOfSixtyFiveGenesGiveFortyFourLines)
 {
     Random random(7);
-    std::vector<std::unique_ptr<Chromosome>> owned;
-    std::vector<Chromosome*> population;
-    for (int i = 0; i < 20; ++i) {
-        owned.push_back(std::make_unique<Chromosome>(65, random));
-        population.push_back(owned.back().get());
-    }
+    HandMadeChromosomes population;
+    for (int i = 0; i < 20; ++i)
+        population.addRandom(65, random);
 
-    const std::string text = written(100, population);
+    const std::string text = written(100, population.view);
     EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), 44);
     ASSERT_FALSE(text.empty());
     EXPECT_EQ(text.back(), '\n');
@@ -118,7 +99,7 @@ TEST(PopulationFileWrite, GenesInTheDefaultFormatWhateverTheStreamWasSetTo)
         {123456.7, "123457"}, {1234567.0, "1.23457e+06"}, {0.0001, "0.0001"}, {0.00001, "1e-05"},
     };
     for (const GeneText& c : cases) {
-        Population population(Genes{{c.gene}});
+        HandMadeChromosomes population(Genes{{c.gene}});
         std::ostringstream out;
         out << std::fixed << std::setprecision(2) << std::setw(20);
         PopulationFile::write(out, 1234567, population.view);
@@ -130,18 +111,15 @@ TEST(PopulationFileWrite, GenesInTheDefaultFormatWhateverTheStreamWasSetTo)
 TEST(PopulationFileRoundTrip, RestoresGenerationAndEveryGeneAsTheDoubleNearestItsText)
 {
     Random random(12345);
-    std::vector<std::unique_ptr<Chromosome>> owned;
-    std::vector<Chromosome*> population;
-    for (int i = 0; i < 20; ++i) {
-        owned.push_back(std::make_unique<Chromosome>(65, random));
-        population.push_back(owned.back().get());
-    }
+    HandMadeChromosomes population;
+    for (int i = 0; i < 20; ++i)
+        population.addRandom(65, random);
     // The one-decimal gene whose computed value misses the double nearest its text.
     const double computed = 61 / 10.0 - 10.0;
     ASSERT_NE(computed, -3.9);
-    owned[3]->genes[17] = computed;
+    population.view[3]->genes[17] = computed;
 
-    const Result<PopulationContents> result = readText(written(2147483647, population));
+    const Result<PopulationContents> result = readText(written(2147483647, population.view));
     ASSERT_TRUE(result.ok()) << result.error();
     EXPECT_EQ(result.value().generation, 2147483647);
     ASSERT_EQ(result.value().chromosomes.size(), 20u);
@@ -149,7 +127,7 @@ TEST(PopulationFileRoundTrip, RestoresGenerationAndEveryGeneAsTheDoubleNearestIt
         ASSERT_EQ(result.value().chromosomes[c].size(), 65u);
         for (std::size_t g = 0; g < 65; ++g) {
             // Dividing the integer number of tenths by 10.0 rounds once: the double nearest the text.
-            const double nearest = static_cast<double>(std::lround(population[c]->genes[g] * 10.0)) / 10.0;
+            const double nearest = static_cast<double>(std::lround(population.view[c]->genes[g] * 10.0)) / 10.0;
             EXPECT_EQ(result.value().chromosomes[c][g], nearest) << "chromosome " << c << " gene " << g;
         }
     }

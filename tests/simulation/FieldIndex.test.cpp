@@ -1,6 +1,7 @@
 #include "simulation/FieldIndex.hpp"
 
 #include "lab/LabRun.hpp"
+#include "support/GeneTesting.hpp"
 #include "support/TestWorld.hpp"
 #include "support/WorldSnapshot.hpp"
 
@@ -132,7 +133,7 @@ TEST(FieldIndex, AHazardDrainsEveryLadybugThatMovesIntoItsReachDuringTheStep)
         std::vector<SmartBug*> bugs;
         for (int i = 0; i < 4; ++i) {
             SmartBug& bug = world.addBugAt(395.0f - 2.0f * static_cast<float>(i), 500.0f);
-            std::fill(bug.genes.begin(), bug.genes.end(), 0.0);
+            bug.genes = straightOnGenes();
             bug.target = world.nearestFood(bug);
             bugs.push_back(&bug);
         }

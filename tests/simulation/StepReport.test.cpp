@@ -1,6 +1,7 @@
 #include "simulation/StepReport.hpp"
 
 #include "support/AppTesting.hpp"
+#include "support/GeneTesting.hpp"
 #include "support/TestWorld.hpp"
 
 #include <gtest/gtest.h>
@@ -23,7 +24,7 @@ protected:
     SmartBug& straightRunner(float x, float y)
     {
         SmartBug& bug = world.addBugAt(x, y);
-        std::fill(bug.genes.begin(), bug.genes.end(), 0.0);
+        bug.genes = straightOnGenes();
         bug.target = world.nearestFood(bug);
         return bug;
     }

@@ -2,6 +2,7 @@
 
 #include "app/Settings.hpp"
 #include "simulation/Simulation.hpp"
+#include "support/GeneTesting.hpp"
 
 #include <cmath>
 #include <cstddef>
@@ -10,9 +11,6 @@
 #include <vector>
 
 // Shared by the reliability tests and the population-file fuzzer, which has no test framework.
-
-/// Genes a ladybug's network reads: 6 inputs and a bias to 7 hidden neurons, 7 and a bias to 2.
-constexpr std::size_t networkGeneCount = 7 * (6 + 1) + 2 * (7 + 1);
 
 /// What a population file can change in a simulation, to compare before and after a load.
 struct PopulationSnapshot {
