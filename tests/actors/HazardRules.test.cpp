@@ -66,7 +66,7 @@ TEST_P(HazardScore, ScoresOneStepAsTheRulesSay)
 
     bug.update(0.1f);
     ASSERT_EQ(bug.lastUpdate.outcome, SmartBug::Outcome::Moved);
-    EXPECT_FLOAT_EQ(bug.sprite.getPosition().x, 520.0f);
+    EXPECT_FLOAT_EQ(bug.position.x, 520.0f);
     EXPECT_NEAR(bug.fitness, c.fitness, 1e-4);
     EXPECT_EQ(bug.lastUpdate.nearHazard, c.hy == 500) << "near only within the hazard's own reach";
 }
