@@ -1,8 +1,14 @@
 #include "actors/Actor.hpp"
 
-void Actor::draw(sf::RenderTarget& target)
+#include <cmath>
+
+void Actor::setRotation(float degrees)
 {
-    target.draw(sprite);
+    // The remainder is worked out in double and rounded to float, and −1e-8 comes out as 360
+    // exactly: the ladybugs' bearings read the rotation, so it must be these bits.
+    turned = static_cast<float>(std::fmod(degrees, 360));
+    if (turned < 0)
+        turned += 360.f;
 }
 
 void Actor::update(float)

@@ -26,14 +26,6 @@ ActorId ActorRegistry::idOf(const Actor* actor) const
     return actor->id;
 }
 
-void ActorRegistry::drawAll(sf::RenderTarget& target) const
-{
-    for (const auto& entry : entries) {
-        if (entry.second->visible)
-            entry.second->draw(target);
-    }
-}
-
 void ActorRegistry::updateAll(float seconds) const
 {
     // The same order as the tree's, without walking it; by index, as an update may add actors.

@@ -26,9 +26,6 @@ public:
     /// The id of a registered actor.
     ActorId idOf(const Actor* actor) const;
 
-    /// Draws the visible actors in ascending id order.
-    void drawAll(sf::RenderTarget& target) const;
-
     /// Updates every actor, visible or not, in ascending id order.
     void updateAll(float seconds) const;
 

@@ -47,5 +47,5 @@ double distance(const Actor* target, const Actor& from);
 /// no target; `from`'s own heading when the two stand at the same point.
 double bearing(const Actor* target, const Actor& from);
 
-/// The sprite's rotation brought into 0..360.
+/// The actor's rotation (not its `heading`) brought into 0..360.
 float currentHeading(const Actor& actor);

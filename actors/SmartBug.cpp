@@ -1,7 +1,6 @@
 #include "actors/SmartBug.hpp"
 
 #include "actors/Geometry.hpp"
-#include "actors/Origin.hpp"
 #include "brain/FixedNet.hpp"
 
 #include <algorithm>
@@ -37,10 +36,6 @@ inline void codeDirection(double relative, double* first, SmartBug::ReceptorCodi
     first[k >= 3 ? k - 3 : k] = linear ? 1.0 - fraction : fraction;
 }
 
-// The update reads each position once and measures from the copies: reading positions through
-// the sprite is a call into the graphics library each time, and the bearing would measure the
-// distance a second time.
-
 /// Direction of the position `to`, `d` away from the bug at `at` facing `facing` (its current
 /// heading), relative to that heading, in 0..360: `bearing` less the heading.
 double relativeBearing(sf::Vector2f to, sf::Vector2f at, double d, float facing)
@@ -52,11 +47,10 @@ double relativeBearing(sf::Vector2f to, sf::Vector2f at, double d, float facing)
 }
 }
 
-SmartBug::SmartBug(LadybugBrain& shared, Random& random, const sf::Texture* picture)
+SmartBug::SmartBug(LadybugBrain& shared, Random& random)
     : Chromosome(shared.brain.weightCount(), random)
     , shared(&shared)
 {
-    showCentred(sprite, picture);
     fitness = 1.0;
 }
 
@@ -77,8 +71,8 @@ void SmartBug::advance(float seconds, double* hidden, double* outputs)
     if (!target || !(energy > 0.0))
         return;
 
-    const sf::Vector2f food = target->sprite.getPosition();
-    const sf::Vector2f start = sprite.getPosition();
+    const sf::Vector2f food = target->position;
+    const sf::Vector2f start = position;
     // Turning does not move the ladybug: this is also the distance before the move.
     const double targetBefore = distanceBetween(food, start);
     if (targetBefore < eatRadius) {
@@ -99,7 +93,7 @@ void SmartBug::advance(float seconds, double* hidden, double* outputs)
     double hazardDistance = 0.0;
     double hazardCloseness = 0.0;
     if (hazard) {
-        danger = hazard->sprite.getPosition();
+        danger = hazard->position;
         hazardDistance = distanceBetween(danger, start);
         hazardCloseness = Hazard::reach - hazardDistance;
         // With the program's range this is hazardCloseness itself.
@@ -125,10 +119,10 @@ void SmartBug::advance(float seconds, double* hidden, double* outputs)
     const double moved = (topSpeed - std::fabs(o) * topSpeed) * seconds;
     const double radians = heading * roughPi / 180.0;
     const float step = static_cast<float>(moved);
-    // What sprite.move does, with the position already at hand.
+    // A move by an offset rounded to float, added in float.
     const sf::Vector2f end(start.x + static_cast<float>(std::cos(radians) * step),
         start.y + static_cast<float>(std::sin(radians) * step));
-    sprite.setPosition(end.x, end.y);
+    position = end;
 
     const double targetAfter = distanceBetween(food, end);
     const double hazardAfter = hazard ? distanceBetween(danger, end) : 0.0;
@@ -181,5 +175,5 @@ void SmartBug::turn(float degrees)
         heading += 360.0f;
     if (heading > 360.0f)
         heading -= 360.0f;
-    sprite.setRotation(heading);
+    setRotation(heading);
 }

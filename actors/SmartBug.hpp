@@ -6,8 +6,6 @@
 #include "actors/LadybugBrain.hpp"
 #include "evolution/Chromosome.hpp"
 
-#include <SFML/Graphics/Texture.hpp>
-
 #include <array>
 #include <vector>
 #include <cstdint>
@@ -33,8 +31,8 @@ public:
     using ReceptorCoding = LadybugBrain::ReceptorCoding;
 
     /// A ladybug steered by `shared`, with genes drawn from `random` (one per network weight),
-    /// fitness 1, no energy, no target, showing `picture` centred (none: an empty picture).
-    SmartBug(LadybugBrain& shared, Random& random, const sf::Texture* picture = nullptr);
+    /// fitness 1, no energy and no target, at (0, 0).
+    SmartBug(LadybugBrain& shared, Random& random);
 
     /// The network, input vector and coding of the ladybug's simulation; not owned: the
     /// simulation outlives its ladybugs.
@@ -63,6 +61,9 @@ public:
         double gained = 0.0;
     };
     LastUpdate lastUpdate;
+    /// Shown faint by the elite view: outside the elite when the view last marked the
+    /// population. Read only by the drawing; a new ladybug is shown opaque.
+    bool faint = false;
 
     /// Senses, steers, moves or eats, and scores fitness for one time step in seconds:
     /// `advance` with the shared network's own buffers, then `settleMeal`.
@@ -81,6 +82,6 @@ public:
     /// when the ladybugs updated one after the other: its senses, its genes and their values.
     void leaveInShared() const;
 
-    /// Adds signed degrees to `heading`, wraps once into 0..360 and turns the sprite to it.
+    /// Adds signed degrees to `heading`, wraps once into 0..360 and sets the rotation to it.
     void turn(float degrees);
 };

@@ -32,11 +32,6 @@ bool isKey(sf::Keyboard::Key code)
 {
     return code >= 0 && code < sf::Keyboard::KeyCount;
 }
-
-
-/// The elite view: non-elite ladybugs are drawn at one fifth opacity.
-const sf::Color opaque(255, 255, 255, 255);
-const sf::Color faint(255, 255, 255, 51);
 }
 
 World::World(std::istream& input, std::ostream& console, std::ostream& errors)
@@ -344,7 +339,7 @@ SmartBug* World::bugAt(sf::Vector2f point) const
     SmartBug* picked = nullptr;
     float nearest = 0.0f;
     sim.forEachBug([&](SmartBug& bug) {
-        const float d = floatDistance(bug.sprite.getPosition(), point);
+        const float d = floatDistance(bug.position, point);
         if (d > pickRadius)
             return;
         // Ladybugs are drawn in id order: of two at one distance, the later stands on top.
@@ -419,5 +414,5 @@ void World::colourElite()
     const std::size_t n = sim.population.size();
     const std::size_t k = sim.eliteSize();
     for (std::size_t i = 0; i < n; ++i)
-        Simulation::bugOf(sim.population[i]).sprite.setColor(i < k ? opaque : faint);
+        Simulation::bugOf(sim.population[i]).faint = i >= k;
 }

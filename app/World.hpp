@@ -8,6 +8,7 @@
 #include "platform/Result.hpp"
 #include "simulation/Simulation.hpp"
 #include "statistics/LearningHistory.hpp"
+#include "ui/ActorPainter.hpp"
 #include "ui/ButtonCallback.hpp"
 #include "ui/FadingHint.hpp"
 #include "ui/FieldPicture.hpp"
@@ -89,6 +90,9 @@ public:
     LearningHistory learning;
     /// The main loop's figures for measurements, while `run` runs with VIVARIUM_FRAME_STATS set.
     std::unique_ptr<FrameStats> frameStats;
+    /// What the field's actors look like: the pictures of food, ladybugs and hazards, which
+    /// `setup` loads.
+    ActorPainter actorPainter;
     /// The field's sprites on their way to the window; kept to reuse its memory frame after frame.
     SpriteBatch fieldBatch;
     /// A paused frame's field, status text and target lines as the window's own pixels, kept
@@ -194,9 +198,9 @@ public:
     /// Draws one frame into `target` without showing it; changes nothing in the world.
     void drawTo(sf::RenderTarget& target);
 
-    /// Draws the visible food, ladybugs and hazards in ascending id order, as `actors.drawAll`
-    /// does and to the same pixels, but the sprites of consecutive actors that show one picture
-    /// in one call (`fieldBatch`).
+    /// Draws the visible food, ladybugs and hazards from their state in ascending id order, the
+    /// sprites of consecutive actors that show one picture in one call (`actorPainter` through
+    /// `fieldBatch`).
     void drawField(sf::RenderTarget& target);
 
     /// The lines shown while paused: from each shown ladybug with energy towards its target.
@@ -244,7 +248,7 @@ public:
     /// The field's size in pixels: the window's, or the simulation's without one.
     sf::Vector2u fieldSize() const;
 
-    /// Shows the elite of the population opaque and the others faint.
+    /// Marks the elite of the population to be shown opaque and the others faint.
     void colourElite();
 
     /// Writes the population file; on failure says why on standard error and returns false,

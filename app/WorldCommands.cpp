@@ -92,7 +92,7 @@ void World::onEliteOnly()
         colourElite();
         return;
     }
-    sim.forEachBug([](SmartBug& bug) { bug.sprite.setColor(sf::Color::White); });
+    sim.forEachBug([](SmartBug& bug) { bug.faint = false; });
 }
 
 void World::onLessHazards()

@@ -84,7 +84,7 @@ void World::drawTo(sf::RenderTarget& target)
 
     const std::optional<InspectedLadybug> inspected = inspection();
     if (inspected)
-        NetworkPanel::drawRing(target, sim.bug(inspected->id).sprite.getPosition());
+        NetworkPanel::drawRing(target, sim.bug(inspected->id).position);
     for (const std::unique_ptr<ImageButton>& button : buttons)
         button->draw(target);
 
@@ -123,18 +123,7 @@ void World::drawTo(sf::RenderTarget& target)
 
 void World::drawField(sf::RenderTarget& target)
 {
-    for (const auto& [id, actor] : sim.actors.entries) {
-        if (!actor->visible)
-            continue;
-        if (actor->drawnAlone()) {
-            // What was queued lies under it, what follows over it.
-            fieldBatch.flush(target);
-            actor->draw(target);
-            continue;
-        }
-        fieldBatch.add(actor->sprite, target);
-    }
-    fieldBatch.flush(target);
+    actorPainter.draw(sim.actors, target, fieldBatch);
 }
 
 void World::drawTargetLines(sf::RenderTarget& target) const
@@ -146,7 +135,7 @@ void World::drawTargetLines(sf::RenderTarget& target) const
             return;
         // A ladybug without a target gets a speck: width and angle are both −1.
         sf::RectangleShape line(sf::Vector2f(static_cast<float>(distance(bug.target, bug)), targetLineThickness));
-        line.setPosition(bug.sprite.getPosition());
+        line.setPosition(bug.position);
         line.setRotation(static_cast<float>(bearing(bug.target, bug)));
         line.setFillColor(targetLine);
         target.draw(line);
@@ -164,23 +153,24 @@ std::string World::pausedFieldKey(const sf::Text& text) const
     appendBytes(key, text.getFillColor());
     appendBytes(key, text.getPosition());
     appendBytes(key, paused);
+    const ActorPainter::Pictures& pictures = actorPainter.pictures;
+    appendBytes(key, pictures.food);
+    appendBytes(key, pictures.ladybug);
+    appendBytes(key, pictures.hazard);
+    // An id names one actor of one kind for good: with the pictures, it says which picture shows.
     for (const auto& [id, actor] : sim.actors.entries) {
-        const sf::Sprite& sprite = actor->sprite;
         appendBytes(key, id);
         appendBytes(key, actor->visible);
-        appendBytes(key, sprite.getTexture());
-        appendBytes(key, sprite.getTextureRect());
-        appendBytes(key, sprite.getColor());
-        appendBytes(key, sprite.getPosition());
-        appendBytes(key, sprite.getRotation());
-        appendBytes(key, sprite.getScale());
-        appendBytes(key, sprite.getOrigin());
+        appendBytes(key, actor->position);
+        appendBytes(key, actor->rotation());
+        const auto* bug = dynamic_cast<const SmartBug*>(actor.get());
+        appendBytes(key, bug && bug->faint);
     }
     sim.forEachBug([&key](const SmartBug& bug) {
         appendBytes(key, bug.energy > 0.0);
         appendBytes(key, static_cast<const Actor*>(bug.target));
         if (bug.target)
-            appendBytes(key, bug.target->sprite.getPosition());
+            appendBytes(key, bug.target->position);
     });
     return key;
 }

@@ -119,10 +119,10 @@ void World::setup()
         buttonCommands.push_back(command);
     }
 
-    sim.pictures.food = textures.get(textures.load(appDir + "/Images/food.png"));
-    sim.pictures.bug = textures.get(textures.load(appDir + "/Images/ladybug.png"));
+    actorPainter.pictures.food = textures.get(textures.load(appDir + "/Images/food.png"));
+    actorPainter.pictures.ladybug = textures.get(textures.load(appDir + "/Images/ladybug.png"));
     // No hazard exists yet; the user adds them later.
-    sim.pictures.hazard = textures.get(textures.load(appDir + "/Images/hazard.png"));
+    actorPainter.pictures.hazard = textures.get(textures.load(appDir + "/Images/hazard.png"));
     populate(start.food, start.ladybugs / 2);
     ready = true;
 }

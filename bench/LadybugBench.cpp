@@ -60,7 +60,7 @@ void ladybugUpdate(benchmark::State& state)
             return;
         }
         bug->energy = 1.0e300;
-        starts.push_back(bug->sprite.getPosition());
+        starts.push_back(bug->position);
     }
     std::size_t next = 0;
     int round = 0;
@@ -72,7 +72,7 @@ void ladybugUpdate(benchmark::State& state)
         if (++round == updatesPerReturn) {
             round = 0;
             for (std::size_t i = 0; i < bugs.size(); ++i)
-                bugs[i]->sprite.setPosition(starts[i]);
+                bugs[i]->position = starts[i];
         }
     }
 }

@@ -44,14 +44,14 @@ void FieldIndex::indexBugs(const Simulation& world, float dt)
         return;
     // The index is asked about the hazards' positions, which must suit it.
     for (const ActorId id : world.hazardIds) {
-        if (!SpatialGrid::accepts(world.hazard(id).sprite.getPosition()))
+        if (!SpatialGrid::accepts(world.hazard(id).position))
             return;
     }
     bugs.clear();
     bugPoints.clear();
     world.forEachBug([this](SmartBug& bug) {
         bugs.push_back(&bug);
-        bugPoints.push_back(bug.sprite.getPosition());
+        bugPoints.push_back(bug.position);
     });
     const double reach = Hazard::reach + SmartBug::topSpeed * std::fabs(static_cast<double>(dt)) * moveShare + moveSlack;
     bugReach = static_cast<float>(reach);
@@ -75,13 +75,13 @@ void FieldIndex::indexTargets(const Simulation& world)
         if (item.eaten)
             return;
         food.push_back(&item);
-        foodPoints.push_back(item.sprite.getPosition());
+        foodPoints.push_back(item.position);
     });
     hazards.clear();
     hazardPoints.clear();
     world.forEachHazard([this](Hazard& hazard) {
         hazards.push_back(&hazard);
-        hazardPoints.push_back(hazard.sprite.getPosition());
+        hazardPoints.push_back(hazard.position);
     });
     // A scan looks at every item, eaten or not: the whole list decides.
     if (wanted(use, world.foodIds.size() >= minIndexedFood))
@@ -110,7 +110,7 @@ Food* FieldIndex::nearestFood(const Simulation& world, const Actor& actor) const
 {
     if (!targetsReady)
         return world.nearestFood(actor);
-    const sf::Vector2f at = actor.sprite.getPosition();
+    const sf::Vector2f at = actor.position;
     const int i = foodReady && SpatialGrid::accepts(at) ? foodGrid.nearest(at) : scanNearest(foodPoints, at);
     return i < 0 ? nullptr : food[static_cast<std::size_t>(i)];
 }
@@ -119,7 +119,7 @@ Hazard* FieldIndex::nearestHazard(const Simulation& world, const Actor& actor) c
 {
     if (!targetsReady)
         return world.nearestHazard(actor);
-    const sf::Vector2f at = actor.sprite.getPosition();
+    const sf::Vector2f at = actor.position;
     const int i = hazardsReady && SpatialGrid::accepts(at) ? hazardGrid.nearest(at) : scanNearest(hazardPoints, at);
     return i < 0 ? nullptr : hazards[static_cast<std::size_t>(i)];
 }

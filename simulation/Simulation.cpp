@@ -49,7 +49,7 @@ void moveToRandomPoint(Actor& actor, const PlacementArea& area, Random& random)
 {
     const unsigned x = area.xStart + static_cast<unsigned>(random.draw()) % area.xSpan;
     const unsigned y = area.yStart + static_cast<unsigned>(random.draw()) % area.ySpan;
-    actor.sprite.setPosition(static_cast<float>(x), static_cast<float>(y));
+    actor.position = {static_cast<float>(x), static_cast<float>(y)};
 }
 
 /// Keeps the nearest to `from` of the items it is offered (float distances; ties to the earlier
@@ -64,7 +64,7 @@ public:
 
     void offer(Item& item)
     {
-        const float d = floatDistance(item.sprite.getPosition(), from);
+        const float d = floatDistance(item.position, from);
         if (!nearest || d < nearestDistance) {
             nearest = &item;
             nearestDistance = d;
@@ -135,7 +135,7 @@ void Simulation::populate(int foodCount, int bugPairs)
 {
     fewestBugs = std::min(settings::minBugCount, static_cast<std::size_t>(std::max(0, 2 * bugPairs)));
     for (int i = 0; i < foodCount; ++i) {
-        auto food = std::make_unique<Food>(pictures.food);
+        auto food = std::make_unique<Food>();
         Food& item = *food;
         foodIds.push_back(actors.add(std::move(food)));
         placeFood(item);
@@ -254,7 +254,7 @@ bool Simulation::retargetBug(SmartBug& bug) const
     // A ladybug that runs out of the field stops at its edge.
     const float width = static_cast<float>(size.x);
     const float height = static_cast<float>(size.y);
-    sf::Vector2f position = bug.sprite.getPosition();
+    sf::Vector2f position = bug.position;
     if (position.x < 0.0f)
         position.x = 0.0f;
     else if (position.x > width)
@@ -263,7 +263,7 @@ bool Simulation::retargetBug(SmartBug& bug) const
         position.y = 0.0f;
     else if (position.y > height)
         position.y = height;
-    bug.sprite.setPosition(position);
+    bug.position = position;
     return bug.target != nullptr;
 }
 
@@ -303,7 +303,7 @@ void Simulation::endGeneration()
 
     ga.epoch();
 
-    forEachHazard([this](Hazard& hazard) { hazard.sprite.setPosition(randomFieldPoint()); });
+    forEachHazard([this](Hazard& hazard) { hazard.position = randomFieldPoint(); });
     forEachFood([this](Food& food) { respawn(food); });
     const double diagonal = fieldDiagonal();
     forEachBug([&](SmartBug& bug) {
@@ -364,7 +364,7 @@ void Simulation::placeBug(SmartBug& bug)
 
 void Simulation::addFood()
 {
-    auto food = std::make_unique<Food>(pictures.food);
+    auto food = std::make_unique<Food>();
     placeFood(*food);
     foodIds.push_back(actors.add(std::move(food)));
 }
@@ -388,7 +388,7 @@ void Simulation::addBugs(int pairs)
     if (2 * pairs <= 0)
         return;
     for (int i = 0; i < 2 * pairs; ++i) {
-        auto bug = std::make_unique<SmartBug>(shared, random, pictures.bug);
+        auto bug = std::make_unique<SmartBug>(shared, random);
         placeBug(*bug);
         bug->energy = fieldDiagonal();
         population.push_back(bug.get());
@@ -412,9 +412,9 @@ bool Simulation::removeBugs()
 
 void Simulation::addHazard()
 {
-    auto hazard = std::make_unique<Hazard>(settings::hazardDrainRate, pictures.hazard);
+    auto hazard = std::make_unique<Hazard>(settings::hazardDrainRate);
     hazard->field = this;
-    hazard->sprite.setPosition(randomFieldPoint());
+    hazard->position = randomFieldPoint();
     hazardIds.push_back(actors.add(std::move(hazard)));
 }
 
@@ -434,7 +434,7 @@ bool Simulation::removeHazard()
 
 Food* Simulation::nearestFood(const Actor& actor) const
 {
-    Nearest<Food> food(actor.sprite.getPosition());
+    Nearest<Food> food(actor.position);
     forEachFood([&food](Food& item) {
         if (!item.eaten)
             food.offer(item);
@@ -444,7 +444,7 @@ Food* Simulation::nearestFood(const Actor& actor) const
 
 Hazard* Simulation::nearestHazard(const Actor& actor) const
 {
-    Nearest<Hazard> hazard(actor.sprite.getPosition());
+    Nearest<Hazard> hazard(actor.position);
     forEachHazard([&hazard](Hazard& item) { hazard.offer(item); });
     return hazard.nearest;
 }

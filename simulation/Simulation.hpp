@@ -17,7 +17,6 @@
 #include "simulation/StepReport.hpp"
 #include "simulation/StepWorkers.hpp"
 
-#include <SFML/Graphics/Texture.hpp>
 #include <SFML/System/Vector2.hpp>
 
 #include <cassert>
@@ -33,13 +32,6 @@
 /// opens no window, writes no file in its step and prints nothing; two of them live side by side.
 class Simulation : public LadybugField {
 public:
-    /// The pictures that new actors show; all null in a simulation without a screen. Not owned.
-    struct Pictures {
-        const sf::Texture* food = nullptr;
-        const sf::Texture* bug = nullptr;
-        const sf::Texture* hazard = nullptr;
-    };
-
     /// An empty field of `size` pixels under `rules`, its random source seeded with `seed`.
     explicit Simulation(std::uint32_t seed = 1, sf::Vector2u size = {1920, 1080}, Rules rules = {});
     Simulation(const Simulation&) = delete;
@@ -49,7 +41,6 @@ public:
     Random random;
     /// The network and input vector that all its ladybugs share, and how they sense.
     LadybugBrain shared;
-    Pictures pictures;
     /// The field's size in pixels: the window's, or any size without one.
     sf::Vector2u size;
     /// Eaten food comes back at once elsewhere.

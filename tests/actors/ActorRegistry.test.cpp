@@ -9,13 +9,6 @@
 
 namespace {
 
-// A render target that is never drawn on: the recording actors below only log the call, so no
-// display is needed.
-class NullTarget : public sf::RenderTarget {
-public:
-    sf::Vector2u getSize() const override { return {0, 0}; }
-};
-
 // An actor that writes what happens to it into a shared log.
 class RecordingActor : public Actor {
 public:
@@ -26,7 +19,6 @@ public:
     }
     ~RecordingActor() override { log.push_back("destroy " + name); }
 
-    void draw(sf::RenderTarget&) override { log.push_back("draw " + name); }
     void update(float seconds) override { log.push_back("update " + name + " " + std::to_string(seconds)); }
 
     std::string name;
@@ -103,22 +95,6 @@ TEST_F(ActorRegistryTest, FindAndIdOfAnswerRegisteredActors)
     EXPECT_EQ(registry.find(2), actorsByName[2]);
     EXPECT_EQ(registry.idOf(actorsByName[1]), 1u);
     EXPECT_EQ(registry.idOf(actorsByName[2]), 2u);
-}
-
-TEST_F(ActorRegistryTest, DrawAllDrawsVisibleActorsInAscendingIdOrder)
-{
-    addNamed("a");
-    addNamed("b");
-    addNamed("c");
-    addNamed("d");
-    registry.remove(0);
-    addNamed("e");
-    actorsByName[2]->visible = false;
-    log.clear();
-
-    NullTarget target;
-    registry.drawAll(target);
-    EXPECT_EQ(log, (std::vector<std::string>{"draw b", "draw d", "draw e"}));
 }
 
 TEST_F(ActorRegistryTest, UpdateAllUpdatesEveryActorInAscendingIdOrder)

@@ -19,7 +19,7 @@ double degreesOf(double radians)
 Actor actorAt(float x, float y)
 {
     Actor actor;
-    actor.sprite.setPosition(x, y);
+    actor.position = {x, y};
     return actor;
 }
 
@@ -72,15 +72,15 @@ TEST(Geometry, BearingValuesShowTheRoughPi)
     EXPECT_NEAR(bearing(&left, from), 179.97666, 1e-5);
 }
 
-TEST(Geometry, BearingAtTheSamePointIsTheSpritesHeading)
+TEST(Geometry, BearingAtTheSamePointIsTheRotation)
 {
     Actor from = actorAt(250.0f, 250.0f);
     const Actor target = actorAt(250.0f, 250.0f);
-    // The sprite's rotation counts, not the heading field.
+    // The rotation counts, not the heading field.
     from.heading = 123.0f;
-    from.sprite.setRotation(725.0f);
+    from.setRotation(725.0f);
     EXPECT_DOUBLE_EQ(bearing(&target, from), 5.0);
-    from.sprite.setRotation(-30.0f);
+    from.setRotation(-30.0f);
     EXPECT_DOUBLE_EQ(bearing(&target, from), 330.0);
 }
 
@@ -107,8 +107,8 @@ TEST(Geometry, DistanceIsEuclideanInDouble)
 
 TEST(Geometry, CurrentHeadingBringsTheRotationIntoRange)
 {
-    // The sprite keeps its rotation in [0, 360] itself; what matters is that the helper answers
-    // the rotation the sprite holds, and keeps a rotation that has become exactly 360.
+    // The actor keeps its rotation in [0, 360] itself; what matters is that the helper answers
+    // the rotation the actor holds, and keeps a rotation that has become exactly 360.
     struct Case {
         float rotation;
         float expected;
@@ -118,7 +118,7 @@ TEST(Geometry, CurrentHeadingBringsTheRotationIntoRange)
     for (const Case& c : cases) {
         Actor actor;
         actor.heading = 42.0f;
-        actor.sprite.setRotation(c.rotation);
+        actor.setRotation(c.rotation);
         const float heading = currentHeading(actor);
         EXPECT_FLOAT_EQ(heading, c.expected) << "rotation " << c.rotation;
         EXPECT_GE(heading, 0.0f);

@@ -17,14 +17,15 @@ protected:
 
 } // namespace
 
-TEST_F(HazardTest, NewHazardWithoutPictureKeepsItsDrainRate)
+TEST_F(HazardTest, NewHazardKeepsItsDrainRateUnturnedAtTheOriginInNoField)
 {
     const Hazard hazard(2.5);
     EXPECT_EQ(hazard.drainRate, 2.5);
     EXPECT_TRUE(hazard.visible);
     EXPECT_EQ(hazard.heading, 0.0f);
-    EXPECT_EQ(hazard.sprite.getTexture(), nullptr);
-    EXPECT_EQ(hazard.sprite.getOrigin(), sf::Vector2f(0.0f, 0.0f));
+    EXPECT_EQ(hazard.rotation(), 0.0f);
+    EXPECT_EQ(hazard.position, sf::Vector2f(0.0f, 0.0f));
+    EXPECT_EQ(hazard.field, nullptr);
 }
 
 TEST_F(HazardTest, DrainsEveryLadybugStrictlyWithinReach)

@@ -65,7 +65,7 @@ TEST_P(HazardFitness, ScoresOneMoveAsTheRulesSay)
 
     bug.update(c.seconds);
     ASSERT_EQ(bug.lastUpdate.outcome, SmartBug::Outcome::Moved);
-    EXPECT_FLOAT_EQ(bug.sprite.getPosition().x, 500.0f + 200.0f * c.seconds);
+    EXPECT_FLOAT_EQ(bug.position.x, 500.0f + 200.0f * c.seconds);
     // Seconds of 0.1f are not 0.1: the fitness follows them within a millionth.
     EXPECT_NEAR(bug.fitness, c.fitness, 1e-6);
     const bool withinReach = c.hazard && std::hypot(c.hazard->x - 500.0f, c.hazard->y - 500.0f) < Hazard::reach;

@@ -35,7 +35,7 @@ protected:
     {
         SmartBug& bug = world.addBugAt(x, y, 1000.0);
         bug.heading = heading;
-        bug.sprite.setRotation(heading);
+        bug.setRotation(heading);
         return bug;
     }
 
@@ -62,9 +62,9 @@ TEST_F(SmartBugTest, NewLadybugHasOneGenePerWeightAndNothingElse)
 
 namespace {
 
-// A target straight to the right (bearing 0) and a sprite turned by 360 − rel put the target at
+// A target straight to the right (bearing 0) and a ladybug turned by 360 − rel put the target at
 // exactly rel degrees; a hazard on the same line 50 px away sits at the same rel. The receptors
-// measure from the sprite's rotation, so the heading field is left elsewhere. Each case gives the
+// measure from the rotation, so the heading field is left elsewhere. Each case gives the
 // inputs of both codings: the design's, and the linear one that swaps the two shares.
 struct SectorCase {
     int rel;
@@ -87,7 +87,7 @@ TEST_P(SectorCoding, SpreadsTheDirectionOverThreeReceptors)
 {
     const SectorCase& c = GetParam();
     SmartBug& bug = bugAt(500.0f, 500.0f, 45.0f);
-    bug.sprite.setRotation(c.rel == 0 ? 0.0f : 360.0f - static_cast<float>(c.rel));
+    bug.setRotation(c.rel == 0 ? 0.0f : 360.0f - static_cast<float>(c.rel));
     bug.target = &world.addFoodAt(700.0f, 500.0f);
     bug.hazard = &world.addHazardAt(550.0f, 500.0f);
 
@@ -97,8 +97,8 @@ TEST_P(SectorCoding, SpreadsTheDirectionOverThreeReceptors)
     EXPECT_EQ(hazardInputs(bug), c.hazard);
 
     // The same direction again, the ladybug put back where it was.
-    bug.sprite.setPosition(500.0f, 500.0f);
-    bug.sprite.setRotation(c.rel == 0 ? 0.0f : 360.0f - static_cast<float>(c.rel));
+    bug.position = {500.0f, 500.0f};
+    bug.setRotation(c.rel == 0 ? 0.0f : 360.0f - static_cast<float>(c.rel));
     world.shared.receptorCoding = SmartBug::ReceptorCoding::linear;
     bug.update(0.1f);
     EXPECT_EQ(foodInputs(bug), c.linearFood) << "linear";
@@ -151,10 +151,10 @@ TEST_F(SmartBugTest, EveryStepRewritesAllSixInputs)
     ASSERT_EQ(hazardInputs(bug), (std::array<double, 3>{0.75, 0.25, 0}));
 
     // Target dead ahead and hazard out of reach: nothing may be left from the last step.
-    bug.sprite.setPosition(500.0f, 500.0f);
+    bug.position = {500.0f, 500.0f};
     bug.heading = 0.0f;
-    bug.sprite.setRotation(0.0f);
-    hazard.sprite.setPosition(650.0f, 500.0f);
+    bug.setRotation(0.0f);
+    hazard.position = {650.0f, 500.0f};
     bug.update(0.1f);
     EXPECT_EQ(foodInputs(bug), (std::array<double, 3>{0, 0, 0}));
     EXPECT_EQ(hazardInputs(bug), (std::array<double, 3>{0, 0, 0}));
@@ -190,13 +190,13 @@ TEST_P(Eating, WithinTwentyFivePixelsEatsInsteadOfMoving)
     if (c.eats) {
         EXPECT_TRUE(food.eaten);
         EXPECT_EQ(bug.energy, 1100.0);
-        EXPECT_EQ(bug.sprite.getPosition(), sf::Vector2f(300.0f, 300.0f));
+        EXPECT_EQ(bug.position, sf::Vector2f(300.0f, 300.0f));
         EXPECT_EQ(bug.heading, 0.0f);
         EXPECT_EQ(bug.fitness, 1.0);
     } else {
         EXPECT_FALSE(food.eaten);
         // Straight on at full speed for 0.1 s.
-        EXPECT_FLOAT_EQ(bug.sprite.getPosition().x, 320.0f);
+        EXPECT_FLOAT_EQ(bug.position.x, 320.0f);
         EXPECT_DOUBLE_EQ(bug.energy, 1000.0 - 200.0 * 0.1f);
     }
 }
@@ -309,9 +309,9 @@ TEST_P(UpdateWorkedByHand, SensesTurnsMovesEatsAndScores)
     EXPECT_EQ(bug.lastUpdate.outcome, c.outcome);
     EXPECT_EQ(bug.senses, c.senses);
     EXPECT_NEAR(bug.heading, c.endHeading, 1e-4);
-    EXPECT_NEAR(bug.sprite.getRotation(), std::fmod(c.endHeading, 360.0f), 1e-4);
-    EXPECT_NEAR(bug.sprite.getPosition().x, c.end.x, 1e-3);
-    EXPECT_NEAR(bug.sprite.getPosition().y, c.end.y, 1e-3);
+    EXPECT_NEAR(bug.rotation(), std::fmod(c.endHeading, 360.0f), 1e-4);
+    EXPECT_NEAR(bug.position.x, c.end.x, 1e-3);
+    EXPECT_NEAR(bug.position.y, c.end.y, 1e-3);
     EXPECT_NEAR(bug.energy, c.endEnergy, 1e-6);
     EXPECT_NEAR(bug.fitness, c.endFitness, 1e-3);
     EXPECT_EQ(food.eaten, c.outcome == Outcome::Ate);
@@ -469,9 +469,9 @@ TEST_P(Idle, WithoutTargetOrEnergyNothingChanges)
         bug.target = &far;
 
     bug.update(0.5f);
-    EXPECT_EQ(bug.sprite.getPosition(), sf::Vector2f(500.0f, 500.0f));
+    EXPECT_EQ(bug.position, sf::Vector2f(500.0f, 500.0f));
     EXPECT_EQ(bug.heading, 30.0f);
-    EXPECT_EQ(bug.sprite.getRotation(), 30.0f);
+    EXPECT_EQ(bug.rotation(), 30.0f);
     EXPECT_EQ(bug.energy, c.energy);
     EXPECT_EQ(bug.fitness, 7.0);
     EXPECT_FALSE(near.eaten);
@@ -509,7 +509,7 @@ TEST_P(Turn, AddsAndWrapsOnce)
     SmartBug& bug = bugAt(100.0f, 100.0f, c.start);
     bug.turn(c.degrees);
     EXPECT_EQ(bug.heading, c.heading);
-    EXPECT_EQ(bug.sprite.getRotation(), c.rotation);
+    EXPECT_EQ(bug.rotation(), c.rotation);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -520,7 +520,7 @@ INSTANTIATE_TEST_SUITE_P(
                       TurnCase{"WithinRange", 100.0f, -30.5f, 69.5f, 69.5f},
                       TurnCase{"ExactlyZeroStays", 10.0f, -10.0f, 0.0f, 0.0f},
                       TurnCase{"FromMinusCircleToZero", 0.0f, -360.0f, 0.0f, 0.0f},
-                      // The heading keeps 360; the sprite itself shows it as 0.
+                      // The heading keeps 360; the rotation holds it as 0.
                       TurnCase{"ExactlyThreeSixtyStays", 350.0f, 10.0f, 360.0f, 0.0f},
                       TurnCase{"OnlyOneWrapUp", 0.0f, 800.0f, 440.0f, 80.0f},
                       TurnCase{"OnlyOneWrapDown", 0.0f, -400.0f, -40.0f, 320.0f}),
@@ -540,7 +540,7 @@ struct BugState {
 
 BugState stateOf(const SmartBug& bug)
 {
-    return {bug.sprite.getPosition(), bug.sprite.getRotation(), bug.heading, bug.fitness, bug.energy, bug.senses};
+    return {bug.position, bug.rotation(), bug.heading, bug.fitness, bug.energy, bug.senses};
 }
 
 bool sameState(const BugState& a, const BugState& b)
@@ -607,12 +607,12 @@ TEST_F(SmartBugTest, SeededRunsKeepEveryUpdateWithinTheLadybugsBounds)
         SmartBug& bug = bugAt(uniform(0, 1920), uniform(0, 1080), uniform(0, 360));
         bug.fitness = uniform(0, 3);
         bug.target = food[draw() % food.size()];
-        bug.target->sprite.setPosition(near(bug.sprite.getPosition(), 300));
+        bug.target->position = near(bug.position, 300);
         bug.target->eaten = false;
         for (int step = 0; step < stepsPerRun; ++step) {
-            const sf::Vector2f at = bug.sprite.getPosition();
+            const sf::Vector2f at = bug.position;
             if (bug.target && chance(0.1))
-                bug.target->sprite.setPosition(near(at, chance(0.3) ? 30 : 300));
+                bug.target->position = near(at, chance(0.3) ? 30 : 300);
             if (bug.target && chance(0.05))
                 bug.target->eaten = !bug.target->eaten;
             if (chance(0.05))
@@ -620,13 +620,13 @@ TEST_F(SmartBugTest, SeededRunsKeepEveryUpdateWithinTheLadybugsBounds)
             if (chance(0.15)) {
                 bug.hazard = chance(0.2) ? nullptr : hazards[draw() % hazards.size()];
                 if (bug.hazard)
-                    bug.hazard->sprite.setPosition(chance(0.1) ? at : near(at, 150));
+                    bug.hazard->position = chance(0.1) ? at : near(at, 150);
             }
             if (chance(0.05))
-                bug.sprite.setPosition(uniform(0, 1920), uniform(0, 1080));
+                bug.position = {uniform(0, 1920), uniform(0, 1080)};
             if (chance(0.05)) {
                 bug.heading = chance(0.3) ? 120.0f * static_cast<float>(draw() % 4) : uniform(-50, 400);
-                bug.sprite.setRotation(bug.heading);
+                bug.setRotation(bug.heading);
             }
             if (chance(0.03))
                 bug.energy = chance(0.5) ? 0.0 : uniform(-5, 3);

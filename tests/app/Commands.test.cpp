@@ -15,6 +15,12 @@ namespace {
 const sf::Color opaque(255, 255, 255, 255);
 const sf::Color faint(255, 255, 255, 51);
 
+/// The colour the window draws a ladybug in.
+sf::Color shownColour(const World& world, const Actor& bug)
+{
+    return world.actorPainter.spriteOf(bug).getColor();
+}
+
 // The registry and the id lists agree: every listed id is a live actor of its kind, nothing else is
 // registered, and the ladybugs of bugIds are exactly those of population.
 void expectConsistent(const World& world)
@@ -244,13 +250,13 @@ TEST_P(ToolbarEliteOnly, ShowsTheFirstOfThePopulationOpaqueAndTheRestFaint)
     world.onEliteOnly();
     ASSERT_TRUE(world.hideNonElite);
     for (std::size_t i = 0; i < world.sim.population.size(); ++i)
-        EXPECT_EQ(Simulation::bugOf(world.sim.population[i]).sprite.getColor(), i < c.opaqueCount ? opaque : faint)
+        EXPECT_EQ(shownColour(world, Simulation::bugOf(world.sim.population[i])), i < c.opaqueCount ? opaque : faint)
             << "position " << i;
 
     world.onEliteOnly();
     ASSERT_FALSE(world.hideNonElite);
     for (ActorId id : world.sim.bugIds)
-        EXPECT_EQ(world.sim.actors.find(id)->sprite.getColor(), opaque) << "ladybug " << id;
+        EXPECT_EQ(shownColour(world, *world.sim.actors.find(id)), opaque) << "ladybug " << id;
 }
 
 INSTANTIATE_TEST_SUITE_P(Commands, ToolbarEliteOnly,
@@ -268,9 +274,9 @@ TEST(ToolbarCommands, NewLadybugsStartOpaqueWhileEliteOnlyIsOn)
     world.onEliteOnly();
     world.onMoreBugs();
     ASSERT_EQ(world.sim.population.size(), 22u);
-    EXPECT_EQ(Simulation::bugOf(world.sim.population[20]).sprite.getColor(), opaque);
-    EXPECT_EQ(Simulation::bugOf(world.sim.population[21]).sprite.getColor(), opaque);
-    EXPECT_EQ(Simulation::bugOf(world.sim.population[19]).sprite.getColor(), faint);
+    EXPECT_EQ(shownColour(world, Simulation::bugOf(world.sim.population[20])), opaque);
+    EXPECT_EQ(shownColour(world, Simulation::bugOf(world.sim.population[21])), opaque);
+    EXPECT_EQ(shownColour(world, Simulation::bugOf(world.sim.population[19])), faint);
 }
 
 struct FlagCase {
@@ -322,7 +328,7 @@ TEST(ToolbarCommands, MoreHazardsLandAnywhereInTheWindowDrainingTen)
         const auto* hazard = dynamic_cast<Hazard*>(world.sim.actors.find(world.sim.hazardIds.back()));
         ASSERT_NE(hazard, nullptr);
         EXPECT_EQ(hazard->drainRate, 10.0);
-        const sf::Vector2f at = hazard->sprite.getPosition();
+        const sf::Vector2f at = hazard->position;
         EXPECT_GE(at.x, 0.0f);
         EXPECT_LE(at.x, 1919.0f);
         EXPECT_GE(at.y, 0.0f);
@@ -338,10 +344,10 @@ TEST(ToolbarCommands, MoreHazardsLandAnywhereInTheWindowDrainingTen)
     // 1080 = 183.
     world.sim.random.seed(99);
     world.onMoreHazards();
-    EXPECT_EQ(world.sim.actors.find(world.sim.hazardIds.back())->sprite.getPosition(), sf::Vector2f(610.0f, 183.0f));
+    EXPECT_EQ(world.sim.actors.find(world.sim.hazardIds.back())->position, sf::Vector2f(610.0f, 183.0f));
     // Nothing moves away from a new hazard, and ladybugs learn of it at the next step only.
-    EXPECT_EQ(food.sprite.getPosition(), sf::Vector2f(500.0f, 500.0f));
-    EXPECT_EQ(bug.sprite.getPosition(), sf::Vector2f(510.0f, 500.0f));
+    EXPECT_EQ(food.position, sf::Vector2f(500.0f, 500.0f));
+    EXPECT_EQ(bug.position, sf::Vector2f(510.0f, 500.0f));
     EXPECT_EQ(bug.hazard, nullptr);
 }
 

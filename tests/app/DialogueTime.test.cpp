@@ -63,7 +63,7 @@ TEST_P(DialogueTime, NoWorldStepCoversTheTimeSpentAtThePrompt)
     world.sim.actors.add(std::move(recorder));
     std::vector<sf::Vector2f> before;
     for (const ActorId id : world.sim.bugIds)
-        before.push_back(world.sim.actors.find(id)->sprite.getPosition());
+        before.push_back(world.sim.actors.find(id)->position);
 
     // The main loop's turn: a step, then the click on save, answered after the prompt time.
     world.clock.restart();
@@ -84,7 +84,7 @@ TEST_P(DialogueTime, NoWorldStepCoversTheTimeSpentAtThePrompt)
     const float covered = steps.updates[0];
     EXPECT_LT(covered, 1.0f);
     for (std::size_t i = 0; i < world.sim.bugIds.size(); ++i) {
-        const sf::Vector2f at = world.sim.actors.find(world.sim.bugIds[i])->sprite.getPosition();
+        const sf::Vector2f at = world.sim.actors.find(world.sim.bugIds[i])->position;
         const double moved = std::hypot(at.x - before[i].x, at.y - before[i].y);
         EXPECT_LE(moved, SmartBug::topSpeed * covered + 1e-3) << "ladybug " << i;
     }

@@ -254,7 +254,7 @@ void clickOnALadybug(World& world, const TempFolder&)
 {
     // One that no button covers.
     for (const ActorId id : world.sim.bugIds) {
-        const sf::Vector2f at = world.sim.bug(id).sprite.getPosition();
+        const sf::Vector2f at = world.sim.bug(id).position;
         bool covered = false;
         for (const std::unique_ptr<ImageButton>& button : world.buttons)
             covered = covered || button->sprite.getGlobalBounds().contains(at);
@@ -291,7 +291,7 @@ INSTANTIATE_TEST_SUITE_P(Changes, PausedFrameChangeDisplay,
         ChangeCase{"aLadybugsEnergyGoneWithoutAnEvent",
                    [](World& w, const TempFolder&) { w.sim.bug(w.sim.bugIds[5]).energy = 0.0; }, true},
         ChangeCase{"aFoodItemMovedWithoutAnEvent",
-                   [](World& w, const TempFolder&) { w.sim.actors.find(w.sim.foodIds[0])->sprite.move(40.0f, 0.0f); },
+                   [](World& w, const TempFolder&) { w.sim.actors.find(w.sim.foodIds[0])->position.x += 40.0f; },
                    true},
         ChangeCase{"pointerMoves",
                    [](World& w, const TempFolder&) { send(w, {pointerAt(700, 500), pointerAt(720, 510)}); }, false},

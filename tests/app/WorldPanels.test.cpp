@@ -93,7 +93,7 @@ TEST_F(WorldInspectorClicks, ALeftPressOnALadybugOpensItsInspectorAndAgainCloses
 TEST_F(WorldInspectorClicks, OnlyALeftPressPicks)
 {
     for (const sf::Mouse::Button other : {sf::Mouse::Right, sf::Mouse::Middle})
-        click(world, alone->sprite.getPosition(), other);
+        click(world, alone->position, other);
     EXPECT_FALSE(world.inspectedBug);
     world.handleEvent(mouseEvent(sf::Event::MouseButtonReleased, 700, 300));
     EXPECT_FALSE(world.inspectedBug) << "a release alone";
@@ -111,8 +111,8 @@ TEST_F(WorldInspectorClicks, TheNearestLadybugWithinTwentyPixelsIsPicked)
 
 TEST_F(WorldInspectorClicks, AButtonKeepsItsClickOverALadybug)
 {
-    click(world, a->sprite.getPosition());
-    click(world, underButton->sprite.getPosition());
+    click(world, a->position);
+    click(world, underButton->position);
     EXPECT_EQ(world.sim.bugIds.size(), 20u) << "the button removed two ladybugs";
     EXPECT_EQ(world.inspectedBug, a->id) << "the click never reached the field";
 }
@@ -124,21 +124,21 @@ TEST_F(WorldInspectorClicks, AClickOnAShownPanelLeavesTheInspectorAsItIs)
     SmartBug& beneath = world.addBugAt(learning.left + 100.0f, learning.top + 100.0f);
     // Ladybugs come in pairs.
     world.addBugAt(600.0f, 700.0f);
-    click(world, beneath.sprite.getPosition());
+    click(world, beneath.position);
     EXPECT_FALSE(world.inspectedBug) << "the ladybug under the learning panel";
 
-    click(world, a->sprite.getPosition());
+    click(world, a->position);
     const sf::FloatRect inspector = world.inspectorArea();
     click(world, {inspector.left + 20.0f, inspector.top + 20.0f});
     EXPECT_EQ(world.inspectedBug, a->id) << "a click on the inspector's own panel";
     world.showLearning = false;
-    click(world, beneath.sprite.getPosition());
+    click(world, beneath.position);
     EXPECT_EQ(world.inspectedBug, beneath.id) << "with the panel hidden, the ladybug beneath is picked";
 }
 
 TEST_F(WorldInspectorClicks, RemovingTheInspectedLadybugClosesTheInspector)
 {
-    click(world, alone->sprite.getPosition());
+    click(world, alone->position);
     ASSERT_EQ(world.inspectedBug, alone->id);
     click(world, {35.0f, 35.0f});
     EXPECT_FALSE(world.inspectedBug);
@@ -146,7 +146,7 @@ TEST_F(WorldInspectorClicks, RemovingTheInspectedLadybugClosesTheInspector)
 
     // Removed other than by an event (two at a time, as ladybugs come in pairs): nothing of it is
     // shown, and the next event forgets it.
-    click(world, b->sprite.getPosition());
+    click(world, b->position);
     for (SmartBug* removed : {a, b}) {
         world.sim.bugIds.erase(std::find(world.sim.bugIds.begin(), world.sim.bugIds.end(), removed->id));
         world.sim.population.erase(std::find(world.sim.population.begin(), world.sim.population.end(), removed));
@@ -204,10 +204,10 @@ TEST(WorldInspection, ShowsTheLadybugsNetworkOnWhatItLastSensedAndItsPlaceInTheP
     // Food on the +x axis seen from a heading of 330: rel 30, f = 0.25, so food receptors 0 and 1
     // read 0.25 and 0.75, and receptor 2 and the hazard receptors 0.
     bug.heading = 330.0f;
-    bug.sprite.setRotation(330.0f);
+    bug.setRotation(330.0f);
     bug.target = &world.sim.food(world.sim.foodIds.front());
     bug.target->eaten = false;
-    bug.target->sprite.setPosition(bug.sprite.getPosition() + sf::Vector2f(300.0f, 0.0f));
+    bug.target->position = bug.position + sf::Vector2f(300.0f, 0.0f);
     bug.update(1.0f / 60.0f);
     ASSERT_EQ(bug.lastUpdate.outcome, SmartBug::Outcome::Moved);
     // Another ladybug's moves since leave what the inspector shows as it was.

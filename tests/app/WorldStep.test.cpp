@@ -60,7 +60,7 @@ TEST(WorldStep, ALadybugMovesAsFarAsTheSpeededUpTimeStepTakesIt)
         bug.target = &food;
         world.speed = run == 0 ? 4 : 1;
         world.stepBy(run == 0 ? 1.0f / 60.0f : 4.0f / 60.0f);
-        ends[run] = bug.sprite.getPosition();
+        ends[run] = bug.position;
         headings[run] = bug.heading;
         EXPECT_TRUE(ends[run] != sf::Vector2f(500.0f, 500.0f) || headings[run] != 0.0f);
     }
@@ -94,7 +94,7 @@ TEST_F(WorldStepEating, EatenFoodIsHiddenInTheSameStepWithoutRespawning)
     world.stepBy(0.01f);
     EXPECT_TRUE(eaten->eaten);
     EXPECT_FALSE(eaten->visible);
-    EXPECT_EQ(eaten->sprite.getPosition(), sf::Vector2f(600.0f, 500.0f));
+    EXPECT_EQ(eaten->position, sf::Vector2f(600.0f, 500.0f));
     EXPECT_EQ(bug->target, other);
     EXPECT_EQ(world.sim.generation, 0);
 
@@ -110,7 +110,7 @@ TEST_F(WorldStepEating, EatenFoodIsPlacedAnewAndShownInTheSameStepWhenRespawning
     world.stepBy(0.01f);
     EXPECT_FALSE(eaten->eaten);
     EXPECT_TRUE(eaten->visible);
-    const sf::Vector2f at = eaten->sprite.getPosition();
+    const sf::Vector2f at = eaten->position;
     EXPECT_NE(at, sf::Vector2f(600.0f, 500.0f));
     EXPECT_GE(at.x, 192.0f);
     EXPECT_LE(at.x, 1727.0f);
@@ -127,7 +127,7 @@ TEST_F(WorldStepEating, FoodEatenWhileRespawnWasOffComesBackWhenItIsTurnedOn)
     world.stepBy(0.0f);
     EXPECT_TRUE(eaten->visible);
     EXPECT_FALSE(eaten->eaten);
-    EXPECT_NE(eaten->sprite.getPosition(), sf::Vector2f(600.0f, 500.0f));
+    EXPECT_NE(eaten->position, sf::Vector2f(600.0f, 500.0f));
 }
 
 TEST_F(WorldStepEating, TheGenerationEndsInTheStepThatEatsTheLastFood)
@@ -186,7 +186,7 @@ TEST_P(WorldStepClamp, ALadybugOutsideTheWindowStopsAtItsEdge)
     world.addFoodAt(400.0f, 300.0f);
     SmartBug& bug = world.addBugAt(c.from.x, c.from.y);
     world.stepBy(0.0f);
-    EXPECT_EQ(bug.sprite.getPosition(), c.to);
+    EXPECT_EQ(bug.position, c.to);
     EXPECT_EQ(world.sim.generation, 0);
 }
 
@@ -215,9 +215,9 @@ TEST(WorldStep, AnExhaustedLadybugKeepsItsTargetAndPlace)
 
     EXPECT_EQ(exhausted.target, &farAway);
     EXPECT_EQ(exhausted.hazard, nullptr);
-    EXPECT_EQ(exhausted.sprite.getPosition(), sf::Vector2f(-5.0f, 90.0f));
+    EXPECT_EQ(exhausted.position, sf::Vector2f(-5.0f, 90.0f));
     EXPECT_EQ(drained.target, nullptr);
-    EXPECT_EQ(drained.sprite.getPosition(), sf::Vector2f(90.0f, 650.0f));
+    EXPECT_EQ(drained.position, sf::Vector2f(90.0f, 650.0f));
     EXPECT_EQ(alive.target, &near);
     EXPECT_EQ(alive.hazard, &hazard);
     EXPECT_EQ(world.sim.generation, 0);
@@ -270,7 +270,7 @@ protected:
         }
         for (int i = 0; i < 3; ++i) {
             const Hazard& hazard = world.addHazardAt(50.0f + 300.0f * static_cast<float>(i), 50.0f);
-            hazardsBefore.push_back(hazard.sprite.getPosition());
+            hazardsBefore.push_back(hazard.position);
         }
         const double fitness[] = {0.5, 3.25, 2.0, 0.25};
         for (int i = 0; i < 4; ++i)
@@ -294,17 +294,17 @@ TEST_F(WorldGenerationEnd, EverythingStartsAfresh)
 {
     std::vector<sf::Vector2f> foodBefore;
     for (ActorId id : world.sim.foodIds)
-        foodBefore.push_back(world.sim.actors.find(id)->sprite.getPosition());
+        foodBefore.push_back(world.sim.actors.find(id)->position);
     std::vector<sf::Vector2f> bugsBefore;
     for (ActorId id : world.sim.bugIds)
-        bugsBefore.push_back(world.sim.actors.find(id)->sprite.getPosition());
+        bugsBefore.push_back(world.sim.actors.find(id)->position);
 
     endGeneration();
 
     EXPECT_EQ(world.sim.generation, 1);
     std::vector<sf::Vector2f> hazards;
     for (std::size_t i = 0; i < world.sim.hazardIds.size(); ++i) {
-        const sf::Vector2f at = world.sim.actors.find(world.sim.hazardIds[i])->sprite.getPosition();
+        const sf::Vector2f at = world.sim.actors.find(world.sim.hazardIds[i])->position;
         EXPECT_NE(at, hazardsBefore[i]);
         EXPECT_LT(at.x, 800.0f);
         EXPECT_LT(at.y, 600.0f);
@@ -316,7 +316,7 @@ TEST_F(WorldGenerationEnd, EverythingStartsAfresh)
         const auto& food = static_cast<const Food&>(*world.sim.actors.find(world.sim.foodIds[i]));
         EXPECT_TRUE(food.visible);
         EXPECT_FALSE(food.eaten);
-        const sf::Vector2f at = food.sprite.getPosition();
+        const sf::Vector2f at = food.position;
         EXPECT_NE(at, foodBefore[i]);
         EXPECT_TRUE(at.x >= 80.0f && at.x <= 719.0f && at.y >= 90.0f && at.y <= 509.0f) << at.x << "," << at.y;
         for (const sf::Vector2f& hazard : hazards)
@@ -328,10 +328,10 @@ TEST_F(WorldGenerationEnd, EverythingStartsAfresh)
         EXPECT_EQ(bug.energy, 1000.0);
         ASSERT_NE(bug.target, nullptr);
         EXPECT_EQ(bug.target, world.sim.nearestFood(bug));
-        const sf::Vector2f at = bug.sprite.getPosition();
+        const sf::Vector2f at = bug.position;
         EXPECT_NE(at, bugsBefore[i]);
         EXPECT_TRUE(at.x >= 80.0f && at.x <= 719.0f && at.y >= 90.0f && at.y <= 509.0f) << at.x << "," << at.y;
-        const sf::Vector2f food = bug.target->sprite.getPosition();
+        const sf::Vector2f food = bug.target->position;
         EXPECT_GT(distanceBetween(food, at), 25.0);
     }
 }
@@ -497,11 +497,13 @@ TEST_F(WorldGenerationEnd, EliteOnlyRecoloursTheNewGeneration)
 {
     world.hideNonElite = true;
     for (ActorId id : world.sim.bugIds)
-        world.sim.actors.find(id)->sprite.setColor(sf::Color::Red);
+        world.sim.bug(id).faint = false;
     endGeneration();
     // Four ladybugs at 0.2 keep an elite of 0: all faint.
-    for (ActorId id : world.sim.bugIds)
-        EXPECT_EQ(world.sim.actors.find(id)->sprite.getColor(), sf::Color(255, 255, 255, 51));
+    for (ActorId id : world.sim.bugIds) {
+        EXPECT_TRUE(world.sim.bug(id).faint) << "ladybug " << id;
+        EXPECT_EQ(world.actorPainter.spriteOf(world.sim.bug(id)).getColor(), sf::Color(255, 255, 255, 51));
+    }
 }
 
 TEST_F(WorldGenerationEnd, TheEliteKeepTheirGenesAndStandFirst)

@@ -70,7 +70,7 @@ std::string layout(const Simulation& world)
     std::ostringstream text;
     text.precision(9);
     for (const auto& [id, actor] : world.actors.entries)
-        text << id << ' ' << actor->sprite.getPosition().x << ' ' << actor->sprite.getPosition().y << '\n';
+        text << id << ' ' << actor->position.x << ' ' << actor->position.y << '\n';
     for (const Chromosome* chromosome : world.population) {
         for (const double gene : chromosome->genes)
             text << gene << ' ';
@@ -169,7 +169,7 @@ TEST_F(LabRunTest, RespawnBringsEatenFoodBackElsewhere)
         LabRun::populate(world.sim, o);
         std::vector<sf::Vector2f> places;
         for (const ActorId id : world.sim.foodIds)
-            places.push_back(world.sim.actors.find(id)->sprite.getPosition());
+            places.push_back(world.sim.actors.find(id)->position);
 
         // Steps within the first generation until some food has been eaten or has moved.
         bool eaten = false;
@@ -179,7 +179,7 @@ TEST_F(LabRunTest, RespawnBringsEatenFoodBackElsewhere)
             for (std::size_t i = 0; i < world.sim.foodIds.size(); ++i) {
                 const auto& food = static_cast<const Food&>(*world.sim.actors.find(world.sim.foodIds[i]));
                 eaten = eaten || food.eaten;
-                moved = moved || food.sprite.getPosition() != places[i];
+                moved = moved || food.position != places[i];
             }
         }
         EXPECT_EQ(eaten, !respawn);

@@ -53,7 +53,7 @@ TEST_P(WorldPlacementArea, FoodCoversTheAreaToItsLastPixelAndNoFurther)
     sf::Vector2f high(-1.0f, -1.0f);
     for (int i = 0; i < 20000; ++i) {
         world.placeFood(food);
-        const sf::Vector2f at = food.sprite.getPosition();
+        const sf::Vector2f at = food.position;
         ASSERT_EQ(at.x, std::floor(at.x));
         ASSERT_EQ(at.y, std::floor(at.y));
         low = {std::min(low.x, at.x), std::min(low.y, at.y)};
@@ -73,7 +73,7 @@ TEST_P(WorldPlacementArea, LadybugsStayInsideTheArea)
     SmartBug& bug = Simulation::bugOf(world.population[0]);
     for (int i = 0; i < 3000; ++i) {
         world.placeBug(bug);
-        const sf::Vector2f at = bug.sprite.getPosition();
+        const sf::Vector2f at = bug.position;
         ASSERT_GE(at.x, c.left);
         ASSERT_LE(at.x, c.right);
         ASSERT_GE(at.y, c.top);
@@ -87,7 +87,7 @@ TEST_P(WorldPlacementArea, TheFirstPointIsTheFirstTwoDrawsXFirst)
     TestSimulation world(seed, c.size);
     Food food;
     world.placeFood(food);
-    EXPECT_EQ(food.sprite.getPosition(), c.firstPoint);
+    EXPECT_EQ(food.position, c.firstPoint);
 }
 
 INSTANTIATE_TEST_SUITE_P(Sizes, WorldPlacementArea,
@@ -106,7 +106,7 @@ TEST(WorldPlacement, FoodNeverLandsWithinReachOfAHazard)
     Food food;
     for (int i = 0; i < 3000; ++i) {
         world.placeFood(food);
-        const sf::Vector2f at = food.sprite.getPosition();
+        const sf::Vector2f at = food.position;
         for (const sf::Vector2f& hazard : hazards)
             ASSERT_GT(distanceBetween(at, hazard), 100.0) << "food at " << at.x << "," << at.y;
     }
@@ -136,7 +136,7 @@ TEST_P(WorldPlacementFoodBoundary, APointExactlyAtReachIsDrawnAgain)
     world.random.seed(seed);
     Food food;
     world.placeFood(food);
-    EXPECT_EQ(food.sprite.getPosition(), c.firstPointKept ? firstPoint : secondPoint);
+    EXPECT_EQ(food.position, c.firstPointKept ? firstPoint : secondPoint);
 }
 
 INSTANTIATE_TEST_SUITE_P(Distances, WorldPlacementFoodBoundary,
@@ -158,7 +158,7 @@ TEST_P(WorldPlacementBugBoundary, APointExactlyAtEatingDistanceIsDrawnAgain)
 
     world.random.seed(seed);
     world.placeBug(bug);
-    EXPECT_EQ(bug.sprite.getPosition(), c.firstPointKept ? firstPoint : secondPoint);
+    EXPECT_EQ(bug.position, c.firstPointKept ? firstPoint : secondPoint);
     EXPECT_EQ(bug.target, &food);
 }
 
@@ -181,15 +181,15 @@ TEST(WorldPlacement, ALadybugEndsBeyondEatingDistanceOfItsNearestUneatenFood)
     SmartBug& bug = Simulation::bugOf(world.population[0]);
     for (int i = 0; i < 2000; ++i) {
         world.placeBug(bug);
-        const sf::Vector2f at = bug.sprite.getPosition();
+        const sf::Vector2f at = bug.position;
         double nearest = std::numeric_limits<double>::max();
         for (const Food* item : food)
             if (!item->eaten)
-                nearest = std::min(nearest, distanceBetween(item->sprite.getPosition(), at));
+                nearest = std::min(nearest, distanceBetween(item->position, at));
         ASSERT_NE(bug.target, nullptr);
         ASSERT_FALSE(bug.target->eaten);
         ASSERT_EQ(bug.target, world.nearestFood(bug));
-        ASSERT_NEAR(distanceBetween(bug.target->sprite.getPosition(), at), nearest, 1e-3);
+        ASSERT_NEAR(distanceBetween(bug.target->position, at), nearest, 1e-3);
         ASSERT_GT(nearest, 25.0);
     }
 }
@@ -249,7 +249,7 @@ TEST(WorldPlacementBounded, FoodKeepsTheLastPointWhenHazardsCoverTheArea)
     world.random.seed(seed);
     Food food;
     world.placeFood(food);
-    EXPECT_EQ(food.sprite.getPosition(), lastPointOfAllTries);
+    EXPECT_EQ(food.position, lastPointOfAllTries);
     EXPECT_EQ(world.random.draw(), drawAfterAllTries);
 }
 
@@ -264,7 +264,7 @@ TEST(WorldPlacementBounded, ALadybugKeepsTheLastPointWhenFoodCoversTheArea)
     SmartBug& bug = Simulation::bugOf(world.population[0]);
     world.random.seed(seed);
     world.placeBug(bug);
-    EXPECT_EQ(bug.sprite.getPosition(), lastPointOfAllTries);
+    EXPECT_EQ(bug.position, lastPointOfAllTries);
     EXPECT_EQ(world.random.draw(), drawAfterAllTries);
     EXPECT_EQ(bug.target, world.nearestFood(bug));
 }
@@ -291,7 +291,7 @@ TEST_P(WorldPlacementWithoutFood, NewLadybugsArePlacedOnceAndHaveNoTarget)
     for (std::size_t i = 0; i < 2; ++i) {
         const SmartBug& bug = Simulation::bugOf(world.population[i]);
         EXPECT_EQ(bug.target, nullptr);
-        EXPECT_EQ(bug.sprite.getPosition(), expected[i]);
+        EXPECT_EQ(bug.position, expected[i]);
         EXPECT_DOUBLE_EQ(bug.energy, 2202.9071700822983);
     }
 }

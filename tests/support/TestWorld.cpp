@@ -6,8 +6,8 @@
 
 Food& addFoodAt(Simulation& simulation, float x, float y)
 {
-    auto food = std::make_unique<Food>(simulation.pictures.food);
-    food->sprite.setPosition(x, y);
+    auto food = std::make_unique<Food>();
+    food->position = {x, y};
     Food& item = *food;
     simulation.foodIds.push_back(simulation.actors.add(std::move(food)));
     return item;
@@ -15,9 +15,9 @@ Food& addFoodAt(Simulation& simulation, float x, float y)
 
 Hazard& addHazardAt(Simulation& simulation, float x, float y, double drainRate)
 {
-    auto hazard = std::make_unique<Hazard>(drainRate, simulation.pictures.hazard);
+    auto hazard = std::make_unique<Hazard>(drainRate);
     hazard->field = &simulation;
-    hazard->sprite.setPosition(x, y);
+    hazard->position = {x, y};
     Hazard& item = *hazard;
     simulation.hazardIds.push_back(simulation.actors.add(std::move(hazard)));
     return item;
@@ -25,8 +25,8 @@ Hazard& addHazardAt(Simulation& simulation, float x, float y, double drainRate)
 
 SmartBug& addBugAt(Simulation& simulation, float x, float y, double energy)
 {
-    auto bug = std::make_unique<SmartBug>(simulation.shared, simulation.random, simulation.pictures.bug);
-    bug->sprite.setPosition(x, y);
+    auto bug = std::make_unique<SmartBug>(simulation.shared, simulation.random);
+    bug->position = {x, y};
     bug->energy = energy;
     SmartBug& item = *bug;
     simulation.population.push_back(&item);
@@ -70,8 +70,8 @@ std::string simulationState(Simulation& simulation)
     text.precision(17);
     text << simulation.generation << '\n';
     for (const auto& [id, actor] : simulation.actors.entries)
-        text << id << ' ' << actor->sprite.getPosition().x << ' ' << actor->sprite.getPosition().y << ' '
-             << actor->sprite.getRotation() << ' ' << actor->heading << ' ' << actor->visible << '\n';
+        text << id << ' ' << actor->position.x << ' ' << actor->position.y << ' '
+             << actor->rotation() << ' ' << actor->heading << ' ' << actor->visible << '\n';
     for (Chromosome* chromosome : simulation.population) {
         const SmartBug& bug = Simulation::bugOf(chromosome);
         text << bug.id << ' ' << bug.energy << ' ' << bug.fitness;

@@ -15,7 +15,7 @@ Hazard& addHazardAt(Simulation& simulation, float x, float y, double drainRate =
 /// Adds a ladybug at (x, y), with energy, to the population and returns it.
 SmartBug& addBugAt(Simulation& simulation, float x, float y, double energy = 1000.0);
 
-/// A simulation for one test, with its random source seeded and no pictures.
+/// A simulation for one test, with its random source seeded.
 class TestSimulation : public Simulation {
 public:
     explicit TestSimulation(std::uint32_t seed = 1, sf::Vector2u size = {1920, 1080});

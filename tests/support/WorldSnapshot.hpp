@@ -18,7 +18,7 @@ inline std::string snapshot(const Simulation& world)
     add(world.generation);
     for (const ActorId id : world.bugIds) {
         const auto& bug = static_cast<const SmartBug&>(*world.actors.find(id));
-        add(bug.sprite.getPosition());
+        add(bug.position);
         add(bug.heading);
         add(bug.energy);
         add(bug.fitness);
@@ -28,10 +28,10 @@ inline std::string snapshot(const Simulation& world)
     }
     for (const ActorId id : world.foodIds) {
         const auto& food = static_cast<const Food&>(*world.actors.find(id));
-        add(food.sprite.getPosition());
+        add(food.position);
         add(food.eaten);
     }
     for (const ActorId id : world.hazardIds)
-        add(world.actors.find(id)->sprite.getPosition());
+        add(world.actors.find(id)->position);
     return bytes;
 }

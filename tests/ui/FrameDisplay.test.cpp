@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <SFML/Graphics/CircleShape.hpp>
 #include <SFML/Graphics/Image.hpp>
 #include <SFML/Graphics/RenderTexture.hpp>
 
@@ -44,7 +45,7 @@ protected:
         ASSERT_EQ(world.fieldSize(), sf::Vector2u(800, 600));
         keepGraphicsDriverLoaded();
 
-        world.sim.pictures = {picture("food.png"), picture("ladybug.png"), picture("hazard.png")};
+        world.actorPainter.pictures = {picture("food.png"), picture("ladybug.png"), picture("hazard.png")};
         for (const std::string& file : FontLocator::candidates(VIVARIUM_BINARY_DIR "/"))
             if (!world.hasFont)
                 world.hasFont = world.font.loadFromFile(file);
@@ -220,8 +221,39 @@ std::ostream& operator<<(std::ostream& out, const FieldCase& c)
     return out << c.what;
 }
 
-// A seeded 1920 × 1080 world with the program's pictures, drawn into an off-screen target the
-// way the field was drawn before batching (each actor in turn) and the way it is drawn now.
+// Each visible actor in ascending id order as a sprite drawn by itself, as each actor was drawn
+// when it kept its own sprite: its kind's picture with its origin at the centre in whole pixels,
+// placed and turned as the actor is, a faint ladybug at alpha 51, a hazard over its reach.
+void drawEachActorInTurn(const World& world, sf::RenderTarget& target)
+{
+    const ActorPainter::Pictures& pictures = world.actorPainter.pictures;
+    for (const auto& [id, actor] : world.sim.actors.entries) {
+        if (!actor->visible)
+            continue;
+        const auto* bug = dynamic_cast<const SmartBug*>(actor.get());
+        const bool hazard = dynamic_cast<const Hazard*>(actor.get()) != nullptr;
+        const sf::Texture* shown = bug ? pictures.ladybug : hazard ? pictures.hazard : pictures.food;
+        sf::Sprite sprite(*shown);
+        sprite.setOrigin(static_cast<float>(shown->getSize().x / 2), static_cast<float>(shown->getSize().y / 2));
+        sprite.setPosition(actor->position);
+        sprite.setRotation(actor->rotation());
+        if (bug && bug->faint)
+            sprite.setColor(sf::Color(255, 255, 255, 51));
+        if (hazard) {
+            sf::CircleShape reach(100.0f, 30);
+            reach.setFillColor(sf::Color(255, 223, 0, 16));
+            reach.setOutlineColor(reachOutline);
+            reach.setOutlineThickness(2.0f);
+            reach.setOrigin(100.0f, 100.0f);
+            reach.setPosition(actor->position);
+            target.draw(reach);
+        }
+        target.draw(sprite);
+    }
+}
+
+// A seeded 1920 × 1080 world with the program's pictures, drawn into an off-screen target each
+// actor in turn and the way it is drawn now.
 class FieldBatchDisplay : public testing::Test {
 protected:
     void SetUp() override
@@ -242,7 +274,7 @@ protected:
 
     void populate(World& world, const FieldCase& c)
     {
-        world.sim.pictures = {picture(world, "food.png"), picture(world, "ladybug.png"), picture(world, "hazard.png")};
+        world.actorPainter.pictures = {picture(world, "food.png"), picture(world, "ladybug.png"), picture(world, "hazard.png")};
         world.populate(c.food, c.ladybugPairs);
         for (int i = 0; i < c.hazards; ++i)
             world.sim.addHazard();
@@ -254,7 +286,7 @@ protected:
         if (batched)
             world.drawField(target);
         else
-            world.sim.actors.drawAll(target);
+            drawEachActorInTurn(world, target);
         if (world.paused)
             world.drawTargetLines(target);
         target.display();
@@ -288,9 +320,8 @@ TEST_P(SeededFieldBatchDisplay, DrawsTheSamePixelsAsEachActorDrawnInTurn)
     const sf::Image now = render(world, true);
     EXPECT_EQ(differingPixels(before, now), 0);
     // The field was drawn at all.
-    EXPECT_NE(now.getPixel(static_cast<unsigned>(world.sim.actors.find(world.sim.bugIds.back())->sprite.getPosition().x),
-                           static_cast<unsigned>(world.sim.actors.find(world.sim.bugIds.back())->sprite.getPosition().y)),
-              background);
+    const sf::Vector2f last = world.sim.actors.find(world.sim.bugIds.back())->position;
+    EXPECT_NE(now.getPixel(static_cast<unsigned>(last.x), static_cast<unsigned>(last.y)), background);
 }
 
 INSTANTIATE_TEST_SUITE_P(Worlds, SeededFieldBatchDisplay,

@@ -40,8 +40,8 @@ TEST(NetworkPanelLabels, NameTheDirectionsEachInputAnswersTo)
             TestWorld world;
             SmartBug& bug = world.addBugAt(600.0f, 500.0f);
             bug.heading = heading;
-            bug.sprite.setRotation(heading);
-            const sf::Vector2f at = bug.sprite.getPosition();
+            bug.setRotation(heading);
+            const sf::Vector2f at = bug.position;
             // The other kind stays straight ahead, far off, so it feeds none of these inputs.
             const double foodDirection = hazardInput ? heading : heading + relative;
             bug.target = &world.addFoodAt(towards(at, foodDirection, 300.0).x, towards(at, foodDirection, 300.0).y);
@@ -71,7 +71,7 @@ TEST(NetworkPanelLabels, NameTheWayEachOutputTurns)
         bug.genes[49 + 8 * strong] = 5.0;
         bug.update(0.1f);
         // Clockwise from heading 0 is towards +y, down the screen: to the right of a ladybug heading +x.
-        const sf::Vector2f end = bug.sprite.getPosition();
+        const sf::Vector2f end = bug.position;
         EXPECT_EQ(end.y > 500.0f, strong == 0) << "output " << strong << " strong: " << end.y;
     }
 }

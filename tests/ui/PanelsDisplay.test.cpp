@@ -215,13 +215,13 @@ TEST_F(PanelsDisplay, AClickOnALadybugOpensTheInspectorOnItAndButtonsKeepTheirCl
 {
     SmartBug& bug = world.sim.bug(world.sim.bugIds[3]);
     const sf::Vector2f centre(900.0f, 500.0f);
-    bug.sprite.setPosition(centre);
+    bug.position = centre;
 
     // The more-ladybugs button, with a ladybug under it, adds two and leaves the inspector open.
     click(centre);
     ASSERT_EQ(world.inspectedBug, bug.id);
     const sf::Vector2f onButton = world.buttons[9]->sprite.getPosition() + sf::Vector2f(35, 35);
-    world.sim.bug(world.sim.bugIds[5]).sprite.setPosition(onButton);
+    world.sim.bug(world.sim.bugIds[5]).position = onButton;
     const std::size_t count = world.sim.bugIds.size();
     click(onButton);
     ASSERT_EQ(world.sim.bugIds.size(), count + 2);
@@ -278,7 +278,7 @@ TEST_F(PanelsDisplay, NeitherPanelCoversTheToolbarOrTheStatusText)
         world.hideNonElite = true;
         SmartBug& bug = world.sim.bug(world.sim.bugIds[2]);
         const sf::Vector2f centre(float(size.x) / 2.0f, float(size.y) / 2.0f);
-        bug.sprite.setPosition(centre);
+        bug.position = centre;
         const sf::Image hidden = frame();
         world.showLearning = true;
         click(centre);
@@ -308,7 +308,7 @@ std::string runDrawingEveryStep(bool panelsShown)
     const auto picture = [&](const char* name) {
         return world.textures.get(world.textures.load(VIVARIUM_SOURCE_DIR "/Images/" + std::string(name)));
     };
-    world.sim.pictures = {picture("food.png"), picture("ladybug.png"), picture("hazard.png")};
+    world.actorPainter.pictures = {picture("food.png"), picture("ladybug.png"), picture("hazard.png")};
     for (const std::string& file : FontLocator::candidates(VIVARIUM_BINARY_DIR "/"))
         if (!world.hasFont)
             world.hasFont = world.font.loadFromFile(file);
@@ -317,7 +317,7 @@ std::string runDrawingEveryStep(bool panelsShown)
     world.sim.addHazard();
     if (panelsShown) {
         world.handleEvent(keyEvent(sf::Event::KeyReleased, sf::Keyboard::G));
-        const sf::Vector2f at = world.sim.bug(world.sim.bugIds[6]).sprite.getPosition();
+        const sf::Vector2f at = world.sim.bug(world.sim.bugIds[6]).position;
         world.handleEvent(mouseEvent(sf::Event::MouseButtonPressed, int(std::lround(at.x)), int(std::lround(at.y))));
         EXPECT_EQ(world.inspectedBug, world.sim.bugIds[6]);
     }

@@ -1,7 +1,6 @@
 #include "ui/SpriteBatch.hpp"
 
-#include "ui/TextureRegistry.hpp"
-#include "support/TestWorld.hpp"
+#include "support/PicturesDisplay.hpp"
 #include "support/UiTesting.hpp"
 
 #include <gtest/gtest.h>
@@ -14,32 +13,10 @@
 
 namespace {
 
-const sf::Color background(239, 255, 239);
-
-// Sprites of the program's pictures over a 400 × 300 off-screen target, drawn one by one as
-// the graphics library draws them and through the batch.
-class SpriteBatchDisplay : public testing::Test {
+// Sprites of the program's pictures drawn one by one as the graphics library draws them and
+// through the batch.
+class SpriteBatchDisplay : public PicturesDisplay {
 protected:
-    void SetUp() override
-    {
-        if (!displayAvailable())
-            GTEST_SKIP() << "needs an X display";
-        ASSERT_TRUE(target.create(400, 300));
-        keepGraphicsDriverLoaded();
-        for (const char* name : {"ladybug.png", "food.png", "hazard.png"}) {
-            pictures.push_back(textures.get(textures.load(VIVARIUM_SOURCE_DIR "/Images/" + std::string(name))));
-            ASSERT_NE(pictures.back()->getSize(), sf::Vector2u()) << name;
-        }
-    }
-
-    sf::Image render(const std::function<void()>& draw)
-    {
-        target.clear(background);
-        draw();
-        target.display();
-        return target.getTexture().copyToImage();
-    }
-
     sf::Image oneByOne(const std::vector<sf::Sprite>& sprites)
     {
         return render([&] {
@@ -57,9 +34,6 @@ protected:
         });
     }
 
-    sf::RenderTexture target;
-    TextureRegistry textures;
-    std::vector<const sf::Texture*> pictures;
     SpriteBatch batch;
 };
 
