@@ -6,7 +6,6 @@
 
 LadybugBrain::LadybugBrain(ReceptorCoding coding)
     : brain(inputCount, outputCount)
-    , brainInputs(inputCount, 0.0)
     , receptorCoding(coding)
 {
     brain.addLayer(hiddenCount);

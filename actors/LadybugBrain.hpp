@@ -3,10 +3,8 @@
 #include "actors/HazardRules.hpp"
 #include "brain/NeuralNet.hpp"
 
-#include <vector>
-
-/// The network that every ladybug of one simulation shares, pointed at each one's genes in turn,
-/// with the shared input vector, the way directions are coded into it and the hazard rules.
+/// What every ladybug of one simulation shares: the network's shape, the way directions are coded
+/// into its inputs and the hazard rules.
 class LadybugBrain {
 public:
     /// The network's shape: food receptors 0..2 and hazard receptors 3..5, a hidden layer, and
@@ -20,13 +18,12 @@ public:
     /// nearer sector, so that each receptor peaks at 1 on its own axis.
     enum class ReceptorCoding { design, linear };
 
-    /// The 6-7-2 network with a zeroed input vector, sensing with `coding`.
+    /// The 6-7-2 network, sensing with `coding`.
     explicit LadybugBrain(ReceptorCoding coding = ReceptorCoding::design);
 
-    /// The network all the simulation's ladybugs share.
+    /// The network's shape, which all the simulation's ladybugs share; each evaluates it on its
+    /// own genes and senses.
     NeuralNet brain;
-    /// The shared input vector: food receptors 0..2, hazard receptors 3..5.
-    std::vector<double> brainInputs;
     /// What the ladybugs sense with: the design's, which saved populations are bred for, unless
     /// the rules ask for the other.
     ReceptorCoding receptorCoding;

@@ -3,7 +3,6 @@
 #include "actors/Geometry.hpp"
 #include "brain/FixedNet.hpp"
 
-#include <algorithm>
 #include <cassert>
 #include <cmath>
 
@@ -56,13 +55,10 @@ SmartBug::SmartBug(LadybugBrain& shared, Random& random)
 
 void SmartBug::update(float seconds)
 {
-    NeuralNet& brain = shared->brain;
-    advance(seconds, brain.layers.back().outputs.get(), brain.layers.front().outputs.get());
+    double hidden[hiddenCount];
+    double outputs[outputCount];
+    advance(seconds, hidden, outputs);
     settleMeal();
-    if (lastUpdate.outcome != Outcome::Moved)
-        return;
-    brain.weights = genes.data();
-    std::copy(senses.begin(), senses.end(), shared->brainInputs.begin());
 }
 
 void SmartBug::advance(float seconds, double* hidden, double* outputs)
@@ -156,16 +152,6 @@ void SmartBug::settleMeal()
     lastUpdate.firstBite = !target->eaten;
     // Another ladybug may have eaten it earlier in this step; both get the meal.
     target->eaten = true;
-}
-
-void SmartBug::leaveInShared() const
-{
-    NeuralNet& brain = shared->brain;
-    brain.weights = genes.data();
-    std::copy(senses.begin(), senses.end(), shared->brainInputs.begin());
-    // The same evaluation on the same values gives the same bits as the move did.
-    LadybugNet::evaluate(genes.data(), senses.data(), brain.layers.back().outputs.get(),
-        brain.layers.front().outputs.get());
 }
 
 void SmartBug::turn(float degrees)

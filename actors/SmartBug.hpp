@@ -34,8 +34,8 @@ public:
     /// fitness 1, no energy and no target, at (0, 0).
     SmartBug(LadybugBrain& shared, Random& random);
 
-    /// The network, input vector and coding of the ladybug's simulation; not owned: the
-    /// simulation outlives its ladybugs.
+    /// The network's shape, the coding and the hazard rules of the ladybug's simulation; not
+    /// owned: the simulation outlives its ladybugs.
     LadybugBrain* shared;
 
     /// The hazard nearest to the ladybug, or none; not owned.
@@ -66,7 +66,7 @@ public:
     bool faint = false;
 
     /// Senses, steers, moves or eats, and scores fitness for one time step in seconds:
-    /// `advance` with the shared network's own buffers, then `settleMeal`.
+    /// `advance`, then `settleMeal`.
     void update(float seconds) override;
 
     /// The update without touching anything but the ladybug itself: the network's hidden and
@@ -77,10 +77,6 @@ public:
     /// After `advance` ate: notes whether the bite was the item's first in this step and marks
     /// the item eaten. Nothing after any other outcome.
     void settleMeal();
-
-    /// Leaves in the shared network and input vector what this ladybug's last move left there
-    /// when the ladybugs updated one after the other: its senses, its genes and their values.
-    void leaveInShared() const;
 
     /// Adds signed degrees to `heading`, wraps once into 0..360 and sets the rotation to it.
     void turn(float degrees);

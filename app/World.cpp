@@ -6,6 +6,7 @@
 #include "app/FrameStats.hpp"
 #include "app/PausePacer.hpp"
 #include "actors/Geometry.hpp"
+#include "persistence/PopulationStore.hpp"
 #include "ui/ToggleButton.hpp"
 
 #include <algorithm>
@@ -75,7 +76,7 @@ void World::run()
         if (paused)
             pacer.sleepOutFrame();
         if (frameStats)
-            frameStats->turnEnded(speed, paused, sim.bugIds.size());
+            frameStats->turnEnded(speed, paused, sim.ladybugCount());
     }
     frameStats.reset();
 }
@@ -119,7 +120,8 @@ void World::noteReport(const StepReport& stepReport)
     if (stepReport.checkpoint) {
         const Result<std::string> kept = keepPreviousAutoSave();
         const std::string keptLine = kept ? kept.value() : kept.error();
-        const Result<> saved = sim.savePopulation(appDir + settings::autoSaveName);
+        const Result<> saved = PopulationStore::save(appDir + settings::autoSaveName,
+                                                     [this](std::ostream& out) { return sim.writePopulation(out); });
         stepReport.writeConsoleReport(console, saved, keptLine);
         console << std::flush;
         // The window says what went wrong or was moved too, for a user without a console.
@@ -158,7 +160,7 @@ void World::handleEvent(const sf::Event& event)
     case sf::Event::Resized:
         // The field is the window.
         if (window)
-            sim.size = window->getSize();
+            sim.resize(window->getSize());
         break;
     case sf::Event::KeyPressed:
         // A key pressed in the box stays the box's until it comes up; a key pressed outside it is
@@ -226,6 +228,8 @@ void World::keyReleased(sf::Keyboard::Key key)
             || key == sf::Keyboard::Right || key == sf::Keyboard::Enter || key == sf::Keyboard::BackSpace)
             return;
     }
+    // The rules change only through the simulation's `applyRules`: the arrows step a copy.
+    Rules rules = sim.rules();
     switch (key) {
     case sf::Keyboard::Escape:
         // The innermost thing open goes first; the box took its own Escape.
@@ -257,20 +261,20 @@ void World::keyReleased(sf::Keyboard::Key key)
         showKeys = !showKeys;
         break;
     case sf::Keyboard::Right:
-        if (sim.ga.elitismRate < elitismHigh)
-            sim.ga.elitismRate = sim.ga.elitismRate + elitismStep;
+        if (rules.elitismRate < elitismHigh)
+            rules.elitismRate = rules.elitismRate + elitismStep;
         break;
     case sf::Keyboard::Left:
-        if (sim.ga.elitismRate > elitismLow)
-            sim.ga.elitismRate = sim.ga.elitismRate - elitismStep;
+        if (rules.elitismRate > elitismLow)
+            rules.elitismRate = rules.elitismRate - elitismStep;
         break;
     case sf::Keyboard::Up:
-        if (sim.ga.mutationRate < mutationHigh)
-            sim.ga.mutationRate = sim.ga.mutationRate + mutationStep;
+        if (rules.mutationRate < mutationHigh)
+            rules.mutationRate = rules.mutationRate + mutationStep;
         break;
     case sf::Keyboard::Down:
-        if (sim.ga.mutationRate > mutationLow)
-            sim.ga.mutationRate = sim.ga.mutationRate - mutationStep;
+        if (rules.mutationRate > mutationLow)
+            rules.mutationRate = rules.mutationRate - mutationStep;
         break;
     case sf::Keyboard::G:
         showLearning = !showLearning;
@@ -281,6 +285,8 @@ void World::keyReleased(sf::Keyboard::Key key)
     default:
         break;
     }
+    if (rules.mutationRate != sim.rules().mutationRate || rules.elitismRate != sim.rules().elitismRate)
+        sim.applyRules(rules);
 }
 
 bool World::dispatchMouse(const sf::Event& event)
@@ -334,11 +340,11 @@ void World::clickField(float x, float y)
         inspectedBug = picked->id;
 }
 
-SmartBug* World::bugAt(sf::Vector2f point) const
+const SmartBug* World::bugAt(sf::Vector2f point) const
 {
-    SmartBug* picked = nullptr;
+    const SmartBug* picked = nullptr;
     float nearest = 0.0f;
-    sim.forEachBug([&](SmartBug& bug) {
+    sim.forEachBug([&](const SmartBug& bug) {
         const float d = floatDistance(bug.position, point);
         if (d > pickRadius)
             return;
@@ -377,42 +383,39 @@ std::optional<InspectedLadybug> World::inspection() const
 {
     if (!inspectedBug)
         return std::nullopt;
-    const auto* bug = dynamic_cast<const SmartBug*>(sim.actors.find(*inspectedBug));
+    const SmartBug* bug = sim.findBug(*inspectedBug);
     if (!bug)
         return std::nullopt;
     InspectedLadybug shown;
     shown.id = bug->id;
-    shown.network = NetworkTrace::of(sim.shared.brain, bug->genes.data(), bug->senses.data());
+    shown.network = NetworkTrace::of(sim.network(), bug->genes.data(), bug->senses.data());
     shown.fitness = bug->fitness;
     shown.energy = bug->energy;
-    const std::vector<Chromosome*>& population = sim.population;
+    const PopulationView population = sim.population();
     shown.population = population.size();
     shown.rank = 1;
-    for (const Chromosome* other : population) {
-        if (other->fitness > bug->fitness)
+    for (const SmartBug& other : population) {
+        if (other.fitness > bug->fitness)
             ++shown.rank;
     }
     const std::size_t elite = sim.eliteSize();
     for (std::size_t i = 0; i < elite; ++i)
-        shown.elite = shown.elite || population[i] == bug;
+        shown.elite = shown.elite || &population[i] == bug;
     return shown;
 }
 
 void World::forgetRemovedBug()
 {
-    if (inspectedBug && !dynamic_cast<const SmartBug*>(sim.actors.find(*inspectedBug)))
+    if (inspectedBug && !sim.findBug(*inspectedBug))
         inspectedBug.reset();
 }
 
 sf::Vector2u World::fieldSize() const
 {
-    return window && window->isOpen() ? window->getSize() : sim.size;
+    return window && window->isOpen() ? window->getSize() : sim.fieldSize();
 }
 
 void World::colourElite()
 {
-    const std::size_t n = sim.population.size();
-    const std::size_t k = sim.eliteSize();
-    for (std::size_t i = 0; i < n; ++i)
-        Simulation::bugOf(sim.population[i]).faint = i >= k;
+    sim.markElite(true);
 }

@@ -232,7 +232,7 @@ public:
 
     /// The ladybug drawn at a point of the field: the nearest one whose centre is within 20 px,
     /// ties to the one drawn on top; null when there is none.
-    SmartBug* bugAt(sf::Vector2f point) const;
+    const SmartBug* bugAt(sf::Vector2f point) const;
 
     /// Where the learning panel and the inspector stand: the top and bottom corners on the
     /// right, left of the toolbar's right column.

@@ -2,6 +2,7 @@
 
 #include "app/Settings.hpp"
 #include "persistence/PopulationDialogue.hpp"
+#include "persistence/PopulationStore.hpp"
 #include "simulation/RulesLine.hpp"
 
 #include <istream>
@@ -72,7 +73,7 @@ void World::onMoreFood()
 
 void World::onRespawnFood()
 {
-    sim.respawnFood = !sim.respawnFood;
+    sim.setRespawnFood(!sim.respawnsFood());
 }
 
 void World::onLessBugs()
@@ -92,7 +93,7 @@ void World::onEliteOnly()
         colourElite();
         return;
     }
-    sim.forEachBug([](SmartBug& bug) { bug.faint = false; });
+    sim.markElite(false);
 }
 
 void World::onLessHazards()
@@ -107,7 +108,7 @@ void World::onMoreHazards()
 
 bool World::savePopulation(const std::string& path)
 {
-    const Result<> saved = sim.savePopulation(path);
+    const Result<> saved = PopulationStore::save(path, [this](std::ostream& out) { return sim.writePopulation(out); });
     if (!saved)
         errors << saved.error() << std::endl;
     return saved.ok();
@@ -131,11 +132,12 @@ bool World::loadPopulation(const std::string& path)
 Result<std::string> World::loadWithRules(const std::string& path)
 {
     const Rules before = sim.rules();
-    const Result<> loaded = sim.loadPopulation(path);
+    const Result<> loaded = PopulationStore::load(
+        path, [this](const PopulationStore::Read& read) { return sim.applyPopulation(read.contents, read.firstLine); });
     if (!loaded)
         return Result<std::string>::failure(loaded.error());
     // A loaded population is another line of descent: its learning is charted afresh.
-    learning.startOver(sim.generation, LearningFigures::Restart::load);
+    learning.startOver(sim.generation(), LearningFigures::Restart::load);
     const Rules after = sim.rules();
     if (after.receptorCoding == before.receptorCoding && after.hazards.sameAs(before.hazards)
         && after.mutationRate == before.mutationRate && after.elitismRate == before.elitismRate)

@@ -1,6 +1,7 @@
 #include "app/World.hpp"
 
 #include "persistence/PopulationShelf.hpp"
+#include "persistence/PopulationStore.hpp"
 
 #include <ostream>
 
@@ -47,7 +48,8 @@ void World::saveOrLoadFromTheBox(const std::string& name)
     const bool saving = fileNameBoxKind == PopulationDialogue::Kind::Save;
     Result<std::string> done = Result<std::string>(std::string());
     if (saving) {
-        const Result<> saved = sim.savePopulation(path);
+        const Result<> saved =
+            PopulationStore::save(path, [this](std::ostream& out) { return sim.writePopulation(out); });
         if (!saved)
             done = Result<std::string>::failure(saved.error());
     } else {

@@ -41,17 +41,18 @@ void World::drawTo(sf::RenderTarget& target)
 {
     forgetRemovedBug();
     StatusValues values;
-    values.foodCount = sim.foodIds.size();
-    values.bugCount = sim.bugIds.size();
-    values.hazardCount = sim.hazardIds.size();
-    values.respawnFood = sim.respawnFood;
+    values.foodCount = sim.foodCount();
+    values.bugCount = sim.ladybugCount();
+    values.hazardCount = sim.hazardCount();
+    values.respawnFood = sim.respawnsFood();
     values.hideNonElite = hideNonElite;
     values.paused = paused;
-    values.generation = sim.generation;
+    values.generation = sim.generation();
     values.speed = speed;
-    values.mutationRate = sim.ga.mutationRate;
-    values.elitismRate = sim.ga.elitismRate;
-    const std::string otherRules = RulesLine::options(sim.rules());
+    const Rules rules = sim.rules();
+    values.mutationRate = rules.mutationRate;
+    values.elitismRate = rules.elitismRate;
+    const std::string otherRules = RulesLine::options(rules);
     if (!otherRules.empty())
         values.rulesLine = "Rules not the design's: " + otherRules;
 
@@ -74,7 +75,7 @@ void World::drawTo(sf::RenderTarget& target)
     // Nothing of them moves while paused: a picture of them drawn once per change serves every
     // paused frame of a crowded field. A frame without it draws them anew, and the next frame
     // with it paints the picture anew.
-    const bool pictured = paused && sim.bugIds.size() >= pausedPictureLadybugs;
+    const bool pictured = paused && sim.ladybugCount() >= pausedPictureLadybugs;
     if (pictured && keepPausedPicture)
         pausedField.draw(target, pausedFieldKey(text), paintField);
     else
@@ -123,7 +124,7 @@ void World::drawTo(sf::RenderTarget& target)
 
 void World::drawField(sf::RenderTarget& target)
 {
-    actorPainter.draw(sim.actors, target, fieldBatch);
+    actorPainter.draw(sim.actors(), target, fieldBatch);
 }
 
 void World::drawTargetLines(sf::RenderTarget& target) const
@@ -158,7 +159,7 @@ std::string World::pausedFieldKey(const sf::Text& text) const
     appendBytes(key, pictures.ladybug);
     appendBytes(key, pictures.hazard);
     // An id names one actor of one kind for good: with the pictures, it says which picture shows.
-    for (const auto& [id, actor] : sim.actors.entries) {
+    for (const auto& [id, actor] : sim.actors().entries) {
         appendBytes(key, id);
         appendBytes(key, actor->visible);
         appendBytes(key, actor->position);

@@ -73,9 +73,8 @@ bool loadFont(sf::Font& font, const std::string& appDir, std::ostream& errors)
 
 void World::setup()
 {
-    sim.generation = 0;
     appDir = executableDirectory();
-    sim.random.seed(start.seed ? *start.seed : static_cast<std::uint32_t>(std::time(nullptr)));
+    sim.seed(start.seed ? *start.seed : static_cast<std::uint32_t>(std::time(nullptr)));
     // Only the window's creation is filtered: what the library says before it (such as a display
     // it cannot open, on its way to ending the program) goes out as it is.
     const sf::VideoMode mode = fullScreenMode();
@@ -83,7 +82,7 @@ void World::setup()
         const GraphicsErrorFilter quiet;
         window.emplace(mode, settings::windowTitle, sf::Style::Fullscreen, sf::ContextSettings());
     }
-    sim.size = window->getSize();
+    sim.resize(window->getSize());
     hasFont = loadFont(font, appDir, errors);
 
     const sf::Vector2u size = window->getSize();

@@ -31,7 +31,7 @@ void World::changeRules(const Rules& rules)
     if (!recoded)
         return;
     // The same genes steer differently under the other coding: what was learnt is not theirs.
-    learning.startOver(sim.generation, LearningFigures::Restart::recoding);
+    learning.startOver(sim.generation(), LearningFigures::Restart::recoding);
     notice.show(std::string("Receptor coding now ") + RulesLine::codingName(rules.receptorCoding)
                     + ": genes bred for one coding mean other things under the other, so the learning history starts anew.",
                 false, uptime.getElapsedTime());

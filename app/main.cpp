@@ -1,5 +1,6 @@
 #include "app/World.hpp"
 #include "options/ProgramOptions.hpp"
+#include "persistence/PopulationStore.hpp"
 #include "platform/FirstStart.hpp"
 #include "platform/GraphicalDisplay.hpp"
 #include "platform/Terminal.hpp"
@@ -33,7 +34,9 @@ int main(int argc, char** argv)
     if (!options.file.empty()) {
         Simulation trial;
         trial.populate(options.food, options.ladybugs / 2);
-        const Result<> loads = trial.loadPopulation(options.file);
+        const Result<> loads = PopulationStore::load(options.file, [&trial](const PopulationStore::Read& read) {
+            return trial.applyPopulation(read.contents, read.firstLine);
+        });
         if (!loads) {
             std::cerr << "vivarium: " << loads.error() << std::endl;
             return badOptionStatus;

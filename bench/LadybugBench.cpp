@@ -8,6 +8,7 @@
 #include <benchmark/benchmark.h>
 
 #include <cstddef>
+#include <memory>
 #include <vector>
 
 namespace {
@@ -16,25 +17,46 @@ namespace {
 constexpr int updatesPerReturn = 20;
 constexpr double minTargetDistance = SmartBug::eatRadius + updatesPerReturn * SmartBug::topSpeed * stepSeconds;
 
-std::vector<SmartBug*> ladybugsOf(Simulation& world)
-{
-    std::vector<SmartBug*> bugs;
-    for (Chromosome* chromosome : world.population)
-        bugs.push_back(&Simulation::bugOf(chromosome));
-    return bugs;
-}
+/// The ladybugs and food of the lab's default world, copied out of it so that the benchmark may
+/// move and aim them: each ladybug aimed at its farthest food item.
+class Ladybugs {
+public:
+    Ladybugs()
+    {
+        const BenchWorld bench(5, 20, 0);
+        bench.world.forEachFood([this](const Food& item) { food.push_back(item); });
+        bench.world.forEachBug([this](const SmartBug& bug) {
+            bugs.push_back(std::make_unique<SmartBug>(bug));
+            SmartBug& copy = *bugs.back();
+            copy.shared = &brain;
+            copy.hazard = nullptr;
+            copy.target = nullptr;
+            for (Food& item : food) {
+                if (!copy.target || distance(&item, copy) > distance(copy.target, copy))
+                    copy.target = &item;
+            }
+        });
+    }
+    Ladybugs(const Ladybugs&) = delete;
+    Ladybugs& operator=(const Ladybugs&) = delete;
+
+    LadybugBrain brain;
+    /// Filled before the ladybugs aim at its items, and never again.
+    std::vector<Food> food;
+    std::vector<std::unique_ptr<SmartBug>> bugs;
+};
 
 void networkEvaluation(benchmark::State& state)
 {
-    BenchWorld bench(5, 20, 0);
-    const std::vector<SmartBug*> bugs = ladybugsOf(bench.world);
+    Ladybugs ladybugs;
+    const std::vector<std::unique_ptr<SmartBug>>& bugs = ladybugs.bugs;
     // Inputs as a ladybug senses them: food spread over two receptors, no hazard near.
     std::vector<std::vector<double>> inputs;
     for (std::size_t i = 0; i < bugs.size(); ++i) {
         const double share = static_cast<double>(i) / static_cast<double>(bugs.size());
         inputs.push_back({share, 1.0 - share, 0.0, 0.0, 0.0, 0.0});
     }
-    NeuralNet& brain = bench.world.shared.brain;
+    NeuralNet& brain = ladybugs.brain.brain;
     std::size_t next = 0;
     for (auto _ : state) {
         brain.weights = bugs[next]->genes.data();
@@ -46,15 +68,10 @@ BENCHMARK(networkEvaluation)->Name("NetworkEvaluation");
 
 void ladybugUpdate(benchmark::State& state)
 {
-    BenchWorld bench(5, 20, 0);
-    Simulation& world = bench.world;
-    const std::vector<SmartBug*> bugs = ladybugsOf(world);
+    Ladybugs ladybugs;
+    const std::vector<std::unique_ptr<SmartBug>>& bugs = ladybugs.bugs;
     std::vector<sf::Vector2f> starts;
-    for (SmartBug* bug : bugs) {
-        world.forEachFood([bug](Food& food) {
-            if (distance(&food, *bug) > distance(bug->target, *bug))
-                bug->target = &food;
-        });
+    for (const std::unique_ptr<SmartBug>& bug : bugs) {
         if (distance(bug->target, *bug) < minTargetDistance) {
             state.SkipWithError("a ladybug stands too near its farthest food");
             return;

@@ -5,7 +5,6 @@
 
 #include "app/World.hpp"
 #include "platform/ExecutablePath.hpp"
-#include "platform/Random.hpp"
 #include "ui/FontLocator.hpp"
 
 #include <benchmark/benchmark.h>
@@ -31,31 +30,24 @@ constexpr float stepSeconds = 1.0f / 60.0f;
 
 enum Shown : int { neither = 0, learningPanel = 1, inspector = 2, both = 3 };
 
-/// The program's set-up (its window on the whole screen, toolbar, pictures and font), then the
-/// field refilled from a fixed seed: every run steps and draws the very same world.
-void fillFromSeed(World& world)
+/// The program's set-up (its window on the whole screen, toolbar, pictures and font) from a
+/// fixed seed, then the crowd filled up to 1,000 ladybugs: every run steps and draws the very
+/// same world.
+void setUpFromSeed(World& world)
 {
-    world.sim.random.seed(seed);
+    world.start.seed = seed;
+    world.setup();
     Simulation& sim = world.sim;
-    const double diagonal = sim.fieldDiagonal();
-    sim.forEachFood([&](Food& food) { sim.respawn(food); });
-    sim.forEachBug([&](SmartBug& bug) {
-        for (double& gene : bug.genes)
-            gene = bug.randomGene(sim.random);
-        sim.placeBug(bug);
-        bug.energy = diagonal;
-    });
     sim.addBugs(addedPairs);
-    while (sim.foodIds.size() < static_cast<std::size_t>(foodItems)) {
+    while (sim.foodCount() < static_cast<std::size_t>(foodItems))
         sim.addFood();
-    }
     for (int i = 0; i < hazards; ++i)
         sim.addHazard();
-    sim.respawnFood = true;
+    sim.setRespawnFood(true);
     for (int g = 0; g < historyLength; ++g) {
         GenerationRecord record;
         record.generation = g;
-        record.population = sim.population.size();
+        record.population = sim.ladybugCount();
         record.bestFitness = 50.0 + g % 37 + g / 10.0;
         record.averageFitness = 10.0 + g % 11 + g / 40.0;
         record.pursuitEfficiency = -0.2 + (g % 17) / 100.0 + g / 5000.0;
@@ -81,11 +73,10 @@ void mainLoopTurn(benchmark::State& state)
     {
         std::ostringstream console;
         World world(std::cin, console, console);
-        world.setup();
-        fillFromSeed(world);
+        setUpFromSeed(world);
         world.showLearning = (shown & learningPanel) != 0;
         if (shown & inspector)
-            world.inspectedBug = world.sim.bugIds.front();
+            world.inspectedBug = world.sim.population()[0].id;
         // The panels' first drawing is built before the measured turns, as the program builds it
         // once when a panel is opened.
         world.drawFrame();
@@ -95,7 +86,7 @@ void mainLoopTurn(benchmark::State& state)
             world.drawFrame();
         }
         state.counters["fps"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
-        state.counters["ladybugs"] = static_cast<double>(world.sim.bugIds.size());
+        state.counters["ladybugs"] = static_cast<double>(world.sim.ladybugCount());
     }
 }
 BENCHMARK(mainLoopTurn)

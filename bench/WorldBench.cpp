@@ -34,7 +34,7 @@ void worldStep(benchmark::State& state)
         }
         bench->world.step(stepSeconds);
         ++steps;
-        if (bench->world.generation != 0) {
+        if (bench->world.generation() != 0) {
             state.SkipWithError("a generation ended within the measured steps");
             break;
         }
@@ -56,7 +56,7 @@ BENCHMARK(worldStep)
     ->Unit(benchmark::kMicrosecond);
 
 /// A world step on 1 or more threads, in wall time: where threads start to pay
-/// (`Simulation::minThreadedBugs`). Food and hazards grow with the ladybugs as in the 2,000 /
+/// (`Simulation::setMinThreadedBugs`). Food and hazards grow with the ladybugs as in the 2,000 /
 /// 500 / 50 world; the hazards come after the ladybugs, as the lab adds them.
 void threadedStep(benchmark::State& state)
 {
@@ -77,7 +77,7 @@ void threadedStep(benchmark::State& state)
         }
         bench->world.step(stepSeconds);
         ++steps;
-        if (bench->world.generation != 0) {
+        if (bench->world.generation() != 0) {
             state.SkipWithError("a generation ended within the measured steps");
             break;
         }
@@ -99,8 +99,8 @@ constexpr int generationsPerWorld = 49;
 long long runGeneration(Simulation& world)
 {
     long long moves = 0;
-    const int current = world.generation;
-    while (world.generation == current)
+    const int current = world.generation();
+    while (world.generation() == current)
         moves += static_cast<long long>(world.step(stepSeconds).moves.size());
     return moves;
 }

@@ -100,13 +100,14 @@ void checkLoad(const World& world, const PopulationSnapshot& before, const Resul
     if (!errors.empty())
         fail("a loaded file printed: " + errors);
     const PopulationContents& file = read.value();
-    if (world.sim.generation != file.generation.value_or(before.generation))
-        fail("generation " + std::to_string(world.sim.generation) + " after the load");
-    if (world.sim.population.size() != evenAtLeast(file.chromosomes.size(), before.genes.size()))
-        fail(std::to_string(world.sim.population.size()) + " ladybugs after loading " +
+    if (world.sim.generation() != file.generation.value_or(before.generation))
+        fail("generation " + std::to_string(world.sim.generation()) + " after the load");
+    const PopulationView population = world.sim.population();
+    if (population.size() != evenAtLeast(file.chromosomes.size(), before.genes.size()))
+        fail(std::to_string(population.size()) + " ladybugs after loading " +
              std::to_string(file.chromosomes.size()) + " chromosomes");
-    for (std::size_t c = 0; c < world.sim.population.size(); ++c) {
-        const std::vector<double>& genes = world.sim.population[c]->genes;
+    for (std::size_t c = 0; c < population.size(); ++c) {
+        const std::vector<double>& genes = population[c].genes;
         const std::size_t fromFile = c < file.chromosomes.size() ? file.chromosomes[c].size() : 0;
         for (std::size_t g = 0; g < genes.size(); ++g) {
             if (g < fromFile) {
@@ -151,13 +152,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             fail("after a step: " + fault);
     }
     for (int i = 0; i < generationEndsAfterLoad; ++i) {
-        const int generation = world.sim.generation;
-        // A generation ends at the next step when no ladybug has energy left.
-        for (Chromosome* chromosome : world.sim.population)
-            Simulation::bugOf(chromosome).energy = 0.0;
+        const int generation = world.sim.generation();
+        world.sim.endGenerationAtNextStep();
         world.stepBy(0.0f);
-        if (world.sim.generation != (generation == INT_MAX ? INT_MAX : generation + 1))
-            fail("generation " + std::to_string(generation) + " ended as " + std::to_string(world.sim.generation));
+        if (world.sim.generation() != (generation == INT_MAX ? INT_MAX : generation + 1))
+            fail("generation " + std::to_string(generation) + " ended as " + std::to_string(world.sim.generation()));
         if (const std::string fault = world.sim.invariantViolation(); !fault.empty())
             fail("after a generation end: " + fault);
     }

@@ -4,6 +4,7 @@
 #include "lab/ProgressBar.hpp"
 #include "lab/Receptors.hpp"
 #include "lab/SvgPlot.hpp"
+#include "persistence/PopulationStore.hpp"
 #include "simulation/Simulation.hpp"
 
 #include <unistd.h>
@@ -64,6 +65,12 @@ public:
     std::string path;
 };
 
+/// Writes the world's population file, whole or not at all.
+Result<> savePopulation(const Simulation& world, const std::string& path)
+{
+    return PopulationStore::save(path, [&world](std::ostream& out) { return world.writePopulation(out); });
+}
+
 std::string describe(const LabOptions& options, std::uint32_t seed)
 {
     std::ostringstream text;
@@ -91,10 +98,10 @@ Rules LabRun::rulesOf(const LabOptions& options)
 
 void LabRun::populate(Simulation& world, const LabOptions& options)
 {
-    world.size = options.size;
+    world.resize(options.size);
     world.applyRules(rulesOf(options));
     world.populate(options.food, options.ladybugs / 2);
-    world.respawnFood = options.respawn;
+    world.setRespawnFood(options.respawn);
     for (int i = 0; i < options.hazards; ++i)
         world.addHazard();
 }
@@ -135,7 +142,9 @@ int LabRun::run(std::ostream& out, std::ostream& err, bool showProgress)
     world.setThreads(options.threads > 0 ? options.threads : StepWorkers::machineCores());
     populate(world, options);
     if (!options.load.empty()) {
-        const Result<> loaded = world.loadPopulation(options.load);
+        const Result<> loaded = PopulationStore::load(options.load, [&world](const PopulationStore::Read& read) {
+            return world.applyPopulation(read.contents, read.firstLine);
+        });
         if (!loaded) {
             err << loaded.error() << std::endl;
             return refused;
@@ -143,9 +152,9 @@ int LabRun::run(std::ostream& out, std::ostream& err, bool showProgress)
         // The run breeds at the rates its options give, whatever the file was bred at.
         world.applyRules(rulesOf(options));
     }
-    if (world.generation > std::numeric_limits<int>::max() - options.generations) {
+    if (world.generation() > std::numeric_limits<int>::max() - options.generations) {
         err << programName << ": cannot run " << options.generations << " generations after generation "
-            << world.generation << std::endl;
+            << world.generation() << std::endl;
         return refused;
     }
 
@@ -168,12 +177,12 @@ int LabRun::run(std::ostream& out, std::ostream& err, bool showProgress)
     if (!options.seed)
         err << programName << ": seed " << seed << " (--seed " << seed << " runs this again)" << std::endl;
 
-    const int last = world.generation + options.generations;
-    const int first = world.generation;
+    const int last = world.generation() + options.generations;
+    const int first = world.generation();
     ProgressBar progress(err, options.generations, showProgress);
     progress.show(0, true);
     const auto stopping = [this]() { return stop.asked() || (halt && halt->asked()); };
-    while (world.generation < last && !stopping()) {
+    while (world.generation() < last && !stopping()) {
         const StepReport& step = world.step(options.dt);
         if (step.generationEnd) {
             finished.push_back(*step.generationEnd);
@@ -185,15 +194,15 @@ int LabRun::run(std::ostream& out, std::ostream& err, bool showProgress)
                 generationListener(finished.back());
         }
         if (step.checkpoint && checkpoints) {
-            const Result<> saved = world.savePopulation(checkpointFolder + settings::autoSaveName);
+            const Result<> saved = savePopulation(world, checkpointFolder + settings::autoSaveName);
             progress.clear();
             // The program's report ends without a line feed; here nothing follows on its line.
             step.writeConsoleReport(out, saved);
             out << '\n' << std::flush;
         }
-        progress.show(world.generation - first);
+        progress.show(world.generation() - first);
     }
-    progress.finish(world.generation - first);
+    progress.finish(world.generation() - first);
 
     int status = done;
     if (stopping()) {
@@ -217,7 +226,7 @@ int LabRun::run(std::ostream& out, std::ostream& err, bool showProgress)
         }
     }
     if (!options.save.empty()) {
-        const Result<> saved = world.savePopulation(options.save);
+        const Result<> saved = savePopulation(world, options.save);
         if (!saved) {
             err << saved.error() << std::endl;
             status = status == done ? outputFailed : status;

@@ -1,5 +1,7 @@
 #include "lab/Receptors.hpp"
 
+#include "persistence/PopulationStore.hpp"
+
 const char* Receptors::name(SmartBug::ReceptorCoding coding)
 {
     return RulesLine::codingName(coding);
@@ -12,7 +14,8 @@ std::optional<SmartBug::ReceptorCoding> Receptors::named(std::string_view name)
 
 Result<> Receptors::agree(const std::string& path, const Rules& rules)
 {
-    const Result<Rules> read = RulesLine::ofFile(path, rules);
+    // A file that is no plain file or cannot be read reads as one of the program's rules.
+    const Result<Rules> read = RulesLine::read(PopulationStore::firstLine(path), rules);
     // A rules line that does not read is refused by the loading, with the file's name.
     if (!read)
         return {};

@@ -1,10 +1,9 @@
 #include "simulation/FieldIndex.hpp"
 
-#include "simulation/Simulation.hpp"
-
 #include "actors/Geometry.hpp"
 
 #include <algorithm>
+#include <cassert>
 #include <cmath>
 
 namespace {
@@ -36,64 +35,60 @@ float itemCell(sf::Vector2u field, std::size_t count)
 }
 }
 
-void FieldIndex::indexBugs(const Simulation& world, float dt)
+void FieldIndex::indexBugs(const std::vector<SmartBug*>& ladybugs, const std::vector<Hazard*>& hazardList,
+    sf::Vector2u field, float dt)
 {
     bugsReady = false;
-    const bool crowded = world.bugIds.size() >= minIndexedBugs && world.hazardIds.size() >= minHazardsForBugIndex;
-    if (world.hazardIds.empty() || !std::isfinite(dt) || !wanted(use, crowded))
+    const bool crowded = ladybugs.size() >= minIndexedBugs && hazardList.size() >= minHazardsForBugIndex;
+    if (hazardList.empty() || !std::isfinite(dt) || !wanted(use, crowded))
         return;
     // The index is asked about the hazards' positions, which must suit it.
-    for (const ActorId id : world.hazardIds) {
-        if (!SpatialGrid::accepts(world.hazard(id).position))
+    for (const Hazard* hazard : hazardList) {
+        if (!SpatialGrid::accepts(hazard->position))
             return;
     }
-    bugs.clear();
+    bugs = &ladybugs;
     bugPoints.clear();
-    world.forEachBug([this](SmartBug& bug) {
-        bugs.push_back(&bug);
-        bugPoints.push_back(bug.position);
-    });
+    for (const SmartBug* bug : ladybugs)
+        bugPoints.push_back(bug->position);
     const double reach = Hazard::reach + SmartBug::topSpeed * std::fabs(static_cast<double>(dt)) * moveShare + moveSlack;
     bugReach = static_cast<float>(reach);
-    const sf::Vector2u field = world.size;
     bugsReady = bugGrid.build(bugPoints, static_cast<float>(field.x), static_cast<float>(field.y),
         bugCellShare * static_cast<float>(Hazard::reach));
 }
 
-void FieldIndex::indexTargets(const Simulation& world)
+void FieldIndex::indexTargets(const std::vector<Food*>& foodList, const std::vector<Hazard*>& hazardList,
+    sf::Vector2u field)
 {
     foodReady = false;
     hazardsReady = false;
-    const sf::Vector2u field = world.size;
     const float width = static_cast<float>(field.x);
     const float height = static_cast<float>(field.y);
 
     // Every ladybug asks for its targets: the items and their positions are read once for all.
     food.clear();
     foodPoints.clear();
-    world.forEachFood([this](Food& item) {
-        if (item.eaten)
-            return;
-        food.push_back(&item);
-        foodPoints.push_back(item.position);
-    });
-    hazards.clear();
+    for (Food* item : foodList) {
+        if (item->eaten)
+            continue;
+        food.push_back(item);
+        foodPoints.push_back(item->position);
+    }
+    hazards = hazardList;
     hazardPoints.clear();
-    world.forEachHazard([this](Hazard& hazard) {
-        hazards.push_back(&hazard);
-        hazardPoints.push_back(hazard.position);
-    });
+    for (const Hazard* hazard : hazardList)
+        hazardPoints.push_back(hazard->position);
     // A scan looks at every item, eaten or not: the whole list decides.
-    if (wanted(use, world.foodIds.size() >= minIndexedFood))
+    if (wanted(use, foodList.size() >= minIndexedFood))
         foodReady = foodGrid.build(foodPoints, width, height, itemCell(field, food.size()));
-    if (wanted(use, world.hazardIds.size() >= minIndexedHazards))
+    if (wanted(use, hazardList.size() >= minIndexedHazards))
         hazardsReady = hazardGrid.build(hazardPoints, width, height, itemCell(field, hazards.size()));
     targetsReady = true;
 }
 
 int FieldIndex::scanNearest(const std::vector<sf::Vector2f>& items, sf::Vector2f at)
 {
-    // The world's scan over the same items in the same order: float distances, ties to the earlier.
+    // A scan over the same items in the same order: float distances, ties to the earlier.
     int nearest = -1;
     float nearestDistance = 0.0f;
     for (std::size_t i = 0; i < items.size(); ++i) {
@@ -106,20 +101,16 @@ int FieldIndex::scanNearest(const std::vector<sf::Vector2f>& items, sf::Vector2f
     return nearest;
 }
 
-Food* FieldIndex::nearestFood(const Simulation& world, const Actor& actor) const
+Food* FieldIndex::nearestFood(sf::Vector2f at) const
 {
-    if (!targetsReady)
-        return world.nearestFood(actor);
-    const sf::Vector2f at = actor.position;
+    assert(targetsReady);
     const int i = foodReady && SpatialGrid::accepts(at) ? foodGrid.nearest(at) : scanNearest(foodPoints, at);
     return i < 0 ? nullptr : food[static_cast<std::size_t>(i)];
 }
 
-Hazard* FieldIndex::nearestHazard(const Simulation& world, const Actor& actor) const
+Hazard* FieldIndex::nearestHazard(sf::Vector2f at) const
 {
-    if (!targetsReady)
-        return world.nearestHazard(actor);
-    const sf::Vector2f at = actor.position;
+    assert(targetsReady);
     const int i = hazardsReady && SpatialGrid::accepts(at) ? hazardGrid.nearest(at) : scanNearest(hazardPoints, at);
     return i < 0 ? nullptr : hazards[static_cast<std::size_t>(i)];
 }

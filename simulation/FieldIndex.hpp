@@ -5,14 +5,14 @@
 #include "actors/SmartBug.hpp"
 #include "simulation/SpatialGrid.hpp"
 
+#include <SFML/System/Vector2.hpp>
+
 #include <vector>
 
-class Simulation;
-
-/// The world step's spatial indexes: the uneaten food and the hazards for the ladybugs' targets,
-/// the ladybugs for the hazards' reach. They answer exactly as the world's scans do (the same
-/// items, ties and float distances) and are built only where the field is crowded enough to gain;
-/// elsewhere the step scans as always.
+/// The step's spatial indexes: the uneaten food and the hazards for the ladybugs' targets, the
+/// ladybugs for the hazards' reach. It is handed the field's items and answers exactly as a scan
+/// of them does (the same items, ties and float distances); the grids are built only where the
+/// field is crowded enough to gain, and elsewhere it scans.
 class FieldIndex {
 public:
     /// When the step builds the indexes: by how crowded the field is, on every step (tests compare
@@ -20,8 +20,10 @@ public:
     enum class Use { Automatic, Always, Never };
     Use use = Use::Automatic;
 
-    /// Indexes the ladybugs' positions before the actors update by `dt` seconds, when worthwhile.
-    void indexBugs(const Simulation& world, float dt);
+    /// Indexes the positions of `bugs` before the actors update by `dt` seconds, when worthwhile
+    /// among `hazards` in a field of `field` pixels. The lists must outlive `dropBugs`.
+    void indexBugs(const std::vector<SmartBug*>& bugs, const std::vector<Hazard*>& hazards, sf::Vector2u field,
+        float dt);
     /// Whether `indexBugs` built an index that `dropBugs` has not dropped yet.
     bool bugsIndexed() const { return bugsReady; }
     /// Calls visit(bug) for every ladybug that can be within a hazard's reach of `at` during the
@@ -29,19 +31,21 @@ public:
     template <typename Visit>
     void forEachBugNear(sf::Vector2f at, Visit&& visit) const
     {
-        bugGrid.forEachNear(at, bugReach, [&](int i) { visit(*bugs[static_cast<std::size_t>(i)]); });
+        bugGrid.forEachNear(at, bugReach, [&](int i) { visit(*(*bugs)[static_cast<std::size_t>(i)]); });
     }
     void dropBugs() { bugsReady = false; }
 
-    /// Takes the uneaten food and the hazards with their positions, and indexes them where
-    /// worthwhile, for the ladybugs' new targets. Until `dropTargets`, food and hazards must
-    /// neither move nor change.
-    void indexTargets(const Simulation& world);
-    /// `Simulation::nearestFood`, from the index or the items taken by `indexTargets`, or the world's
-    /// own scan outside them.
-    Food* nearestFood(const Simulation& world, const Actor& actor) const;
-    /// `Simulation::nearestHazard`, likewise.
-    Hazard* nearestHazard(const Simulation& world, const Actor& actor) const;
+    /// Takes the uneaten items of `food` and the `hazards` with their positions, and indexes them
+    /// where worthwhile in a field of `field` pixels, for the ladybugs' new targets. Until
+    /// `dropTargets`, food and hazards must neither move nor change.
+    void indexTargets(const std::vector<Food*>& food, const std::vector<Hazard*>& hazards, sf::Vector2u field);
+    /// Whether `indexTargets` took the items and `dropTargets` has not dropped them yet.
+    bool targetsIndexed() const { return targetsReady; }
+    /// The uneaten food item nearest to `at` of those taken by `indexTargets` (float distances,
+    /// ties to the earlier item), or null. Only while `targetsIndexed()`.
+    Food* nearestFood(sf::Vector2f at) const;
+    /// The hazard nearest to `at`, likewise; null when there is none.
+    Hazard* nearestHazard(sf::Vector2f at) const;
     void dropTargets() { targetsReady = foodReady = hazardsReady = false; }
 
 private:
@@ -55,7 +59,7 @@ private:
     bool hazardsReady = false;
     /// The radius about a hazard in which a ladybug may be during the update, px.
     float bugReach = 0.0f;
-    std::vector<SmartBug*> bugs;
+    const std::vector<SmartBug*>* bugs = nullptr;
     std::vector<Food*> food;
     std::vector<Hazard*> hazards;
     std::vector<sf::Vector2f> bugPoints;

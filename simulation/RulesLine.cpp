@@ -4,8 +4,6 @@
 
 #include <charconv>
 #include <cmath>
-#include <filesystem>
-#include <fstream>
 #include <sstream>
 #include <vector>
 
@@ -192,17 +190,4 @@ Result<Rules> RulesLine::read(std::string_view firstLine, Rules base)
             return refuse(firstLine, "does not read at '" + std::string(option) + " " + std::string(value) + "'");
     }
     return base;
-}
-
-Result<Rules> RulesLine::ofFile(const std::string& path, Rules base)
-{
-    std::error_code error;
-    std::string first;
-    // Only a plain file is read: a named pipe would hold the caller until another program writes.
-    if (std::filesystem::is_regular_file(path, error)) {
-        std::ifstream file(path, std::ios::binary);
-        if (file)
-            std::getline(file, first);
-    }
-    return read(first, base);
 }

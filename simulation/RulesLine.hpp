@@ -41,8 +41,4 @@ public:
     /// of the line when it is a rules line, else the program's; and with the rates the line
     /// names, if any. A rules line that does not read is refused with one line saying why.
     static Result<Rules> read(std::string_view firstLine, Rules base);
-
-    /// As `read`, on the first line of the file at `path`; a file that is no plain file or
-    /// cannot be read gives `base` with the program's coding and hazard rules.
-    static Result<Rules> ofFile(const std::string& path, Rules base);
 };

@@ -1,22 +1,16 @@
 #include "simulation/Simulation.hpp"
 
 #include "actors/Geometry.hpp"
-#include "persistence/AtomicFile.hpp"
 #include "persistence/PopulationFile.hpp"
 #include "persistence/PopulationSummary.hpp"
+#include "simulation/InvariantCheck.hpp"
 #include "simulation/RulesLine.hpp"
 
 #include <algorithm>
-#include <cerrno>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
-#include <filesystem>
-#include <fstream>
 #include <limits>
-#include <set>
-#include <sstream>
 #include <typeinfo>
 
 namespace {
@@ -78,34 +72,17 @@ private:
     float nearestDistance = 0.0f;
 };
 
-/// The ladybugs, in `bugIds` order, for which `condition` holds; taken before an actor that
-/// they may point at is destroyed.
+/// The ladybugs, in id order, for which `condition` holds; taken before an actor that they may
+/// point at is destroyed.
 template <typename Condition>
-std::vector<SmartBug*> bugsWhere(const Simulation& simulation, Condition condition)
+std::vector<SmartBug*> bugsWhere(const std::vector<SmartBug*>& bugs, Condition condition)
 {
-    std::vector<SmartBug*> bugs;
-    simulation.forEachBug([&](SmartBug& bug) {
-        if (condition(bug))
-            bugs.push_back(&bug);
-    });
-    return bugs;
-}
-
-/// The first id of `ids` that names no actor of the kind, said in a line; empty when all do.
-template <typename Item>
-std::string misnamed(const ActorRegistry& actors, const std::vector<ActorId>& ids, const char* kind)
-{
-    for (const ActorId id : ids) {
-        if (!dynamic_cast<const Item*>(actors.find(id)))
-            return std::string(kind) + " id " + std::to_string(id) + " names no " + kind;
+    std::vector<SmartBug*> chosen;
+    for (SmartBug* bug : bugs) {
+        if (condition(*bug))
+            chosen.push_back(bug);
     }
-    return {};
-}
-
-/// The one line that says which file could not be saved or loaded, and why.
-Result<> failure(const char* what, const std::string& path, const std::string& reason)
-{
-    return Result<>::failure(std::string("Could not ") + what + " '" + path + "': " + reason);
+    return chosen;
 }
 }
 
@@ -113,9 +90,19 @@ Simulation::Simulation(std::uint32_t seed, sf::Vector2u size, Rules rules)
     : random(seed)
     , size(size)
 {
-    ga.population = &population;
+    ga.population = &breedingOrder;
     ga.random = &random;
     applyRules(rules);
+}
+
+void Simulation::seed(std::uint32_t seed)
+{
+    random.seed(seed);
+}
+
+void Simulation::resize(sf::Vector2u pixels)
+{
+    size = pixels;
 }
 
 Rules Simulation::rules() const
@@ -135,9 +122,10 @@ void Simulation::populate(int foodCount, int bugPairs)
 {
     fewestBugs = std::min(settings::minBugCount, static_cast<std::size_t>(std::max(0, 2 * bugPairs)));
     for (int i = 0; i < foodCount; ++i) {
-        auto food = std::make_unique<Food>();
-        Food& item = *food;
-        foodIds.push_back(actors.add(std::move(food)));
+        auto made = std::make_unique<Food>();
+        Food& item = *made;
+        registry.add(std::move(made));
+        food.push_back(&item);
         placeFood(item);
     }
     addBugs(bugPairs);
@@ -146,38 +134,40 @@ void Simulation::populate(int foodCount, int bugPairs)
 const StepReport& Simulation::step(float seconds)
 {
     report.start(seconds);
-    fieldIndex.indexBugs(*this, seconds);
+    fieldIndex.indexBugs(bugs, hazards, size, seconds);
     updateActors(seconds);
     fieldIndex.dropBugs();
 
-    forEachFood([this](Food& food) {
-        if (!food.eaten)
-            return;
+    for (Food* item : food) {
+        if (!item->eaten)
+            continue;
         if (respawnFood)
-            respawn(food);
+            respawn(*item);
         else
-            food.visible = false;
-    });
+            item->visible = false;
+    }
 
     // Before the new targets are chosen: a ladybug that ate still names the food it ate.
-    forEachBug([this](const SmartBug& bug) {
-        switch (bug.lastUpdate.outcome) {
+    for (const SmartBug* bug : bugs) {
+        switch (bug->lastUpdate.outcome) {
         case SmartBug::Outcome::Idle:
             break;
         case SmartBug::Outcome::Ate:
-            report.meals.push_back({bug.id, bug.target->id, bug.lastUpdate.firstBite});
+            report.meals.push_back({bug->id, bug->target->id, bug->lastUpdate.firstBite});
             break;
         case SmartBug::Outcome::Moved:
-            report.moves.push_back({bug.id, bug.lastUpdate.gained, bug.lastUpdate.nearHazard});
+            report.moves.push_back({bug->id, bug->lastUpdate.gained, bug->lastUpdate.nearHazard});
             break;
         }
-    });
-    fieldIndex.indexTargets(*this);
+    }
+    fieldIndex.indexTargets(food, hazards, size);
     const bool anyTarget = retarget();
     fieldIndex.dropTargets();
     tally.count(report);
 
-    if (!bugIds.empty() && !anyTarget)
+    const bool endAsked = generationEndAsked;
+    generationEndAsked = false;
+    if (!bugs.empty() && (!anyTarget || endAsked))
         endGeneration();
     return report;
 }
@@ -195,14 +185,14 @@ void Simulation::setThreads(int count)
 void Simulation::updateActors(float seconds)
 {
     if (!workers) {
-        actors.updateAll(seconds);
+        registry.updateAll(seconds);
         return;
     }
     // Ladybugs read nothing that another ladybug's update writes, so those between two other
     // actors may update at once; any other actor (a hazard drains ladybugs) updates alone in its
     // turn. Food's update does nothing. By id, as an update may add actors.
-    for (ActorId id = 0; id < actors.nextId; ++id) {
-        Actor* actor = actors.find(id);
+    for (ActorId id = 0; id < registry.nextId; ++id) {
+        Actor* actor = registry.find(id);
         if (!actor)
             continue;
         const std::type_info& kind = typeid(*actor);
@@ -232,16 +222,9 @@ void Simulation::updateBatch(float seconds)
         for (std::size_t i = begin; i < end; ++i)
             batch[i]->advance(seconds, hidden, outputs);
     });
-    // What depends on the order comes after, in id order: which bite was an item's first, and
-    // what the shared network holds.
-    const SmartBug* lastMover = nullptr;
-    for (SmartBug* bug : batch) {
+    // Which bite was an item's first depends on the order: it is settled after, in id order.
+    for (SmartBug* bug : batch)
         bug->settleMeal();
-        if (bug->lastUpdate.outcome == SmartBug::Outcome::Moved)
-            lastMover = bug;
-    }
-    if (lastMover)
-        lastMover->leaveInShared();
     batch.clear();
 }
 
@@ -249,8 +232,8 @@ bool Simulation::retargetBug(SmartBug& bug) const
 {
     if (!(bug.energy > 0.0))
         return false;
-    bug.target = fieldIndex.nearestFood(*this, bug);
-    bug.hazard = hazardIds.empty() ? nullptr : fieldIndex.nearestHazard(*this, bug);
+    bug.target = fieldIndex.nearestFood(bug.position);
+    bug.hazard = hazards.empty() ? nullptr : fieldIndex.nearestHazard(bug.position);
     // A ladybug that runs out of the field stops at its edge.
     const float width = static_cast<float>(size.x);
     const float height = static_cast<float>(size.y);
@@ -269,48 +252,49 @@ bool Simulation::retargetBug(SmartBug& bug) const
 
 bool Simulation::retarget()
 {
-    if (!workers || bugIds.size() < minThreadedBugs) {
+    if (!workers || bugs.size() < minThreadedBugs) {
         bool anyTarget = false;
-        forEachBug([&](SmartBug& bug) { anyTarget = retargetBug(bug) || anyTarget; });
+        for (SmartBug* bug : bugs)
+            anyTarget = retargetBug(*bug) || anyTarget;
         return anyTarget;
     }
-    workers->forEachPart(bugIds.size(), [this](std::size_t begin, std::size_t end) {
+    workers->forEachPart(bugs.size(), [this](std::size_t begin, std::size_t end) {
         for (std::size_t i = begin; i < end; ++i)
-            retargetBug(bug(bugIds[i]));
+            retargetBug(*bugs[i]);
     });
     // Read afterwards rather than written by several threads to one flag.
-    return std::any_of(bugIds.begin(), bugIds.end(), [this](ActorId id) {
-        const SmartBug& one = bug(id);
-        return one.energy > 0.0 && one.target;
-    });
+    return std::any_of(bugs.begin(), bugs.end(), [](const SmartBug* one) { return one->energy > 0.0 && one->target; });
 }
 
 void Simulation::endGeneration()
 {
     std::vector<double> fitness;
-    fitness.reserve(bugIds.size());
-    forEachBug([&fitness](const SmartBug& bug) { fitness.push_back(bug.fitness); });
-    const GenerationRecord& ended = report.generationEnd.emplace(tally.finish(generation, fitness));
+    fitness.reserve(bugs.size());
+    for (const SmartBug* bug : bugs)
+        fitness.push_back(bug->fitness);
+    const GenerationRecord& ended = report.generationEnd.emplace(tally.finish(generations, fitness));
 
     // A loaded file may have brought the counter near its end: it stops there rather than overflow.
-    if (generation < std::numeric_limits<int>::max())
-        ++generation;
-    if (generation % settings::autoSaveInterval == 0) {
+    if (generations < std::numeric_limits<int>::max())
+        ++generations;
+    if (generations % settings::autoSaveInterval == 0) {
         // The report's best is never below a fresh ladybug's fitness.
-        report.checkpoint = StepReport::Checkpoint{generation, population.size(), std::max(1.0, ended.bestFitness),
+        report.checkpoint = StepReport::Checkpoint{generations, breedingOrder.size(), std::max(1.0, ended.bestFitness),
                                                    ended.averageFitness};
     }
 
     ga.epoch();
 
-    forEachHazard([this](Hazard& hazard) { hazard.position = randomFieldPoint(); });
-    forEachFood([this](Food& food) { respawn(food); });
+    for (Hazard* hazard : hazards)
+        hazard->position = randomFieldPoint();
+    for (Food* item : food)
+        respawn(*item);
     const double diagonal = fieldDiagonal();
-    forEachBug([&](SmartBug& bug) {
-        placeBug(bug);
-        bug.fitness = 1.0;
-        bug.energy = diagonal;
-    });
+    for (SmartBug* bug : bugs) {
+        placeBug(*bug);
+        bug->fitness = 1.0;
+        bug->energy = diagonal;
+    }
     assertInvariants();
 }
 
@@ -338,14 +322,14 @@ void Simulation::respawn(Food& item)
 void Simulation::placeFood(Food& item)
 {
     const PlacementArea area = placementArea(size);
-    if (hazardIds.empty()) {
+    if (hazards.empty()) {
         moveToRandomPoint(item, area, random);
         return;
     }
     // Hazards may cover the whole area: after the tries the item keeps the last point drawn.
     for (int tries = 0; tries < settings::placementTries; ++tries) {
         moveToRandomPoint(item, area, random);
-        if (distance(nearestHazard(item), item) > Hazard::reach)
+        if (distance(nearestOfHazards(item.position), item) > Hazard::reach)
             return;
     }
 }
@@ -355,7 +339,7 @@ void Simulation::placeBug(SmartBug& bug)
     const PlacementArea area = placementArea(size);
     for (int tries = 0; tries < settings::placementTries; ++tries) {
         moveToRandomPoint(bug, area, random);
-        bug.target = nearestFood(bug);
+        bug.target = nearestUneaten(bug.position);
         // With no uneaten food there is nothing to keep away from: one point is as good as any.
         if (!bug.target || distance(bug.target, bug) > SmartBug::eatRadius)
             return;
@@ -364,23 +348,43 @@ void Simulation::placeBug(SmartBug& bug)
 
 void Simulation::addFood()
 {
-    auto food = std::make_unique<Food>();
-    placeFood(*food);
-    foodIds.push_back(actors.add(std::move(food)));
+    auto made = std::make_unique<Food>();
+    placeFood(*made);
+    food.push_back(made.get());
+    registry.add(std::move(made));
+}
+
+Food& Simulation::addFoodAt(sf::Vector2f at)
+{
+    auto made = std::make_unique<Food>();
+    made->position = at;
+    Food& item = *made;
+    registry.add(std::move(made));
+    food.push_back(&item);
+    return item;
 }
 
 bool Simulation::removeFood()
 {
-    if (foodIds.size() <= settings::minFoodCount)
+    if (food.size() <= settings::minFoodCount)
         return false;
-    const Actor* removed = actors.find(foodIds.back());
+    const Food* removed = food.back();
     const std::vector<SmartBug*> retarget =
-        bugsWhere(*this, [removed](const SmartBug& bug) { return !bug.target || bug.target == removed; });
-    actors.remove(foodIds.back());
-    foodIds.pop_back();
+        bugsWhere(bugs, [removed](const SmartBug& bug) { return !bug.target || bug.target == removed; });
+    food.pop_back();
+    registry.remove(removed->id);
     for (SmartBug* bug : retarget)
-        bug->target = nearestFood(*bug);
+        bug->target = nearestUneaten(bug->position);
     return true;
+}
+
+SmartBug& Simulation::enlist(std::unique_ptr<SmartBug> bug)
+{
+    SmartBug& added = *bug;
+    breedingOrder.push_back(&added);
+    registry.add(std::move(bug));
+    bugs.push_back(&added);
+    return added;
 }
 
 void Simulation::addBugs(int pairs)
@@ -391,129 +395,130 @@ void Simulation::addBugs(int pairs)
         auto bug = std::make_unique<SmartBug>(shared, random);
         placeBug(*bug);
         bug->energy = fieldDiagonal();
-        population.push_back(bug.get());
-        bugIds.push_back(actors.add(std::move(bug)));
+        enlist(std::move(bug));
     }
+}
+
+SmartBug& Simulation::addBugAt(sf::Vector2f at, double energy)
+{
+    auto bug = std::make_unique<SmartBug>(shared, random);
+    bug->position = at;
+    bug->energy = energy;
+    return enlist(std::move(bug));
 }
 
 bool Simulation::removeBugs()
 {
-    if (bugIds.size() < settings::minBugCount + 2)
+    if (bugs.size() < settings::minBugCount + 2)
         return false;
     for (int i = 0; i < 2; ++i) {
-        const ActorId id = bugOf(population.back()).id;
-        actors.remove(id);
-        bugIds.erase(std::find(bugIds.begin(), bugIds.end(), id));
-        population.pop_back();
+        const SmartBug* removed = static_cast<const SmartBug*>(breedingOrder.back());
+        bugs.erase(std::find(bugs.begin(), bugs.end(), removed));
+        breedingOrder.pop_back();
+        registry.remove(removed->id);
     }
-    population.shrink_to_fit();
+    breedingOrder.shrink_to_fit();
     return true;
 }
 
 void Simulation::addHazard()
 {
-    auto hazard = std::make_unique<Hazard>(settings::hazardDrainRate);
-    hazard->field = this;
-    hazard->position = randomFieldPoint();
-    hazardIds.push_back(actors.add(std::move(hazard)));
+    const sf::Vector2f at = randomFieldPoint();
+    addHazardAt(at);
+}
+
+Hazard& Simulation::addHazardAt(sf::Vector2f at, double drainRate)
+{
+    auto made = std::make_unique<Hazard>(drainRate);
+    made->field = this;
+    made->position = at;
+    Hazard& hazard = *made;
+    registry.add(std::move(made));
+    hazards.push_back(&hazard);
+    return hazard;
 }
 
 bool Simulation::removeHazard()
 {
-    if (hazardIds.empty())
+    if (hazards.empty())
         return false;
-    const Actor* removed = actors.find(hazardIds.back());
+    const Hazard* removed = hazards.back();
     const std::vector<SmartBug*> relink =
-        bugsWhere(*this, [removed](const SmartBug& bug) { return bug.hazard == removed; });
-    actors.remove(hazardIds.back());
-    hazardIds.pop_back();
+        bugsWhere(bugs, [removed](const SmartBug& bug) { return bug.hazard == removed; });
+    hazards.pop_back();
+    registry.remove(removed->id);
     for (SmartBug* bug : relink)
-        bug->hazard = hazardIds.empty() ? nullptr : nearestHazard(*bug);
+        bug->hazard = hazards.empty() ? nullptr : nearestOfHazards(bug->position);
     return true;
 }
 
-Food* Simulation::nearestFood(const Actor& actor) const
+ActorId Simulation::addActor(std::unique_ptr<Actor> actor)
 {
-    Nearest<Food> food(actor.position);
-    forEachFood([&food](Food& item) {
-        if (!item.eaten)
-            food.offer(item);
-    });
-    return food.nearest;
+    assert(!dynamic_cast<Food*>(actor.get()) && !dynamic_cast<SmartBug*>(actor.get())
+        && !dynamic_cast<Hazard*>(actor.get()) && "food, ladybugs and hazards have commands of their own");
+    return registry.add(std::move(actor));
 }
 
-Hazard* Simulation::nearestHazard(const Actor& actor) const
+void Simulation::markElite(bool eliteOnly)
 {
-    Nearest<Hazard> hazard(actor.position);
-    forEachHazard([&hazard](Hazard& item) { hazard.offer(item); });
-    return hazard.nearest;
+    const std::size_t elite = eliteOnly ? eliteSize() : breedingOrder.size();
+    for (std::size_t i = 0; i < breedingOrder.size(); ++i)
+        static_cast<SmartBug*>(breedingOrder[i])->faint = i >= elite;
+}
+
+Food* Simulation::nearestUneaten(sf::Vector2f at) const
+{
+    Nearest<Food> nearest(at);
+    for (Food* item : food) {
+        if (!item->eaten)
+            nearest.offer(*item);
+    }
+    return nearest.nearest;
+}
+
+Hazard* Simulation::nearestOfHazards(sf::Vector2f at) const
+{
+    Nearest<Hazard> nearest(at);
+    for (Hazard* hazard : hazards)
+        nearest.offer(*hazard);
+    return nearest.nearest;
 }
 
 std::size_t Simulation::eliteSize() const
 {
-    const std::size_t n = population.size();
+    const std::size_t n = breedingOrder.size();
     return std::min<std::size_t>(GeneticAlgorithm::eliteCount(n, ga.elitismRate), n);
 }
 
-Result<> Simulation::savePopulation(const std::string& path, const std::string& note) const
+Result<> Simulation::writePopulation(std::ostream& out, const std::string& note) const
 {
-    constexpr const char* what = "save the population to";
-    if (population.empty())
-        return failure(what, path, "there are no ladybugs");
-    std::ostringstream text;
+    if (breedingOrder.empty())
+        return Result<>::failure("there are no ladybugs");
     // A population bred under other rules says so, so that it goes on only under its own.
-    PopulationFile::write(text, generation, population, note.empty() ? RulesLine::of(rules()) : note);
-    const Result<> written = AtomicFile::write(path, text.str());
-    if (!written)
-        return failure(what, path, written.error());
+    PopulationFile::write(out, generations, breedingOrder, note.empty() ? RulesLine::of(rules()) : note);
     return {};
 }
 
-Result<> Simulation::loadPopulation(const std::string& path)
+Result<> Simulation::applyPopulation(const PopulationContents& contents, const std::string& firstLine)
 {
-    constexpr const char* what = "load a population from";
-    std::error_code ignored;
-    const std::filesystem::file_status status = std::filesystem::status(path, ignored);
-    if (std::filesystem::is_directory(status))
-        return failure(what, path, std::strerror(EISDIR));
-    // A named pipe would hold the program until another one writes to it, and a device may never
-    // end: only plain files are read.
-    if (std::filesystem::exists(status) && !std::filesystem::is_regular_file(status))
-        return failure(what, path, "not a regular file");
-    std::ifstream file(path);
-    if (!file)
-        return failure(what, path, std::strerror(errno));
-    // The rules line is the file's first line, when it has one.
-    std::string firstLine;
-    std::getline(file, firstLine);
-    file.clear();
-    file.seekg(0);
-    const Result<PopulationContents> read = PopulationFile::read(file);
-    if (file.bad())
-        return failure(what, path, "the file could not be read to its end");
-    if (!read)
-        return failure(what, path, read.error());
-
-    const PopulationContents& contents = read.value();
     const Result<Rules> bredUnder = RulesLine::read(firstLine, rules());
     if (!bredUnder)
-        return failure(what, path, bredUnder.error());
+        return Result<>::failure(bredUnder.error());
     // Loading a file of no population (a page, a note) would change nothing but the history.
     if (!PopulationSummary::of(contents))
-        return failure(what, path, PopulationSummary::noPopulation);
+        return Result<>::failure(PopulationSummary::noPopulation);
     // A population at the counter's last value could never count another generation.
     if (contents.generation && *contents.generation == std::numeric_limits<int>::max())
-        return failure(what, path,
-                       "generation " + std::to_string(*contents.generation) + " is too large to go on from");
+        return Result<>::failure("generation " + std::to_string(*contents.generation) + " is too large to go on from");
 
-    // The file is whole and valid: only now does the simulation change, to the file's rules too.
+    // The contents are whole and valid: only now does the simulation change, to the file's rules too.
     applyRules(bredUnder.value());
     if (contents.generation)
-        generation = *contents.generation;
+        generations = *contents.generation;
     for (std::size_t c = 0; c < contents.chromosomes.size(); ++c) {
-        if (population.size() <= c)
+        if (breedingOrder.size() <= c)
             addBugs(1);
-        std::vector<double>& genes = population[c]->genes;
+        std::vector<double>& genes = breedingOrder[c]->genes;
         const std::vector<double>& values = contents.chromosomes[c];
         std::copy_n(values.begin(), std::min(values.size(), genes.size()), genes.begin());
     }
@@ -527,50 +532,15 @@ void Simulation::forEachLadybugNear(sf::Vector2f at, const std::function<void(Sm
         fieldIndex.forEachBugNear(at, visit);
         return;
     }
-    forEachBug(visit);
+    for (SmartBug* bug : bugs)
+        visit(*bug);
 }
 
 std::string Simulation::invariantViolation() const
 {
-    if (const std::string wrong = misnamed<Food>(actors, foodIds, "food item"); !wrong.empty())
-        return wrong;
-    if (const std::string wrong = misnamed<Hazard>(actors, hazardIds, "hazard"); !wrong.empty())
-        return wrong;
-    if (population.size() != bugIds.size())
-        return std::to_string(population.size()) + " chromosomes but " + std::to_string(bugIds.size()) +
-            " ladybug ids";
-    if (population.size() % 2 != 0)
-        return "an odd number of ladybugs: " + std::to_string(population.size());
-    if (population.size() < fewestBugs)
-        return "fewer ladybugs than the lower limit: " + std::to_string(population.size());
-
-    std::set<const Actor*> listed;
-    for (const ActorId id : bugIds) {
-        const Actor* actor = actors.find(id);
-        if (!dynamic_cast<const SmartBug*>(actor))
-            return "ladybug id " + std::to_string(id) + " names no ladybug";
-        if (!listed.insert(actor).second)
-            return "ladybug id " + std::to_string(id) + " is listed twice";
-    }
-    std::set<const Actor*> bred;
-    const std::size_t geneCount = static_cast<std::size_t>(shared.brain.weightCount());
-    for (std::size_t i = 0; i < population.size(); ++i) {
-        const Chromosome* chromosome = population[i];
-        const auto* bug = dynamic_cast<const SmartBug*>(chromosome);
-        if (!bug)
-            return "chromosome " + std::to_string(i) + " is not a ladybug's";
-        if (!bred.insert(bug).second)
-            return "chromosome " + std::to_string(i) + " stands twice in the population";
-        if (!listed.count(bug))
-            return "chromosome " + std::to_string(i) + " belongs to no listed ladybug";
-        if (chromosome->genes.size() != geneCount)
-            return "chromosome " + std::to_string(i) + " has " + std::to_string(chromosome->genes.size()) + " genes";
-        for (std::size_t g = 0; g < chromosome->genes.size(); ++g) {
-            if (!std::isfinite(chromosome->genes[g]))
-                return "gene " + std::to_string(g) + " of chromosome " + std::to_string(i) + " is not finite";
-        }
-    }
-    return {};
+    const InvariantCheck check{registry, food, bugs, hazards, breedingOrder, fewestBugs,
+                               static_cast<std::size_t>(shared.brain.weightCount())};
+    return check.violation();
 }
 
 void Simulation::assertInvariants() const

@@ -6,12 +6,15 @@
 #include "actors/LadybugBrain.hpp"
 #include "actors/LadybugField.hpp"
 #include "actors/SmartBug.hpp"
+#include "brain/NeuralNet.hpp"
 #include "evolution/Chromosome.hpp"
+#include "persistence/PopulationFile.hpp"
 #include "evolution/GeneticAlgorithm.hpp"
 #include "platform/Random.hpp"
 #include "platform/Result.hpp"
 #include "simulation/FieldIndex.hpp"
 #include "simulation/GenerationTally.hpp"
+#include "simulation/PopulationView.hpp"
 #include "simulation/Rules.hpp"
 #include "simulation/Settings.hpp"
 #include "simulation/StepReport.hpp"
@@ -29,7 +32,8 @@
 
 /// The field's food, ladybugs and hazards, the population and its breeding, and the step that
 /// advances them: the whole simulation as a value, with its own random source and network. It
-/// opens no window, writes no file in its step and prints nothing; two of them live side by side.
+/// keeps its state to itself and changes it only through its commands; it opens no window, reads
+/// and writes no file by name and prints nothing; two of them live side by side.
 class Simulation : public LadybugField {
 public:
     /// An empty field of `size` pixels under `rules`, its random source seeded with `seed`.
@@ -37,41 +41,115 @@ public:
     Simulation(const Simulation&) = delete;
     Simulation& operator=(const Simulation&) = delete;
 
-    /// Every draw of the simulation: genes, breeding, placement, hazards.
-    Random random;
-    /// The network and input vector that all its ladybugs share, and how they sense.
-    LadybugBrain shared;
+    /// Restarts the random source with `seed`: for a program that learns its seed after the
+    /// simulation exists. The same seed and commands give the same run.
+    void seed(std::uint32_t seed);
+    /// A copy of the random source as it stands: its draws are the simulation's next ones, and
+    /// drawing from it changes nothing of the simulation.
+    Random randomSource() const { return random; }
+
     /// The field's size in pixels: the window's, or any size without one.
-    sf::Vector2u size;
-    /// Eaten food comes back at once elsewhere.
-    bool respawnFood = false;
-    /// Food items, ladybugs and hazards.
-    ActorRegistry actors;
-    std::vector<ActorId> foodIds;
-    std::vector<ActorId> bugIds;
-    std::vector<ActorId> hazardIds;
-    GeneticAlgorithm ga;
-    /// The ladybugs' chromosomes, in the order breeding leaves them; not owned.
-    std::vector<Chromosome*> population;
-    /// Generations completed.
-    int generation = 0;
-    /// The step's spatial indexes of food, hazards and ladybugs.
-    FieldIndex fieldIndex;
+    sf::Vector2u fieldSize() const { return size; }
+    /// Gives the field a new size in pixels; nothing moves now: ladybugs outside it stop at its
+    /// edge at the next step.
+    void resize(sf::Vector2u pixels);
 
-    /// The rules in force: the breeding rates and the receptor coding.
+    /// Whether eaten food comes back at once elsewhere, or stays hidden until the generation ends.
+    bool respawnsFood() const { return respawnFood; }
+    void setRespawnFood(bool on) { respawnFood = on; }
+
+    /// The rules in force: the breeding rates, the receptor coding and the hazard rules.
     Rules rules() const;
-
-    /// Puts the rules in force (rates and coding); changes nothing else.
+    /// Puts the rules in force (rates, coding and hazard rules); changes nothing else.
     void applyRules(const Rules& rules);
+
+    /// Generations completed.
+    int generation() const { return generations; }
+
+    /// The number of food items (eaten ones among them), ladybugs and hazards.
+    std::size_t foodCount() const { return food.size(); }
+    std::size_t ladybugCount() const { return bugs.size(); }
+    std::size_t hazardCount() const { return hazards.size(); }
+
+    /// The ladybugs in the order breeding leaves them: the elite first once a generation has ended.
+    PopulationView population() const { return PopulationView(breedingOrder); }
+    /// The number of ladybugs at the front of `population()` that are elite: those the last
+    /// breeding kept unchanged (before any, simply the first).
+    std::size_t eliteSize() const;
+
+    /// The network that all the ladybugs share, whose shape the inspector traces.
+    const NeuralNet& network() const { return shared.brain; }
+
+    /// Every actor of the field under its id, in ascending id order, as the window draws them.
+    const ActorRegistry& actors() const { return registry; }
+    /// The actor registered under `id`, or null (never registered, or removed).
+    const Actor* find(ActorId id) const { return registry.find(id); }
+    /// The ladybug registered under `id`, or null when no ladybug is.
+    const SmartBug* findBug(ActorId id) const { return dynamic_cast<const SmartBug*>(registry.find(id)); }
+    /// The ladybug registered under `id`, which must be a ladybug's.
+    const SmartBug& bug(ActorId id) const
+    {
+        const SmartBug* found = findBug(id);
+        assert(found && "an id of no ladybug");
+        return *found;
+    }
+
+    /// Calls visit(item) for each ladybug, food item or hazard, in ascending id order.
+    template <typename Visit>
+    void forEachBug(Visit&& visit) const { forEachOf<const SmartBug>(bugs, visit); }
+    template <typename Visit>
+    void forEachFood(Visit&& visit) const { forEachOf<const Food>(food, visit); }
+    template <typename Visit>
+    void forEachHazard(Visit&& visit) const { forEachOf<const Hazard>(hazards, visit); }
 
     /// The set-up that follows an empty field: `foodCount` food items (5) and `bugPairs` pairs of
     /// ladybugs (10), which also sets the lower limit of ladybugs.
     void populate(int foodCount = settings::initialFoodCount, int bugPairs = settings::initialBugPairs);
 
+    /// Creates, places and registers a food item.
+    void addFood();
+    /// Registers an uneaten food item at `at`, px, where it stays until the generation ends or it
+    /// is eaten and comes back; returns it, valid until it is removed.
+    Food& addFoodAt(sf::Vector2f at);
+    /// Removes the newest food item, never below the lower limit; the ladybugs that aimed at it
+    /// (or at nothing) aim at their nearest food. False when at the limit.
+    bool removeFood();
+
+    /// Creates, places, energises and registers 2 × pairs new ladybugs at the end of the population.
+    void addBugs(int pairs);
+    /// Registers one new ladybug with random genes at `at`, px, with `energy`, untargeted, at the
+    /// end of the population; returns it, valid until it is removed. A population of an odd count
+    /// breaks the simulation's rules until another is added.
+    SmartBug& addBugAt(sf::Vector2f at, double energy);
+    /// Removes the last two ladybugs of the population, never below the lower limit. False
+    /// when at the limit.
+    bool removeBugs();
+
+    /// Creates and registers a hazard at a random point of the field.
+    void addHazard();
+    /// Registers a hazard at `at`, px, draining `drainRate` energy per second; returns it, valid
+    /// until it is removed.
+    Hazard& addHazardAt(sf::Vector2f at, double drainRate = settings::hazardDrainRate);
+    /// Removes the newest hazard; the ladybugs near it turn to the nearest other. False when
+    /// there is none.
+    bool removeHazard();
+
+    /// Registers an actor of another kind than food, ladybug or hazard: it updates in its turn of
+    /// every step, by id, and is drawn by the window if it can be. Returns its id.
+    ActorId addActor(std::unique_ptr<Actor> actor);
+
+    /// Marks the ladybugs outside the elite (`eliteSize`) to be shown faint and the elite opaque
+    /// with `eliteOnly`, every ladybug opaque without: the window's elite view.
+    void markElite(bool eliteOnly);
+
     /// Advances the simulation by `seconds`: every actor updates, eaten food goes or comes back,
     /// every ladybug with energy gets its target and nearest hazard, and a generation ends when
     /// none has a target. Returns what the step did, valid until the next step.
     const StepReport& step(float seconds);
+
+    /// Has the next step end the generation after its updates, as it does when no ladybug has
+    /// food to aim at (with no ladybugs, it ends none).
+    void endGenerationAtNextStep() { generationEndAsked = true; }
 
     /// What the last step did.
     const StepReport& lastReport() const { return report; }
@@ -86,7 +164,11 @@ public:
     /// The fewest ladybugs between two hazards (in id order) that update on several threads, and
     /// the fewest that the targeting pass spreads over them: below, handing work out costs more
     /// than it saves (the `ThreadedStep` benchmark). Tests lower it to run small worlds threaded.
-    std::size_t minThreadedBugs = 1024;
+    void setMinThreadedBugs(std::size_t count) { minThreadedBugs = count; }
+
+    /// When the step builds its spatial indexes (`FieldIndex::Use`): by how crowded the field is,
+    /// unless a test or a benchmark asks for always or never.
+    void setIndexUse(FieldIndex::Use use) { fieldIndex.use = use; }
 
     /// A random point anywhere in the field, x drawn first: where hazards land.
     sf::Vector2f randomFieldPoint();
@@ -105,90 +187,48 @@ public:
     /// uneaten food, which becomes its target; with no such food, it is placed once, untargeted.
     void placeBug(SmartBug& bug);
 
-    /// Creates, places and registers a food item.
-    void addFood();
-    /// Removes the newest food item, never below the lower limit; the ladybugs that aimed at it
-    /// (or at nothing) aim at their nearest food. False when at the limit.
-    bool removeFood();
+    /// The uneaten food item nearest to `at` (float distances; ties go to the earlier item in id
+    /// order), or null. A scan of all food; the step asks its index, which agrees.
+    const Food* nearestFood(sf::Vector2f at) const { return nearestUneaten(at); }
 
-    /// Creates, places, energises and registers 2 × pairs new ladybugs.
-    void addBugs(int pairs);
-    /// Removes the last two ladybugs of the population, never below the lower limit. False
-    /// when at the limit.
-    bool removeBugs();
+    /// The hazard nearest to `at`, ties to the earlier; null when there is none.
+    const Hazard* nearestHazard(sf::Vector2f at) const { return nearestOfHazards(at); }
 
-    /// Creates and registers a hazard at a random point of the field.
-    void addHazard();
-    /// Removes the newest hazard; the ladybugs near it turn to the nearest other. False when
-    /// there is none.
-    bool removeHazard();
+    /// Writes the population file of the current population to `out`, with `note` as its first
+    /// line; without one, the rules line of rules other than the program's (`RulesLine`). Fails,
+    /// writing nothing, when there are no ladybugs.
+    Result<> writePopulation(std::ostream& out, const std::string& note = {}) const;
 
-    /// The uneaten food item nearest to the actor (float distances; ties go to the earlier item
-    /// in `foodIds`), or null. A scan of all food; the step asks `fieldIndex`, which agrees.
-    Food* nearestFood(const Actor& actor) const;
-
-    /// The hazard nearest to the actor, ties to the earlier; null when there is none.
-    Hazard* nearestHazard(const Actor& actor) const;
-
-    /// The number of ladybugs at the front of `population` that are elite: those the last
-    /// breeding kept unchanged (before any, simply the first).
-    std::size_t eliteSize() const;
-
-    /// Writes the population file of the current population, with `note` as its first line;
-    /// without one, the rules line of rules other than the program's (`RulesLine`). Fails when there are no ladybugs or the file cannot be written whole; a previous file
-    /// stays whole.
-    Result<> savePopulation(const std::string& path, const std::string& note = {}) const;
-
-    /// Reads a population file into the simulation; a file that cannot be opened, read or
-    /// understood is refused with the line that names it and why, and nothing changes. The
-    /// receptor coding and hazard rules become the file's (`RulesLine`); the rates stay.
-    Result<> loadPopulation(const std::string& path);
-
-    /// The ladybug of a population entry.
-    static SmartBug& bugOf(Chromosome* chromosome) { return static_cast<SmartBug&>(*chromosome); }
-
-    /// The ladybug, food item or hazard registered under an id of `bugIds`, `foodIds` or
-    /// `hazardIds`.
-    SmartBug& bug(ActorId id) const { return actorOf<SmartBug>(id); }
-    Food& food(ActorId id) const { return actorOf<Food>(id); }
-    Hazard& hazard(ActorId id) const { return actorOf<Hazard>(id); }
-
-    /// Calls visit(item) for each ladybug, food item or hazard, in the order of its id list.
-    template <typename Visit>
-    void forEachBug(Visit&& visit) const { forEachOf<SmartBug>(bugIds, visit); }
-    template <typename Visit>
-    void forEachFood(Visit&& visit) const { forEachOf<Food>(foodIds, visit); }
-    template <typename Visit>
-    void forEachHazard(Visit&& visit) const { forEachOf<Hazard>(hazardIds, visit); }
+    /// Applies what a population file holds: its `contents` and its `firstLine`, which may be a
+    /// rules line. Refused with the reason, changing nothing, when the rules line does not read,
+    /// the file holds no population or its generation cannot go on; else the receptor coding and
+    /// hazard rules become the file's (the rates stay), the generation and genes the file's.
+    Result<> applyPopulation(const PopulationContents& contents, const std::string& firstLine);
 
     /// The ladybugs that may be within a hazard's reach of `at`: those the step's index names
     /// near it, or all of them.
     void forEachLadybugNear(sf::Vector2f at, const std::function<void(SmartBug&)>& visit) override;
 
-    /// What breaks the simulation's rules, or an empty string when it keeps them: `population`
-    /// and `bugIds` name the same ladybugs, each once; every chromosome holds a network's 65
-    /// finite genes; the count is even and, once `populate` has run, never below the lower limit
-    /// (or the fewer it was asked for); the id lists name actors of their kind.
+    /// What breaks the simulation's rules, or an empty string when it keeps them
+    /// (`InvariantCheck`); once `populate` has run, the count is never below the lower limit (or
+    /// the fewer it was asked for).
     std::string invariantViolation() const;
 
     /// Stops a debug or sanitizer build when the simulation breaks its rules; nothing otherwise.
     void assertInvariants() const;
 
 private:
-    template <typename Item>
-    Item& actorOf(ActorId id) const
+    template <typename Item, typename List, typename Visit>
+    static void forEachOf(const List& items, Visit& visit)
     {
-        Actor* actor = actors.find(id);
-        assert(actor && dynamic_cast<Item*>(actor) && "an id of the wrong list");
-        return static_cast<Item&>(*actor);
+        for (Item* item : items)
+            visit(*item);
     }
 
-    template <typename Item, typename Visit>
-    void forEachOf(const std::vector<ActorId>& ids, Visit& visit) const
-    {
-        for (const ActorId id : ids)
-            visit(actorOf<Item>(id));
-    }
+    Food* nearestUneaten(sf::Vector2f at) const;
+    Hazard* nearestOfHazards(sf::Vector2f at) const;
+    /// Registers a ladybug made elsewhere at the end of the population and the ladybug list.
+    SmartBug& enlist(std::unique_ptr<SmartBug> bug);
 
     void endGeneration();
     /// Every actor's update in ascending id order, the ladybugs between two other actors on the
@@ -201,6 +241,28 @@ private:
     bool retarget();
     /// Retargets one ladybug, as `retarget` does; true when it has energy and a target.
     bool retargetBug(SmartBug& bug) const;
+
+    /// Every draw of the simulation: genes, breeding, placement, hazards.
+    Random random;
+    /// The network that all its ladybugs share, and how they sense.
+    LadybugBrain shared;
+    sf::Vector2u size;
+    bool respawnFood = false;
+    /// Owns the food items, ladybugs and hazards.
+    ActorRegistry registry;
+    /// The food items, ladybugs and hazards of `registry`, each kind in ascending id order.
+    std::vector<Food*> food;
+    std::vector<SmartBug*> bugs;
+    std::vector<Hazard*> hazards;
+    GeneticAlgorithm ga;
+    /// The ladybugs' chromosomes, in the order breeding leaves them; not owned.
+    std::vector<Chromosome*> breedingOrder;
+    int generations = 0;
+    /// The step's spatial indexes of food, hazards and ladybugs.
+    FieldIndex fieldIndex;
+    std::size_t minThreadedBugs = 1024;
+    /// `endGenerationAtNextStep` was called since the last step.
+    bool generationEndAsked = false;
 
     StepReport report;
     /// The step's threads besides the caller's; none for one thread.

@@ -30,7 +30,7 @@ TEST_F(HazardTest, NewHazardKeepsItsDrainRateUnturnedAtTheOriginInNoField)
 
 TEST_F(HazardTest, DrainsEveryLadybugStrictlyWithinReach)
 {
-    world.addHazardAt(500.0f, 500.0f, 10.0);
+    Hazard& hazard = world.addHazardAt(500.0f, 500.0f, 10.0);
     struct Case {
         const char* what;
         sf::Vector2f at;
@@ -52,21 +52,21 @@ TEST_F(HazardTest, DrainsEveryLadybugStrictlyWithinReach)
     for (const Case& c : cases)
         bugs.push_back(&world.addBugAt(c.at.x, c.at.y, c.energy));
 
-    world.actors.updateAll(0.5f);
+    hazard.update(0.5f);
     for (std::size_t i = 0; i < bugs.size(); ++i)
         EXPECT_DOUBLE_EQ(bugs[i]->energy, cases[i].expected) << cases[i].what;
 }
 
 TEST_F(HazardTest, EachHazardDrainsByItsOwnRate)
 {
-    world.addHazardAt(500.0f, 500.0f, 10.0);
-    world.addHazardAt(560.0f, 500.0f, 10.0);
-    world.addHazardAt(900.0f, 500.0f, 2.5);
+    Hazard* hazards[] = {&world.addHazardAt(500.0f, 500.0f, 10.0), &world.addHazardAt(560.0f, 500.0f, 10.0),
+                         &world.addHazardAt(900.0f, 500.0f, 2.5)};
     SmartBug& between = world.addBugAt(530.0f, 500.0f, 100.0);
     SmartBug& nearSlow = world.addBugAt(880.0f, 500.0f, 100.0);
     SmartBug& nearOne = world.addBugAt(440.0f, 500.0f, 100.0);
 
-    world.actors.updateAll(0.25f);
+    for (Hazard* hazard : hazards)
+        hazard->update(0.25f);
     EXPECT_DOUBLE_EQ(between.energy, 100.0 - 2 * 0.25 * 10.0);
     EXPECT_DOUBLE_EQ(nearSlow.energy, 100.0 - 0.25 * 2.5);
     EXPECT_DOUBLE_EQ(nearOne.energy, 100.0 - 0.25 * 10.0);

@@ -54,8 +54,11 @@ protected:
 TEST_P(HazardFitness, ScoresOneMoveAsTheRulesSay)
 {
     const FitnessCase& c = GetParam();
-    if (c.rules)
-        c.rules(world.shared.hazardRules);
+    if (c.rules) {
+        Rules rules = world.rules();
+        c.rules(rules.hazards);
+        world.applyRules(rules);
+    }
     SmartBug& bug = world.addBugAt(500.0f, 500.0f);
     bug.genes = straightOnGenes();
     bug.fitness = c.startFitness;
@@ -169,9 +172,11 @@ protected:
 TEST_P(HazardSense, ReadsTheHazardWithinTheSensingRange)
 {
     const SenseCase& c = GetParam();
-    world.shared.hazardRules.senseRange = c.range;
-    world.shared.hazardRules.closenessCoding = c.closeness;
-    world.shared.hazardRules.onlyBeforeFood = c.beforeFood;
+    Rules rules = world.rules();
+    rules.hazards.senseRange = c.range;
+    rules.hazards.closenessCoding = c.closeness;
+    rules.hazards.onlyBeforeFood = c.beforeFood;
+    world.applyRules(rules);
     SmartBug& bug = world.addBugAt(500.0f, 500.0f);
     bug.genes = straightOnGenes();
     bug.target = &world.addFoodAt(500.0f + c.food, 500.0f);

@@ -64,8 +64,8 @@ TEST_P(NearestQueriesCases, GiveTheNearestOrNone)
             placed.push_back(&world.addHazardAt(item.x, item.y));
         }
     }
-    const Actor* found = c.sought == Sought::Food ? static_cast<const Actor*>(world.nearestFood(asker))
-                                                  : world.nearestHazard(asker);
+    const Actor* found = c.sought == Sought::Food ? static_cast<const Actor*>(world.nearestFood(asker.position))
+                                                  : world.nearestHazard(asker.position);
     EXPECT_EQ(found, c.nearest ? placed[*c.nearest] : nullptr);
 }
 
@@ -101,9 +101,9 @@ TEST_F(NearestQueries, DistancesAreComparedInFloat)
     const SmartBug& bug = world.addBugAt(0.0f, 0.0f);
     Food& first = world.addFoodAt(600.0f, 0.0f);
     world.addFoodAt(evenInFloat.x, evenInFloat.y);
-    EXPECT_EQ(world.nearestFood(bug), &first);
+    EXPECT_EQ(world.nearestFood(bug.position), &first);
 
     Hazard& firstHazard = world.addHazardAt(600.0f, 0.0f);
     world.addHazardAt(evenInFloat.x, evenInFloat.y);
-    EXPECT_EQ(world.nearestHazard(bug), &firstHazard);
+    EXPECT_EQ(world.nearestHazard(bug.position), &firstHazard);
 }

@@ -46,8 +46,10 @@ protected:
 
 TEST_F(SmartBugTest, NewLadybugHasOneGenePerWeightAndNothingElse)
 {
-    EXPECT_EQ(static_cast<std::size_t>(world.shared.brain.weightCount()), networkGeneCount);
-    const SmartBug bug(world.shared, world.random);
+    EXPECT_EQ(static_cast<std::size_t>(world.network().weightCount()), networkGeneCount);
+    LadybugBrain shared;
+    Random random(1);
+    const SmartBug bug(shared, random);
     ASSERT_EQ(bug.senses.size(), 6u);
     for (const double input : bug.senses)
         EXPECT_EQ(input, 0.0);
@@ -91,7 +93,7 @@ TEST_P(SectorCoding, SpreadsTheDirectionOverThreeReceptors)
     bug.target = &world.addFoodAt(700.0f, 500.0f);
     bug.hazard = &world.addHazardAt(550.0f, 500.0f);
 
-    EXPECT_EQ(world.shared.receptorCoding, SmartBug::ReceptorCoding::design) << "the design's coding by default";
+    EXPECT_EQ(world.rules().receptorCoding, SmartBug::ReceptorCoding::design) << "the design's coding by default";
     bug.update(0.1f);
     EXPECT_EQ(foodInputs(bug), c.food);
     EXPECT_EQ(hazardInputs(bug), c.hazard);
@@ -99,7 +101,9 @@ TEST_P(SectorCoding, SpreadsTheDirectionOverThreeReceptors)
     // The same direction again, the ladybug put back where it was.
     bug.position = {500.0f, 500.0f};
     bug.setRotation(c.rel == 0 ? 0.0f : 360.0f - static_cast<float>(c.rel));
-    world.shared.receptorCoding = SmartBug::ReceptorCoding::linear;
+    Rules linear = world.rules();
+    linear.receptorCoding = SmartBug::ReceptorCoding::linear;
+    world.applyRules(linear);
     bug.update(0.1f);
     EXPECT_EQ(foodInputs(bug), c.linearFood) << "linear";
     EXPECT_EQ(hazardInputs(bug), c.linearHazard) << "linear";
@@ -228,7 +232,8 @@ TEST_F(SmartBugTest, TwoLadybugsAtOneFoodBothEat)
     first.target = &food;
     second.target = &food;
 
-    world.actors.updateAll(0.1f);
+    first.update(0.1f);
+    second.update(0.1f);
     EXPECT_TRUE(food.eaten);
     EXPECT_EQ(first.energy, 1100.0);
     EXPECT_EQ(second.energy, 1100.0);
@@ -267,7 +272,7 @@ struct UpdateCase {
 
     SmartBug::Outcome outcome;
     std::array<double, 6> senses;
-    std::array<double, 2> outputs; // the shared network's, after a move
+    std::array<double, 2> outputs; // the network's in a move
     float endHeading;
     sf::Vector2f end;
     double endEnergy;
@@ -303,6 +308,8 @@ TEST_P(UpdateWorkedByHand, SensesTurnsMovesEatsAndScores)
     if (c.hazard)
         bug.hazard = &world.addHazardAt(c.hazard->x, c.hazard->y);
     bug.senses.fill(9.0);
+    // The same ladybug before the update, to see the network's outputs of the same move.
+    SmartBug twin = bug;
 
     bug.update(c.seconds);
 
@@ -318,9 +325,11 @@ TEST_P(UpdateWorkedByHand, SensesTurnsMovesEatsAndScores)
     EXPECT_EQ(bug.lastUpdate.firstBite, c.outcome == Outcome::Ate);
     if (c.outcome == Outcome::Moved) {
         EXPECT_EQ(bug.lastUpdate.nearHazard, c.nearHazard);
-        // What the move ran through the shared network: these senses and these outputs.
-        EXPECT_EQ(world.shared.brainInputs, std::vector<double>(c.senses.begin(), c.senses.end()));
-        const double* outputs = world.shared.brain.layers.front().outputs.get();
+        // The move as `advance` makes it, with the network's values in buffers of its own.
+        double hidden[SmartBug::hiddenCount];
+        double outputs[SmartBug::outputCount];
+        twin.advance(c.seconds, hidden, outputs);
+        EXPECT_EQ(twin.position, bug.position);
         EXPECT_NEAR(outputs[0], c.outputs[0], 1e-12);
         EXPECT_NEAR(outputs[1], c.outputs[1], 1e-12);
     }
@@ -416,7 +425,8 @@ TEST_F(SmartBugTest, EachLadybugSteersByItsOwnGenes)
     Food& food = world.addFoodAt(600.0f, 900.0f);
     straight.target = turner.target = straightAgain.target = &food;
 
-    world.actors.updateAll(0.5f);
+    for (SmartBug* bug : {&straight, &turner, &straightAgain})
+        bug->update(0.5f);
     EXPECT_EQ(straight.heading, 0.0f);
     EXPECT_NEAR(turner.heading, 72.0f, 1e-4);
     EXPECT_EQ(straightAgain.heading, 0.0f);

@@ -54,16 +54,15 @@ TEST_P(DialogueTime, NoWorldStepCoversTheTimeSpentAtThePrompt)
     std::ostringstream printed;
     std::ostringstream errors;
     World world(slowInput, printed, errors);
-    world.sim.random.seed(5);
+    world.sim.seed(5);
     world.populate();
     world.appDir = folder.dir();
     world.dialoguesInWindow = inWindow;
     auto recorder = std::make_unique<RecordingActor>();
     RecordingActor& steps = *recorder;
-    world.sim.actors.add(std::move(recorder));
+    world.sim.addActor(std::move(recorder));
     std::vector<sf::Vector2f> before;
-    for (const ActorId id : world.sim.bugIds)
-        before.push_back(world.sim.actors.find(id)->position);
+    world.sim.forEachBug([&before](const SmartBug& bug) { before.push_back(bug.position); });
 
     // The main loop's turn: a step, then the click on save, answered after the prompt time.
     world.clock.restart();
@@ -83,8 +82,9 @@ TEST_P(DialogueTime, NoWorldStepCoversTheTimeSpentAtThePrompt)
     ASSERT_EQ(steps.updates.size(), 1u);
     const float covered = steps.updates[0];
     EXPECT_LT(covered, 1.0f);
-    for (std::size_t i = 0; i < world.sim.bugIds.size(); ++i) {
-        const sf::Vector2f at = world.sim.actors.find(world.sim.bugIds[i])->position;
+    const std::vector<ActorId> ids = bugIdsOf(world.sim);
+    for (std::size_t i = 0; i < ids.size(); ++i) {
+        const sf::Vector2f at = world.sim.bug(ids[i]).position;
         const double moved = std::hypot(at.x - before[i].x, at.y - before[i].y);
         EXPECT_LE(moved, SmartBug::topSpeed * covered + 1e-3) << "ladybug " << i;
     }

@@ -50,7 +50,7 @@ TEST_F(FrameStatsFile, CountsTheTurnsAndStepsOfTheMainLoop)
     // A pair: with no food the step ends a generation, which breeds in pairs.
     world.addBugAt(100.0f, 100.0f);
     world.addBugAt(200.0f, 100.0f);
-    world.sim.actors.add(std::make_unique<RunEnder>(world));
+    world.sim.addActor(std::make_unique<RunEnder>(world));
     world.ready = true;
     world.run();
     EXPECT_FALSE(world.frameStats);

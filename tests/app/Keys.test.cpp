@@ -68,9 +68,17 @@ std::ostream& operator<<(std::ostream& out, const RateCase& c)
     return out << c.name;
 }
 
-double& rateOf(World& world, Rate rate)
+double rateOf(const World& world, Rate rate)
 {
-    return rate == Rate::Elitism ? world.sim.ga.elitismRate : world.sim.ga.mutationRate;
+    return rate == Rate::Elitism ? world.sim.rules().elitismRate : world.sim.rules().mutationRate;
+}
+
+/// Puts `rate` in force for the world's simulation.
+void setRate(World& world, Rate which, double rate)
+{
+    Rules rules = world.sim.rules();
+    (which == Rate::Elitism ? rules.elitismRate : rules.mutationRate) = rate;
+    world.sim.applyRules(rules);
 }
 
 class WorldRateKeys : public testing::TestWithParam<RateCase> {};
@@ -79,10 +87,11 @@ TEST_P(WorldRateKeys, StepUntilTheBoundThenStop)
 {
     const RateCase& c = GetParam();
     TestWorld world;
-    world.sim.ga.elitismRate = 0.2;
-    world.sim.ga.mutationRate = 0.05;
-    rateOf(world, c.rate) = c.start;
-    const double other = c.rate == Rate::Elitism ? world.sim.ga.mutationRate : world.sim.ga.elitismRate;
+    setRate(world, Rate::Elitism, 0.2);
+    setRate(world, Rate::Mutation, 0.05);
+    setRate(world, c.rate, c.start);
+    const Rate otherRate = c.rate == Rate::Elitism ? Rate::Mutation : Rate::Elitism;
+    const double other = rateOf(world, otherRate);
 
     for (int i = 0; i < c.releasesToBound - 1; ++i)
         world.keyReleased(c.key);
@@ -95,7 +104,7 @@ TEST_P(WorldRateKeys, StepUntilTheBoundThenStop)
     for (int i = 0; i < 10; ++i)
         world.keyReleased(c.key);
     EXPECT_EQ(rateOf(world, c.rate), c.bound);
-    EXPECT_EQ(c.rate == Rate::Elitism ? world.sim.ga.mutationRate : world.sim.ga.elitismRate, other);
+    EXPECT_EQ(rateOf(world, otherRate), other);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -118,7 +127,7 @@ TEST(WorldRateKeys, ARateExactlyAtItsBoundStaysThere)
     for (const RateCase& c : atBounds) {
         SCOPED_TRACE(c.name);
         TestWorld world;
-        rateOf(world, c.rate) = c.start;
+        setRate(world, c.rate, c.start);
         world.keyReleased(c.key);
         EXPECT_EQ(rateOf(world, c.rate), c.bound);
     }
@@ -166,7 +175,7 @@ TEST(WorldKeys, EscapeClosesTheKeyListThenTheInspectorThenTheLearningPanelThenQu
     world.running = true;
     world.showKeys = true;
     world.showLearning = true;
-    world.inspectedBug = world.sim.bugIds.front();
+    world.inspectedBug = bugIdsOf(world.sim).front();
     const auto escape = [&world] { world.handleEvent(keyEvent(sf::Event::KeyReleased, sf::Keyboard::Escape)); };
 
     escape();
@@ -233,8 +242,8 @@ TEST(WorldEvents, KeysOutsideTheTablePressesAndOtherEventsChangeNothing)
         TestWorld world;
         world.running = true;
         world.speed = 4;
-        world.sim.ga.elitismRate = 0.2;
-        world.sim.ga.mutationRate = 0.05;
+        setRate(world, Rate::Elitism, 0.2);
+        setRate(world, Rate::Mutation, 0.05);
 
         world.handleEvent(c.event);
 
@@ -245,8 +254,8 @@ TEST(WorldEvents, KeysOutsideTheTablePressesAndOtherEventsChangeNothing)
         EXPECT_FALSE(world.showLearning);
         EXPECT_FALSE(world.showSettings);
         EXPECT_EQ(world.speed, 4);
-        EXPECT_EQ(world.sim.ga.elitismRate, 0.2);
-        EXPECT_EQ(world.sim.ga.mutationRate, 0.05);
+        EXPECT_EQ(rateOf(world, Rate::Elitism), 0.2);
+        EXPECT_EQ(rateOf(world, Rate::Mutation), 0.05);
     }
 }
 

@@ -16,7 +16,7 @@ TEST(WorldMainLoop, RunReturnsAtOnceWhenNotReady)
     TestWorld world;
     auto recorder = std::make_unique<RunEnder>(world);
     RunEnder& ender = *recorder;
-    world.sim.actors.add(std::move(recorder));
+    world.sim.addActor(std::move(recorder));
 
     world.run();
 
@@ -29,7 +29,7 @@ TEST(WorldMainLoop, TheTurnThatEndsTheRunStillStepsTheWorld)
     TestWorld world;
     auto recorder = std::make_unique<RunEnder>(world);
     RunEnder& ender = *recorder;
-    world.sim.actors.add(std::move(recorder));
+    world.sim.addActor(std::move(recorder));
     world.ready = true;
     world.speed = 4;
 

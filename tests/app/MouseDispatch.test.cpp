@@ -128,11 +128,11 @@ TEST_F(WorldMouseDispatch, AReleaseCommandPressedOnButReleasedOutsideRunsNothing
 
     world.handleEvent(mouseEvent(sf::Event::MouseButtonPressed, 30, 30));
     world.handleEvent(mouseEvent(sf::Event::MouseButtonReleased, 300, 30));
-    EXPECT_TRUE(world.sim.foodIds.empty());
+    EXPECT_EQ(world.sim.foodCount(), 0u);
 
     world.handleEvent(mouseEvent(sf::Event::MouseButtonPressed, 30, 30));
     world.handleEvent(mouseEvent(sf::Event::MouseButtonReleased, 30, 30));
-    EXPECT_EQ(world.sim.foodIds.size(), 1u);
+    EXPECT_EQ(world.sim.foodCount(), 1u);
 }
 
 TEST_F(WorldMouseDispatch, AToggleButtonFlipsAndRunsItsCommandOnPress)

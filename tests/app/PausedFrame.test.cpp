@@ -185,13 +185,13 @@ TEST_F(PausedFrameDisplay, KeptFromItsLadybugsOn)
 {
     world.pausedPictureLadybugs = 32;
     pause();
-    ASSERT_EQ(world.sim.bugIds.size(), 30u);
+    ASSERT_EQ(world.sim.ladybugCount(), 30u);
     for (int turn = 0; turn < 3; ++turn)
         frame();
     EXPECT_EQ(paintings(), 0u) << "30 ladybugs: painted directly, every frame";
 
     clickButtonOf(world, &World::onMoreBugs);
-    ASSERT_EQ(world.sim.bugIds.size(), 32u);
+    ASSERT_EQ(world.sim.ladybugCount(), 32u);
     for (int turn = 0; turn < 3; ++turn)
         EXPECT_EQ(differingPixels(frame(), frameWithoutPicture()), 0);
     EXPECT_EQ(paintings(), 1u) << "32: painted once and kept";
@@ -247,13 +247,13 @@ void loadFromTheBox(World& world, const TempFolder& folder)
     ASSERT_TRUE(world.fileNameBox);
     send(world, typing(U"start.txt") + stroke(sf::Keyboard::Return));
     ASSERT_FALSE(world.fileNameBox);
-    ASSERT_EQ(world.sim.generation, 321);
+    ASSERT_EQ(world.sim.generation(), 321);
 }
 
 void clickOnALadybug(World& world, const TempFolder&)
 {
     // One that no button covers.
-    for (const ActorId id : world.sim.bugIds) {
+    for (const ActorId id : bugIdsOf(world.sim)) {
         const sf::Vector2f at = world.sim.bug(id).position;
         bool covered = false;
         for (const std::unique_ptr<ImageButton>& button : world.buttons)
@@ -288,10 +288,12 @@ INSTANTIATE_TEST_SUITE_P(Changes, PausedFrameChangeDisplay,
         ChangeCase{"sameSizeResized", [](World& w, const TempFolder&) { w.handleEvent(bare(sf::Event::Resized)); },
                    true},
         // Not through an event, as a test or a later command might: the picture sees it all the same.
-        ChangeCase{"aLadybugsEnergyGoneWithoutAnEvent",
-                   [](World& w, const TempFolder&) { w.sim.bug(w.sim.bugIds[5]).energy = 0.0; }, true},
-        ChangeCase{"aFoodItemMovedWithoutAnEvent",
-                   [](World& w, const TempFolder&) { w.sim.actors.find(w.sim.foodIds[0])->position.x += 40.0f; },
+        ChangeCase{"aStepWithoutAnEvent", [](World& w, const TempFolder&) { w.sim.step(0.05f); }, true},
+        ChangeCase{"aGenerationEndWithoutAnEvent",
+                   [](World& w, const TempFolder&) {
+                       w.sim.endGenerationAtNextStep();
+                       w.sim.step(0.0f);
+                   },
                    true},
         ChangeCase{"pointerMoves",
                    [](World& w, const TempFolder&) { send(w, {pointerAt(700, 500), pointerAt(720, 510)}); }, false},

@@ -94,8 +94,8 @@ INSTANTIATE_TEST_SUITE_P(
                     SuccessCase{"Load", &World::onLoad, loadPrompt, "start.txt", fileHeader(321) + fileChromosomes(20),
                                 "Population loaded from",
                                 [](const World& world, const TempFolder&) {
-                                    EXPECT_EQ(world.sim.generation, 321);
-                                    EXPECT_EQ(world.sim.population[19]->genes[64], fileGene(19, 64));
+                                    EXPECT_EQ(world.sim.generation(), 321);
+                                    EXPECT_EQ(world.sim.population()[19].genes[64], fileGene(19, 64));
                                 }}),
     [](const testing::TestParamInfo<SuccessCase>& info) { return info.param.name; });
 
@@ -123,7 +123,7 @@ TEST_P(WindowDialogueFailure, ShowsTheReasonInTheWindowAndOnStandardError)
     EXPECT_TRUE(world.notice.isFailure());
     EXPECT_TRUE(world.notice.shownAt(now()));
     EXPECT_EQ(world.errorText(), line + "\n");
-    EXPECT_EQ(world.sim.generation, 5);
+    EXPECT_EQ(world.sim.generation(), 5);
     EXPECT_TRUE(folder.entries().empty());
 }
 
@@ -144,7 +144,7 @@ TEST_F(WindowDialogue, EscapeAndTheAbortWordCancelWithoutANotice)
 
     EXPECT_TRUE(folder.entries().empty());
     EXPECT_FALSE(world.notice.shownAt(now()));
-    EXPECT_EQ(world.sim.generation, 5);
+    EXPECT_EQ(world.sim.generation(), 5);
     // The Escape that cancelled the box did not end the run.
     EXPECT_TRUE(world.running);
     EXPECT_EQ(world.printedText(), "");
@@ -157,8 +157,8 @@ TEST_F(WindowDialogue, KeysAndClicksReachTheBoxOnlyWhileItIsOpen)
     button->pressCallback = [&clicks](const sf::Event&) { ++clicks; };
     world.buttons.push_back(std::move(button));
     world.running = true;
-    const double elitism = world.sim.ga.elitismRate;
-    const double mutation = world.sim.ga.mutationRate;
+    const double elitism = world.sim.rules().elitismRate;
+    const double mutation = world.sim.rules().mutationRate;
 
     // Space goes down before the box opens and comes up while it is open.
     world.handleEvent(keyEvent(sf::Event::KeyPressed, sf::Keyboard::Space));
@@ -177,15 +177,15 @@ TEST_F(WindowDialogue, KeysAndClicksReachTheBoxOnlyWhileItIsOpen)
 
     EXPECT_TRUE(world.running);
     EXPECT_EQ(world.speed, 1);
-    EXPECT_EQ(world.sim.ga.elitismRate, elitism);
-    EXPECT_EQ(world.sim.ga.mutationRate, mutation);
+    EXPECT_EQ(world.sim.rules().elitismRate, elitism);
+    EXPECT_EQ(world.sim.rules().mutationRate, mutation);
     EXPECT_EQ(clicks, 0);
 
     // Once the box is gone, keys and clicks are the world's again, even those that went down in it.
     send(stroke(sf::Keyboard::Space) + stroke(sf::Keyboard::Up));
     world.handleEvent(mouseEvent(sf::Event::MouseButtonPressed, 0, 0));
     EXPECT_EQ(world.speed, 2);
-    EXPECT_GT(world.sim.ga.mutationRate, mutation);
+    EXPECT_GT(world.sim.rules().mutationRate, mutation);
     EXPECT_EQ(clicks, 1);
     send(stroke(sf::Keyboard::Escape));
     EXPECT_FALSE(world.running);

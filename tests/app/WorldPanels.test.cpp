@@ -28,9 +28,13 @@ void click(World& world, sf::Vector2f at, sf::Mouse::Button button = sf::Mouse::
 
 /// The inspector's trace is the ladybug's network on what it sensed: its inputs are the senses,
 /// and its outputs are what the network itself gives for the ladybug's genes and those senses.
-void expectTheNetworkOn(const NetworkTrace& trace, const SmartBug& bug, NeuralNet& network)
+void expectTheNetworkOn(const NetworkTrace& trace, const SmartBug& bug, const NeuralNet& shape)
 {
     EXPECT_EQ(trace.inputs, std::vector<double>(bug.senses.begin(), bug.senses.end()));
+    // A network of the simulation's shape, of its own.
+    LadybugBrain own;
+    ASSERT_EQ(own.brain.weightCount(), shape.weightCount());
+    NeuralNet& network = own.brain;
     network.weights = bug.genes.data();
     const double* outputs = network.feedForward(bug.senses.data());
     EXPECT_EQ(trace.layers.back().outputs, (std::vector<double>{outputs[0], outputs[1]}));
@@ -113,7 +117,7 @@ TEST_F(WorldInspectorClicks, AButtonKeepsItsClickOverALadybug)
 {
     click(world, a->position);
     click(world, underButton->position);
-    EXPECT_EQ(world.sim.bugIds.size(), 20u) << "the button removed two ladybugs";
+    EXPECT_EQ(world.sim.ladybugCount(), 20u) << "the button removed two ladybugs";
     EXPECT_EQ(world.inspectedBug, a->id) << "the click never reached the field";
 }
 
@@ -144,14 +148,13 @@ TEST_F(WorldInspectorClicks, RemovingTheInspectedLadybugClosesTheInspector)
     EXPECT_FALSE(world.inspectedBug);
     EXPECT_FALSE(world.inspection());
 
-    // Removed other than by an event (two at a time, as ladybugs come in pairs): nothing of it is
-    // shown, and the next event forgets it.
-    click(world, b->position);
-    for (SmartBug* removed : {a, b}) {
-        world.sim.bugIds.erase(std::find(world.sim.bugIds.begin(), world.sim.bugIds.end(), removed->id));
-        world.sim.population.erase(std::find(world.sim.population.begin(), world.sim.population.end(), removed));
-        world.sim.actors.remove(removed->id);
-    }
+    // Removed other than by an event (the last two of the population): nothing of it is shown,
+    // and the next event forgets it.
+    const SmartBug& newcomer = world.addBugAt(900.0f, 600.0f);
+    world.addBugAt(1000.0f, 600.0f);
+    click(world, newcomer.position);
+    ASSERT_EQ(world.inspectedBug, newcomer.id);
+    ASSERT_TRUE(world.sim.removeBugs());
     EXPECT_FALSE(world.inspection());
     world.handleEvent(keyEvent(sf::Event::KeyReleased, sf::Keyboard::F));
     EXPECT_FALSE(world.inspectedBug);
@@ -160,15 +163,25 @@ TEST_F(WorldInspectorClicks, RemovingTheInspectedLadybugClosesTheInspector)
 TEST(WorldInspection, ShowsTheLadybugsNetworkOnWhatItLastSensedAndItsPlaceInThePopulation)
 {
     TestWorld world;
-    world.populate(5, 10);
-    world.sim.ga.elitismRate = 0.2;
+    std::vector<Food*> food;
+    for (int i = 0; i < 5; ++i)
+        food.push_back(&world.addFoodAt(300.0f + 300.0f * static_cast<float>(i), 300.0f + 100.0f * static_cast<float>(i)));
+    // Unbred, the population stands in the order the ladybugs came.
+    std::vector<SmartBug*> population;
+    for (int i = 0; i < 20; ++i)
+        population.push_back(&world.addBugAt(200.0f + 75.0f * static_cast<float>(i), 800.0f - 20.0f * static_cast<float>(i)));
+    Rules rules = world.sim.rules();
+    rules.elitismRate = 0.2;
+    world.sim.applyRules(rules);
     for (int step = 0; step < 30; ++step)
         world.stepBy(1.0f / 60.0f);
+    ASSERT_EQ(world.sim.generation(), 0);
+    ASSERT_EQ(&world.sim.population()[19], population[19]);
     // Fitness 1 + i / 10 for population entry i: entry 19 is the fittest, and the elite view
     // shows entries 0 to 3 opaque.
-    for (std::size_t i = 0; i < world.sim.population.size(); ++i)
-        world.sim.population[i]->fitness = 1.0 + static_cast<double>(i) / 10.0;
-    world.sim.population[5]->fitness = world.sim.population[19]->fitness;
+    for (std::size_t i = 0; i < population.size(); ++i)
+        population[i]->fitness = 1.0 + static_cast<double>(i) / 10.0;
+    population[5]->fitness = population[19]->fitness;
 
     struct Case {
         std::size_t entry;
@@ -177,7 +190,7 @@ TEST(WorldInspection, ShowsTheLadybugsNetworkOnWhatItLastSensedAndItsPlaceInTheP
     };
     for (const Case c : {Case{19, 1, false}, Case{5, 1, false}, Case{18, 3, false}, Case{0, 20, true},
                          Case{3, 17, true}, Case{4, 16, false}}) {
-        SmartBug& bug = Simulation::bugOf(world.sim.population[c.entry]);
+        const SmartBug& bug = *population[c.entry];
         world.inspectedBug = bug.id;
         const std::optional<InspectedLadybug> shown = world.inspection();
         ASSERT_TRUE(shown) << c.entry;
@@ -187,7 +200,7 @@ TEST(WorldInspection, ShowsTheLadybugsNetworkOnWhatItLastSensedAndItsPlaceInTheP
         EXPECT_EQ(shown->elite, c.elite) << c.entry;
         EXPECT_EQ(shown->fitness, bug.fitness);
         EXPECT_EQ(shown->energy, bug.energy);
-        expectTheNetworkOn(shown->network, bug, world.sim.shared.brain);
+        expectTheNetworkOn(shown->network, bug, world.sim.network());
     }
 
     // What the ladybug's last move ran through the network: its senses and its genes, worked by
@@ -196,7 +209,7 @@ TEST(WorldInspection, ShowsTheLadybugsNetworkOnWhatItLastSensedAndItsPlaceInTheP
     // 0.25 up, and every other hidden neuron gives 1 / (1 + 2.71828^0) = 0.5. Output 0 has bias −1
     // and weight 2 on hidden neuron 0 (genes 49 and 50), output 1 bias 1 and weight −4 on hidden
     // neuron 1 (genes 57 and 59).
-    SmartBug& bug = Simulation::bugOf(world.sim.population[7]);
+    SmartBug& bug = *population[7];
     bug.genes = genesWith({{2, 1000.0}, {8, 1000.0}, {49, -1.0}, {50, 2.0}, {57, 1.0}, {59, -4.0}});
     world.inspectedBug = bug.id;
     bug.energy = 1000.0;
@@ -205,13 +218,13 @@ TEST(WorldInspection, ShowsTheLadybugsNetworkOnWhatItLastSensedAndItsPlaceInTheP
     // read 0.25 and 0.75, and receptor 2 and the hazard receptors 0.
     bug.heading = 330.0f;
     bug.setRotation(330.0f);
-    bug.target = &world.sim.food(world.sim.foodIds.front());
+    bug.target = food.front();
     bug.target->eaten = false;
     bug.target->position = bug.position + sf::Vector2f(300.0f, 0.0f);
     bug.update(1.0f / 60.0f);
     ASSERT_EQ(bug.lastUpdate.outcome, SmartBug::Outcome::Moved);
     // Another ladybug's moves since leave what the inspector shows as it was.
-    SmartBug& other = Simulation::bugOf(world.sim.population[8]);
+    SmartBug& other = *population[8];
     other.energy = 1000.0;
     other.target = bug.target;
     other.update(1.0f / 60.0f);
@@ -233,18 +246,18 @@ TEST(WorldInspection, FollowsItsLadybugIntoTheNextGeneration)
 {
     TestWorld world;
     world.populate(5, 10);
-    SmartBug& bug = Simulation::bugOf(world.sim.population[11]);
+    const SmartBug& bug = world.sim.population()[11];
     world.inspectedBug = bug.id;
-    const int generation = world.sim.generation;
-    for (int step = 0; step < 100000 && world.sim.generation == generation; ++step)
+    const int generation = world.sim.generation();
+    for (int step = 0; step < 100000 && world.sim.generation() == generation; ++step)
         world.stepBy(1.0f / 30.0f);
-    ASSERT_EQ(world.sim.generation, generation + 1);
+    ASSERT_EQ(world.sim.generation(), generation + 1);
     EXPECT_EQ(world.inspectedBug, bug.id);
     const std::optional<InspectedLadybug> shown = world.inspection();
     ASSERT_TRUE(shown);
     EXPECT_EQ(shown->id, bug.id);
     EXPECT_EQ(shown->fitness, 1.0) << "a fresh generation";
-    expectTheNetworkOn(shown->network, bug, world.sim.shared.brain);
+    expectTheNetworkOn(shown->network, bug, world.sim.network());
 }
 
 TEST(WorldLearningHistory, TheMainLoopsStepNotesEveryGenerationEnd)
@@ -294,10 +307,10 @@ TEST(WorldPanelsHeadless, WorkingOutWhatThePanelsShowChangesNothingOfTheSimulati
         world.sim.addHazard();
         if (shown) {
             world.showLearning = true;
-            world.inspectedBug = world.sim.bugIds[4];
+            world.inspectedBug = bugIdsOf(world.sim)[4];
         }
         int steps = 0;
-        while (world.sim.generation < 4) {
+        while (world.sim.generation() < 4) {
             world.stepBy(1.0f / 60.0f);
             if (shown) {
                 ASSERT_TRUE(world.inspection());

@@ -53,11 +53,11 @@ TEST_F(WorldRules, AFileTheLabBredUnderOtherRulesSwitchesTheProgramToThemAndSays
     ASSERT_EQ(lab(bred), LabRun::done) << labErrors;
     EXPECT_EQ(TempFolder::contentsOf(bred.save).rfind("Rules: --receptors linear --hazard-sense 200 --fitness-floor end\n", 0), 0u);
 
-    const double mutation = world.sim.ga.mutationRate;
+    const double mutation = world.sim.rules().mutationRate;
     ASSERT_TRUE(world.loadPopulation(bred.save)) << world.errorText();
     EXPECT_EQ(world.sim.rules().receptorCoding, Coding::linear);
     EXPECT_TRUE(world.sim.rules().hazards.sameAs(hazardRules().hazards));
-    EXPECT_EQ(world.sim.ga.mutationRate, mutation) << "the file carries no rates";
+    EXPECT_EQ(world.sim.rules().mutationRate, mutation) << "the file carries no rates";
     EXPECT_NE(world.printedText().find("under its own rules: --receptors linear --hazard-sense 200"), std::string::npos)
         << world.printedText();
 
@@ -116,7 +116,7 @@ TEST_F(WorldRules, AChangeOfCodingStartsANewHistoryAndSaysWhy)
 
     Rules linear = rates;
     linear.receptorCoding = Coding::linear;
-    world.sim.generation = 12;
+    atGeneration(world.sim, 12);
     world.changeRules(linear);
     EXPECT_TRUE(world.learning.records().empty());
     EXPECT_EQ(world.learning.figures().restartGeneration, 12);
@@ -140,16 +140,16 @@ TEST_F(WorldRules, TheSettingsPanelSetsRatesByTypingAndByStepsAndPicksCodingAndP
         world.settingsPanel.typed(static_cast<char32_t>(c));
     EXPECT_EQ(world.settingsPanel.typedText(), "0.5");
     release(world, {sf::Keyboard::Enter});
-    EXPECT_DOUBLE_EQ(world.sim.ga.mutationRate, 0.005);
+    EXPECT_DOUBLE_EQ(world.sim.rules().mutationRate, 0.005);
 
     release(world, {sf::Keyboard::Down});
     for (const char c : std::string("80"))
         world.settingsPanel.typed(static_cast<char32_t>(c));
     release(world, {sf::Keyboard::Enter, sf::Keyboard::Right});
-    EXPECT_DOUBLE_EQ(world.sim.ga.elitismRate, 0.81);
+    EXPECT_DOUBLE_EQ(world.sim.rules().elitismRate, 0.81);
     release(world, {sf::Keyboard::Left});
-    EXPECT_DOUBLE_EQ(world.sim.ga.elitismRate, 0.8);
-    EXPECT_DOUBLE_EQ(world.sim.ga.mutationRate, 0.005) << "the panel's arrows are not the rate keys";
+    EXPECT_DOUBLE_EQ(world.sim.rules().elitismRate, 0.8);
+    EXPECT_DOUBLE_EQ(world.sim.rules().mutationRate, 0.005) << "the panel's arrows are not the rate keys";
 
     release(world, {sf::Keyboard::Down, sf::Keyboard::Right});
     EXPECT_EQ(world.sim.rules().receptorCoding, Coding::linear);
@@ -166,7 +166,7 @@ TEST_F(WorldRules, TheSettingsPanelSetsRatesByTypingAndByStepsAndPicksCodingAndP
     EXPECT_FALSE(world.showSettings);
     EXPECT_TRUE(world.showLearning);
     world.keyReleased(sf::Keyboard::Up);
-    EXPECT_DOUBLE_EQ(world.sim.ga.mutationRate, 0.006) << "closed, the arrows are the rate keys again";
+    EXPECT_DOUBLE_EQ(world.sim.rules().mutationRate, 0.006) << "closed, the arrows are the rate keys again";
 }
 
 TEST_F(WorldRules, TheStatusTextHasOneLineMoreOnlyUnderOtherRules)

@@ -83,7 +83,7 @@ std::vector<std::size_t> trace(std::uint32_t seed, int speed, int turns, Turn tu
         turn(world, t);
         hashes.push_back(std::hash<std::string>()(snapshot(world.sim)));
     }
-    generations = world.sim.generation;
+    generations = world.sim.generation();
     return hashes;
 }
 
@@ -142,7 +142,7 @@ TEST(WorldTurn, ATurnSpendsAtMostAQuarterSecondOnItsStepsAndLetsTheWorldFallBehi
     world.speed = 16;
     auto slow = std::make_unique<SlowActor>();
     const SlowActor& actor = *slow;
-    world.sim.actors.add(std::move(slow));
+    world.sim.addActor(std::move(slow));
 
     world.stepTurn(1.0f);
 

@@ -69,10 +69,10 @@ std::string layout(const Simulation& world)
 {
     std::ostringstream text;
     text.precision(9);
-    for (const auto& [id, actor] : world.actors.entries)
+    for (const auto& [id, actor] : world.actors().entries)
         text << id << ' ' << actor->position.x << ' ' << actor->position.y << '\n';
-    for (const Chromosome* chromosome : world.population) {
-        for (const double gene : chromosome->genes)
+    for (const SmartBug& bug : world.population()) {
+        for (const double gene : bug.genes)
             text << gene << ' ';
         text << '\n';
     }
@@ -149,13 +149,13 @@ TEST_F(LabRunTest, TheWorldIsFilledAsTheProgramFillsIt)
     o.ladybugs = 24;
     o.hazards = 3;
     LabRun::populate(crowded, o);
-    EXPECT_EQ(crowded.size, sf::Vector2u(800, 600));
-    EXPECT_EQ(crowded.foodIds.size(), 8u);
-    EXPECT_EQ(crowded.bugIds.size(), 24u);
-    EXPECT_EQ(crowded.population.size(), 24u);
-    ASSERT_EQ(crowded.hazardIds.size(), 3u);
+    EXPECT_EQ(crowded.fieldSize(), sf::Vector2u(800, 600));
+    EXPECT_EQ(crowded.foodCount(), 8u);
+    EXPECT_EQ(crowded.ladybugCount(), 24u);
+    EXPECT_EQ(crowded.population().size(), 24u);
+    ASSERT_EQ(crowded.hazardCount(), 3u);
     // As if the hazard button were pressed after the start: the hazards are the newest actors.
-    EXPECT_GT(crowded.hazardIds.front(), crowded.bugIds.back());
+    EXPECT_GT(hazardIdsOf(crowded).front(), bugIdsOf(crowded).back());
 }
 
 TEST_F(LabRunTest, RespawnBringsEatenFoodBackElsewhere)
@@ -168,19 +168,18 @@ TEST_F(LabRunTest, RespawnBringsEatenFoodBackElsewhere)
         o.respawn = respawn;
         LabRun::populate(world.sim, o);
         std::vector<sf::Vector2f> places;
-        for (const ActorId id : world.sim.foodIds)
-            places.push_back(world.sim.actors.find(id)->position);
+        world.sim.forEachFood([&places](const Food& food) { places.push_back(food.position); });
 
         // Steps within the first generation until some food has been eaten or has moved.
         bool eaten = false;
         bool moved = false;
-        for (int step = 0; step < 3600 && world.sim.generation == 0 && !eaten && !moved; ++step) {
+        for (int step = 0; step < 3600 && world.sim.generation() == 0 && !eaten && !moved; ++step) {
             world.stepBy(1.0f / 60.0f);
-            for (std::size_t i = 0; i < world.sim.foodIds.size(); ++i) {
-                const auto& food = static_cast<const Food&>(*world.sim.actors.find(world.sim.foodIds[i]));
+            std::size_t i = 0;
+            world.sim.forEachFood([&](const Food& food) {
                 eaten = eaten || food.eaten;
-                moved = moved || food.position != places[i];
-            }
+                moved = moved || food.position != places[i++];
+            });
         }
         EXPECT_EQ(eaten, !respawn);
         EXPECT_EQ(moved, respawn);
@@ -196,8 +195,8 @@ TEST_F(LabRunTest, ASavedPopulationLoadsInTheProgramAndBack)
     TestWorld program;
     program.populate();
     ASSERT_TRUE(program.loadPopulation(o.save));
-    EXPECT_EQ(program.sim.generation, 5);
-    EXPECT_EQ(program.sim.population.size(), 20u);
+    EXPECT_EQ(program.sim.generation(), 5);
+    EXPECT_EQ(program.sim.population().size(), 20u);
     ASSERT_TRUE(program.savePopulation(file("again.txt")));
     EXPECT_EQ(TempFolder::contentsOf(file("again.txt")), TempFolder::contentsOf(o.save));
 
@@ -242,7 +241,7 @@ TEST_F(LabRunTest, ALinearPopulationIsMarkedAndGoesOnOnlyWithItsCoding)
     TestWorld program;
     program.populate();
     ASSERT_TRUE(program.loadPopulation(o.save));
-    EXPECT_EQ(program.sim.generation, 50);
+    EXPECT_EQ(program.sim.generation(), 50);
     EXPECT_EQ(program.sim.rules().receptorCoding, linear);
     ASSERT_TRUE(program.savePopulation(file("program.txt")));
     EXPECT_EQ(TempFolder::contentsOf(file("program.txt")), TempFolder::contentsOf(o.save));

@@ -61,18 +61,24 @@ std::string textOfVersion(int v)
     return text.str();
 }
 
-// Makes the world hold version v, growing and shrinking it by the toolbar's commands.
-void becomeVersion(World& world, int v)
+// Makes the world hold version v, growing and shrinking it by the toolbar's commands; false when
+// the simulation refused the version's generation and genes.
+[[nodiscard]] bool becomeVersion(World& world, int v)
 {
     const std::size_t size = sizeOfVersion(v);
-    while (world.sim.population.size() < size)
+    while (world.sim.ladybugCount() < size)
         world.sim.addBugs(1);
-    while (world.sim.population.size() > size)
+    while (world.sim.ladybugCount() > size)
         world.onLessBugs();
-    world.sim.generation = v;
-    for (std::size_t c = 0; c < size; ++c)
+    // The generation and genes of the version, as a file of it would bring them.
+    PopulationContents version;
+    version.generation = v;
+    for (std::size_t c = 0; c < size; ++c) {
+        version.chromosomes.emplace_back();
         for (std::size_t g = 0; g < networkGeneCount; ++g)
-            world.sim.population[c]->genes[g] = geneOfVersion(v, c, g);
+            version.chromosomes.back().push_back(geneOfVersion(v, c, g));
+    }
+    return world.sim.applyPopulation(version, "").ok();
 }
 
 // The file that the n-th save (from 0) of a saver starting at version `first` writes: for each
@@ -94,8 +100,8 @@ std::string targetOfSave(int first, int n)
     if (::write(progress, &tick, 1) != 1)
         ::_exit(2);
     for (int n = 0; first + n / 2 < end; ++n) {
-        if (n % 2 == 0)
-            becomeVersion(world, first + n / 2);
+        if (n % 2 == 0 && !becomeVersion(world, first + n / 2))
+            ::_exit(4);
         if (!world.savePopulation(dir + targetOfSave(first, n)) || ::write(progress, &tick, 1) != 1)
             ::_exit(3);
     }
@@ -126,7 +132,7 @@ TEST_F(CrashSafeSaves, TheSavingsOwnTextIsTheVersionSpelledOut)
     world.populate();
     world.appDir = folder.dir();
     for (int v : {0, 1, 190, 191, 1000}) {
-        becomeVersion(world, v);
+        ASSERT_TRUE(becomeVersion(world, v));
         ASSERT_EQ(world.sim.invariantViolation(), "");
         ASSERT_TRUE(world.savePopulation(folder.dir() + autoSave));
         EXPECT_EQ(versionOf(TempFolder::contentsOf(folder.path / autoSave)), v);
@@ -150,7 +156,8 @@ TEST_F(CrashSafeSaves, ASaveKilledWhileWritingLeavesTheFolderAsItWas)
         std::signal(SIGXFSZ, SIG_DFL);
         TestWorld world(7);
         world.populate();
-        becomeVersion(world, 5);
+        if (!becomeVersion(world, 5))
+            ::_exit(4);
         world.savePopulation(folder.dir() + autoSave);
         ::_exit(0);
     }
@@ -185,7 +192,7 @@ TEST_F(CrashSafeSaves, ASaveClearsAwayWhatAKilledSaverOfTheSameFileLeft)
 
     TestWorld world(7);
     world.populate();
-    becomeVersion(world, 2);
+    ASSERT_TRUE(becomeVersion(world, 2));
     ASSERT_TRUE(world.savePopulation(folder.dir() + autoSave));
 
     std::set<std::string> names;

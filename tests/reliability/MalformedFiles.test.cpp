@@ -29,7 +29,7 @@ protected:
     void SetUp() override
     {
         world.populate();
-        world.sim.generation = 5;
+        atGeneration(world.sim, 5);
     }
 
     std::string write(const std::string& name, const std::string& text) const
@@ -51,7 +51,7 @@ protected:
     {
         EXPECT_EQ(world.sim.invariantViolation(), "");
         EXPECT_TRUE(PopulationSnapshot(world.sim) == before) << "a refused file changed the world";
-        EXPECT_EQ(world.sim.actors.entries.size(), 25u);
+        EXPECT_EQ(world.sim.actors().entries.size(), 25u);
         EXPECT_EQ(lineCount(errors), 1) << errors;
         EXPECT_NE(errors.find(path), std::string::npos) << errors;
         EXPECT_NE(errors.find(reason), std::string::npos) << errors;
@@ -80,11 +80,11 @@ std::ostream& operator<<(std::ostream& out, const FileCase& c)
 LoadedCheck fileGenesIn(std::size_t count, int generation)
 {
     return [count, generation](const World& world, const PopulationSnapshot&) {
-        EXPECT_EQ(world.sim.generation, generation);
-        ASSERT_GE(world.sim.population.size(), count);
+        EXPECT_EQ(world.sim.generation(), generation);
+        ASSERT_GE(world.sim.population().size(), count);
         for (std::size_t c = 0; c < count; ++c)
             for (std::size_t g = 0; g < networkGeneCount; ++g)
-                ASSERT_EQ(world.sim.population[c]->genes[g], fileGene(c, g)) << c << "," << g;
+                ASSERT_EQ(world.sim.population()[c].genes[g], fileGene(c, g)) << c << "," << g;
     };
 }
 
@@ -92,12 +92,12 @@ LoadedCheck fileGenesIn(std::size_t count, int generation)
 LoadedCheck firstGenes(std::vector<double> first)
 {
     return [first](const World& world, const PopulationSnapshot& before) {
-        ASSERT_EQ(world.sim.population.size(), 20u);
+        ASSERT_EQ(world.sim.population().size(), 20u);
         std::vector<double> expected = before.genes[0];
         std::copy(first.begin(), first.end(), expected.begin());
-        EXPECT_EQ(world.sim.population[0]->genes, expected);
+        EXPECT_EQ(world.sim.population()[0].genes, expected);
         for (std::size_t c = 1; c < 20; ++c)
-            EXPECT_EQ(world.sim.population[c]->genes, before.genes[c]) << c;
+            EXPECT_EQ(world.sim.population()[c].genes, before.genes[c]) << c;
     };
 }
 
@@ -124,15 +124,15 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(
         FileCase{"OnlyAHeader", [] { return fileHeader(50); },
                  [](const World& world, const PopulationSnapshot& before) {
-                     EXPECT_EQ(world.sim.generation, 50);
+                     EXPECT_EQ(world.sim.generation(), 50);
                      EXPECT_EQ(PopulationSnapshot(world.sim).genes, before.genes);
                  }},
         FileCase{"NegativeGenomeLength", [] { return fileHeader(8, "-65") + fileChromosomes(22); },
                  [](const World& world, const PopulationSnapshot& before) {
                      // The chromosomes count and add a pair, but take no genes.
-                     ASSERT_EQ(world.sim.population.size(), 22u);
+                     ASSERT_EQ(world.sim.population().size(), 22u);
                      for (std::size_t c = 0; c < 20; ++c)
-                         EXPECT_EQ(world.sim.population[c]->genes, before.genes[c]) << c;
+                         EXPECT_EQ(world.sim.population()[c].genes, before.genes[c]) << c;
                  }},
         FileCase{"HugeGenomeLength",
                  [] { return fileHeader(8, "2147483647") + "Chromosome: 0\n" + fileGenesLine(0, 80) + "\n"; },
@@ -141,11 +141,11 @@ INSTANTIATE_TEST_SUITE_P(
                  [](const World& world, const PopulationSnapshot& before) {
                      fileGenesIn(20, 9)(world, before);
                      // The 21st chromosome adds a pair of ladybugs, which keep their own genes.
-                     EXPECT_EQ(world.sim.population.size(), 22u);
+                     EXPECT_EQ(world.sim.population().size(), 22u);
                  }},
         FileCase{"ChromosomeAsTheLastLineWithoutLineFeed", [] { return fileHeader(9) + "Chromosome: 0"; },
                  [](const World& world, const PopulationSnapshot& before) {
-                     EXPECT_EQ(world.sim.generation, 9);
+                     EXPECT_EQ(world.sim.generation(), 9);
                      EXPECT_EQ(PopulationSnapshot(world.sim).genes, before.genes);
                  }},
         // Only spaces part the genes; a tab is white space that a number may start after or end at.
@@ -166,12 +166,12 @@ INSTANTIATE_TEST_SUITE_P(
         FileCase{"NumbersFollowedByText",
                  [] { return "Generations:\n61st\nGenome length:\n3 genes\nChromosome: 0\n1.5abc -2e1x 0x10p 7\n"; },
                  [](const World& world, const PopulationSnapshot& before) {
-                     EXPECT_EQ(world.sim.generation, 61);
+                     EXPECT_EQ(world.sim.generation(), 61);
                      firstGenes({1.5, -20, 16})(world, before);
                  }},
         FileCase{"ThousandsOfChromosomes", [] { return fileHeader(70) + fileChromosomes(5001); },
                  [](const World& world, const PopulationSnapshot& before) {
-                     ASSERT_EQ(world.sim.population.size(), 5002u);
+                     ASSERT_EQ(world.sim.population().size(), 5002u);
                      fileGenesIn(5001, 70)(world, before);
                  }},
         FileCase{"FiftyMegabytes",
@@ -195,10 +195,9 @@ TEST_F(MalformedFiles, AGenerationLoadedNearTheCountersEndStopsThere)
     ASSERT_TRUE(load(write("late.txt", fileHeader(INT_MAX - 1) + fileChromosomes(20)))) << errors;
     for (int end = 1; end <= 3; ++end) {
         // A generation ends at the next step when no ladybug has energy left.
-        for (Chromosome* chromosome : world.sim.population)
-            Simulation::bugOf(chromosome).energy = 0.0;
+        world.sim.endGenerationAtNextStep();
         world.stepBy(0.0f);
-        EXPECT_EQ(world.sim.generation, INT_MAX) << "after " << end << " generation ends";
+        EXPECT_EQ(world.sim.generation(), INT_MAX) << "after " << end << " generation ends";
     }
     EXPECT_EQ(world.sim.invariantViolation(), "");
 }

@@ -1,6 +1,7 @@
 #include "simulation/FieldIndex.hpp"
 
 #include "lab/LabRun.hpp"
+#include "simulation/Settings.hpp"
 #include "support/GeneTesting.hpp"
 #include "support/TestWorld.hpp"
 #include "support/WorldSnapshot.hpp"
@@ -8,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <deque>
 #include <functional>
 #include <string>
 #include <vector>
@@ -47,21 +49,21 @@ Trace run(const Crowd& crowd, FieldIndex::Use use)
     options.ladybugs = crowd.ladybugs;
     options.hazards = crowd.hazards;
     LabRun::populate(world, options);
-    world.respawnFood = crowd.respawn;
-    world.fieldIndex.use = use;
+    world.setRespawnFood(crowd.respawn);
+    world.setIndexUse(use);
 
     Trace result;
     for (int s = 0; s < crowd.steps; ++s) {
         switch (s % 400) {
         case 100: world.addFood(); world.addHazard(); break;
         case 200: world.removeHazard(); world.removeHazard(); break;
-        case 300: world.addFood(); world.removeFood(); world.respawnFood = !world.respawnFood; break;
+        case 300: world.addFood(); world.removeFood(); world.setRespawnFood(!world.respawnsFood()); break;
         default: break;
         }
         world.step(1.0f / 30.0f);
         result.steps.push_back(std::hash<std::string>()(snapshot(world)));
     }
-    result.generations = world.generation;
+    result.generations = world.generation();
     return result;
 }
 
@@ -86,40 +88,70 @@ INSTANTIATE_TEST_SUITE_P(FieldIndex, FieldIndexAgrees,
         Crowd{"crowded with food and hazards", 60, 40, 20, false, 1200},
         Crowd{"respawning food", 40, 30, 8, true, 2500}, Crowd{"many ladybugs", 40, 120, 6, false, 1000}));
 
+/// Food items and hazards of a field, made at points and listed in that order for an index.
+struct Items {
+    Items(std::vector<sf::Vector2f> foodAt, std::vector<sf::Vector2f> hazardsAt)
+    {
+        for (const sf::Vector2f at : foodAt) {
+            foodItems.emplace_back();
+            foodItems.back().position = at;
+        }
+        for (const sf::Vector2f at : hazardsAt) {
+            hazardItems.emplace_back(settings::hazardDrainRate);
+            hazardItems.back().position = at;
+        }
+        for (Food& item : foodItems)
+            food.push_back(&item);
+        for (Hazard& hazard : hazardItems)
+            hazards.push_back(&hazard);
+    }
+
+    std::deque<Food> foodItems;
+    std::deque<Hazard> hazardItems;
+    std::vector<Food*> food;
+    std::vector<Hazard*> hazards;
+};
+
 TEST(FieldIndex, TiesGoToTheEarlierItemAsInTheScan)
 {
-    // Both items exactly 100 px from the ladybug, in different cells; the later one is first in
+    // Both items exactly 100 px from (900, 600), in different cells; the later one is first in
     // every cell order but the list's.
+    const Items items({{1000.0f, 600.0f}, {900.0f, 500.0f}}, {{900.0f, 700.0f}, {800.0f, 600.0f}});
     for (const FieldIndex::Use use : {FieldIndex::Use::Never, FieldIndex::Use::Always}) {
-        TestSimulation world;
-        world.fieldIndex.use = use;
-        Food& earlier = world.addFoodAt(1000.0f, 600.0f);
-        world.addFoodAt(900.0f, 500.0f);
-        Hazard& earlierHazard = world.addHazardAt(900.0f, 700.0f);
-        world.addHazardAt(800.0f, 600.0f);
-        SmartBug& bug = world.addBugAt(900.0f, 600.0f, 0.0);
-        // Energy 0 keeps the ladybug still; the index is asked as the step asks it.
-        world.fieldIndex.indexTargets(world);
-        EXPECT_EQ(world.fieldIndex.nearestFood(world, bug), &earlier);
-        EXPECT_EQ(world.fieldIndex.nearestHazard(world, bug), &earlierHazard);
-        world.fieldIndex.dropTargets();
+        FieldIndex index;
+        index.use = use;
+        index.indexTargets(items.food, items.hazards, {1920, 1080});
+        EXPECT_EQ(index.nearestFood({900.0f, 600.0f}), items.food[0]);
+        EXPECT_EQ(index.nearestHazard({900.0f, 600.0f}), items.hazards[0]);
+        index.dropTargets();
+        EXPECT_FALSE(index.targetsIndexed());
     }
 }
 
-TEST(FieldIndex, WithoutAnIndexTheWorldsScanAnswers)
+TEST(FieldIndex, EatenFoodIsPassedOverAndNoneLeftIsNoAnswer)
 {
-    TestSimulation world;
-    world.fieldIndex.use = FieldIndex::Use::Always;
-    Food& food = world.addFoodAt(400.0f, 400.0f);
-    Hazard& hazard = world.addHazardAt(300.0f, 300.0f);
-    const SmartBug& bug = world.addBugAt(100.0f, 100.0f);
-    // Nothing indexed yet, then a position the index cannot hold.
-    EXPECT_EQ(world.fieldIndex.nearestFood(world, bug), &food);
-    world.fieldIndex.indexTargets(world);
-    SmartBug& far = world.addBugAt(5.0e7f, 0.0f);
-    EXPECT_EQ(world.fieldIndex.nearestFood(world, far), &food);
-    EXPECT_EQ(world.fieldIndex.nearestHazard(world, far), &hazard);
-    world.fieldIndex.dropTargets();
+    Items items({{1000.0f, 600.0f}, {1500.0f, 600.0f}}, {});
+    items.foodItems[0].eaten = true;
+    FieldIndex index;
+    index.use = FieldIndex::Use::Always;
+    index.indexTargets(items.food, items.hazards, {1920, 1080});
+    EXPECT_EQ(index.nearestFood({900.0f, 600.0f}), items.food[1]);
+    EXPECT_EQ(index.nearestHazard({900.0f, 600.0f}), nullptr);
+    index.dropTargets();
+
+    items.foodItems[1].eaten = true;
+    index.indexTargets(items.food, items.hazards, {1920, 1080});
+    EXPECT_EQ(index.nearestFood({900.0f, 600.0f}), nullptr);
+}
+
+TEST(FieldIndex, APointTheGridCannotHoldIsAnsweredByAScanOfTheTakenItems)
+{
+    const Items items({{400.0f, 400.0f}}, {{300.0f, 300.0f}});
+    FieldIndex index;
+    index.use = FieldIndex::Use::Always;
+    index.indexTargets(items.food, items.hazards, {1920, 1080});
+    EXPECT_EQ(index.nearestFood({5.0e7f, 0.0f}), items.food[0]);
+    EXPECT_EQ(index.nearestHazard({5.0e7f, 0.0f}), items.hazards[0]);
 }
 
 TEST(FieldIndex, AHazardDrainsEveryLadybugThatMovesIntoItsReachDuringTheStep)
@@ -128,13 +160,13 @@ TEST(FieldIndex, AHazardDrainsEveryLadybugThatMovesIntoItsReachDuringTheStep)
     // built before they move, must still name them to the hazard.
     for (const FieldIndex::Use use : {FieldIndex::Use::Never, FieldIndex::Use::Always}) {
         TestSimulation world;
-        world.fieldIndex.use = use;
-        world.addFoodAt(1500.0f, 500.0f);
+        world.setIndexUse(use);
+        Food& food = world.addFoodAt(1500.0f, 500.0f);
         std::vector<SmartBug*> bugs;
         for (int i = 0; i < 4; ++i) {
             SmartBug& bug = world.addBugAt(395.0f - 2.0f * static_cast<float>(i), 500.0f);
             bug.genes = straightOnGenes();
-            bug.target = world.nearestFood(bug);
+            bug.target = &food;
             bugs.push_back(&bug);
         }
         world.addHazardAt(300.0f + 200.0f, 500.0f);

@@ -69,8 +69,7 @@ TEST_P(WorldPlacementArea, LadybugsStayInsideTheArea)
     TestSimulation world(seed, c.size);
     world.addFoodAt(c.left + 50.0f, c.top + 50.0f);
     world.addFoodAt(c.right - 50.0f, c.bottom - 50.0f);
-    world.addBugs(1);
-    SmartBug& bug = Simulation::bugOf(world.population[0]);
+    SmartBug& bug = world.addBugAt(0.0f, 0.0f);
     for (int i = 0; i < 3000; ++i) {
         world.placeBug(bug);
         const sf::Vector2f at = bug.position;
@@ -133,7 +132,7 @@ TEST_P(WorldPlacementFoodBoundary, APointExactlyAtReachIsDrawnAgain)
     world.addHazardAt(firstPoint.x + c.offset.x, firstPoint.y + c.offset.y);
     ASSERT_GT(distanceBetween(secondPoint, firstPoint + c.offset), 100.0);
 
-    world.random.seed(seed);
+    world.seed(seed);
     Food food;
     world.placeFood(food);
     EXPECT_EQ(food.position, c.firstPointKept ? firstPoint : secondPoint);
@@ -151,12 +150,11 @@ TEST_P(WorldPlacementBugBoundary, APointExactlyAtEatingDistanceIsDrawnAgain)
 {
     const BoundaryCase& c = GetParam();
     TestSimulation world(seed);
-    world.addBugs(1);
-    SmartBug& bug = Simulation::bugOf(world.population[0]);
+    SmartBug& bug = world.addBugAt(0.0f, 0.0f);
     Food& food = world.addFoodAt(firstPoint.x + c.offset.x, firstPoint.y + c.offset.y);
     ASSERT_GT(distanceBetween(secondPoint, firstPoint + c.offset), 25.0);
 
-    world.random.seed(seed);
+    world.seed(seed);
     world.placeBug(bug);
     EXPECT_EQ(bug.position, c.firstPointKept ? firstPoint : secondPoint);
     EXPECT_EQ(bug.target, &food);
@@ -177,8 +175,7 @@ TEST(WorldPlacement, ALadybugEndsBeyondEatingDistanceOfItsNearestUneatenFood)
                                         170.0f + static_cast<float>((i * 211) % 740)));
         food.back()->eaten = i % 7 == 3;
     }
-    world.addBugs(1);
-    SmartBug& bug = Simulation::bugOf(world.population[0]);
+    SmartBug& bug = world.addBugAt(0.0f, 0.0f);
     for (int i = 0; i < 2000; ++i) {
         world.placeBug(bug);
         const sf::Vector2f at = bug.position;
@@ -188,7 +185,7 @@ TEST(WorldPlacement, ALadybugEndsBeyondEatingDistanceOfItsNearestUneatenFood)
                 nearest = std::min(nearest, distanceBetween(item->position, at));
         ASSERT_NE(bug.target, nullptr);
         ASSERT_FALSE(bug.target->eaten);
-        ASSERT_EQ(bug.target, world.nearestFood(bug));
+        ASSERT_EQ(bug.target, world.nearestFood(bug.position));
         ASSERT_NEAR(distanceBetween(bug.target->position, at), nearest, 1e-3);
         ASSERT_GT(nearest, 25.0);
     }
@@ -213,18 +210,19 @@ TEST_P(WorldAddBugs, NewLadybugsGetTheDiagonalAsEnergyAndATarget)
     TestSimulation world(seed, c.size);
     world.addFoodAt(static_cast<float>(c.size.x) / 2.0f, static_cast<float>(c.size.y) / 2.0f);
     world.addBugs(3);
-    ASSERT_EQ(world.bugIds.size(), 6u);
-    ASSERT_EQ(world.population.size(), 6u);
+    ASSERT_EQ(world.ladybugCount(), 6u);
+    ASSERT_EQ(world.population().size(), 6u);
+    const std::vector<ActorId> ids = bugIdsOf(world);
     for (std::size_t i = 0; i < 6; ++i) {
-        const auto& bug = static_cast<const SmartBug&>(*world.actors.find(world.bugIds[i]));
-        EXPECT_EQ(world.population[i], &bug);
+        const SmartBug& bug = world.bug(ids[i]);
+        EXPECT_EQ(&world.population()[i], &bug);
         EXPECT_DOUBLE_EQ(bug.energy, c.diagonal);
         EXPECT_EQ(bug.fitness, 1.0);
         EXPECT_NE(bug.target, nullptr);
     }
     world.addBugs(0);
     world.addBugs(-2);
-    EXPECT_EQ(world.bugIds.size(), 6u);
+    EXPECT_EQ(world.ladybugCount(), 6u);
 }
 
 INSTANTIATE_TEST_SUITE_P(Sizes, WorldAddBugs,
@@ -246,11 +244,11 @@ TEST(WorldPlacementBounded, FoodKeepsTheLastPointWhenHazardsCoverTheArea)
     for (int x = 0; x <= 2000; x += 100)
         for (int y = 0; y <= 1100; y += 100)
             world.addHazardAt(static_cast<float>(x), static_cast<float>(y));
-    world.random.seed(seed);
+    world.seed(seed);
     Food food;
     world.placeFood(food);
     EXPECT_EQ(food.position, lastPointOfAllTries);
-    EXPECT_EQ(world.random.draw(), drawAfterAllTries);
+    EXPECT_EQ(world.randomSource().draw(), drawAfterAllTries);
 }
 
 TEST(WorldPlacementBounded, ALadybugKeepsTheLastPointWhenFoodCoversTheArea)
@@ -260,13 +258,12 @@ TEST(WorldPlacementBounded, ALadybugKeepsTheLastPointWhenFoodCoversTheArea)
     for (int x = 180; x <= 1760; x += 35)
         for (int y = 150; y <= 940; y += 35)
             world.addFoodAt(static_cast<float>(x), static_cast<float>(y));
-    world.addBugs(1);
-    SmartBug& bug = Simulation::bugOf(world.population[0]);
-    world.random.seed(seed);
+    SmartBug& bug = world.addBugAt(0.0f, 0.0f);
+    world.seed(seed);
     world.placeBug(bug);
     EXPECT_EQ(bug.position, lastPointOfAllTries);
-    EXPECT_EQ(world.random.draw(), drawAfterAllTries);
-    EXPECT_EQ(bug.target, world.nearestFood(bug));
+    EXPECT_EQ(world.randomSource().draw(), drawAfterAllTries);
+    EXPECT_EQ(bug.target, world.nearestFood(bug.position));
 }
 
 class WorldPlacementWithoutFood : public testing::TestWithParam<bool> {};
@@ -285,11 +282,11 @@ TEST_P(WorldPlacementWithoutFood, NewLadybugsArePlacedOnceAndHaveNoTarget)
     // 27163: 192 + 1210 (11962 − 7 × 1536) = 1402 and 162 + 703 (27163 − 35 × 756) = 865.
     const std::vector<sf::Vector2f> expected{{256.0f, 578.0f}, {1402.0f, 865.0f}};
 
-    world.random.seed(seed);
+    world.seed(seed);
     world.addBugs(1);
-    ASSERT_EQ(world.population.size(), 2u);
+    ASSERT_EQ(world.population().size(), 2u);
     for (std::size_t i = 0; i < 2; ++i) {
-        const SmartBug& bug = Simulation::bugOf(world.population[i]);
+        const SmartBug& bug = world.population()[i];
         EXPECT_EQ(bug.target, nullptr);
         EXPECT_EQ(bug.position, expected[i]);
         EXPECT_DOUBLE_EQ(bug.energy, 2202.9071700822983);

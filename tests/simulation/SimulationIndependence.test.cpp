@@ -64,7 +64,7 @@ std::vector<std::string> alone(std::uint32_t seed, const LabOptions& options)
     for (int s = 0; s < steps; ++s)
         run.step(s);
     // Long enough to breed: the genes and the draws of breeding are compared too.
-    EXPECT_GE(run.simulation.generation, 3);
+    EXPECT_GE(run.simulation.generation(), 3);
     return run.states;
 }
 

@@ -19,13 +19,13 @@ constexpr float step = 1.0f / 64.0f;
 /// reports give them.
 class GenerationFiguresTest : public testing::Test {
 protected:
-    /// A ladybug facing +x, aimed at its nearest food, whose genes are all 0: both outputs are
-    /// 0.5, so it never turns and runs at full speed.
-    SmartBug& straightRunner(float x, float y)
+    /// A ladybug facing +x, aimed at `food`, whose genes are all 0: both outputs are 0.5, so it
+    /// never turns and runs at full speed.
+    SmartBug& straightRunner(float x, float y, Food& food)
     {
         SmartBug& bug = world.addBugAt(x, y);
         bug.genes = straightOnGenes();
-        bug.target = world.nearestFood(bug);
+        bug.target = &food;
         return bug;
     }
 
@@ -48,8 +48,7 @@ protected:
 
 TEST_F(GenerationFiguresTest, ALadybugRunningStraightAtItsFoodHasAPursuitEfficiencyOfExactlyOne)
 {
-    world.addFoodAt(1000.0f, 500.0f);
-    straightRunner(500.0f, 500.0f);
+    straightRunner(500.0f, 500.0f, world.addFoodAt(1000.0f, 500.0f));
     // Exhausted from the start: it counts in the population and nowhere else.
     world.addBugAt(300.0f, 300.0f, 0.0);
 
@@ -71,10 +70,10 @@ TEST_F(GenerationFiguresTest, ALadybugRunningStraightAtItsFoodHasAPursuitEfficie
 
 TEST_F(GenerationFiguresTest, ALadybugRunningWithinAHazardsReachIsExposedAllTheTime)
 {
-    world.addFoodAt(560.0f, 500.0f);
-    world.addHazardAt(530.0f, 500.0f);
-    SmartBug& runner = straightRunner(500.0f, 500.0f);
-    runner.hazard = world.nearestHazard(runner);
+    Food& food = world.addFoodAt(560.0f, 500.0f);
+    Hazard& hazard = world.addHazardAt(530.0f, 500.0f);
+    SmartBug& runner = straightRunner(500.0f, 500.0f, food);
+    runner.hazard = &hazard;
     world.addBugAt(300.0f, 300.0f, 0.0);
 
     // 60 px: 12 moves, all within 100 px of the hazard, then the meal.
@@ -87,10 +86,9 @@ TEST_F(GenerationFiguresTest, ALadybugRunningWithinAHazardsReachIsExposedAllTheT
 
 TEST_F(GenerationFiguresTest, TwoLadybugsAtOneItemInOneStepCountOneItemEaten)
 {
-    world.addFoodAt(500.0f, 500.0f);
+    Food& food = world.addFoodAt(500.0f, 500.0f);
     SmartBug& left = world.addBugAt(490.0f, 500.0f);
     SmartBug& right = world.addBugAt(510.0f, 500.0f);
-    Food& food = world.food(world.foodIds[0]);
     left.target = right.target = &food;
 
     EXPECT_EQ(runGeneration(), 1);
@@ -103,15 +101,14 @@ TEST_F(GenerationFiguresTest, TwoLadybugsAtOneItemInOneStepCountOneItemEaten)
 
 TEST_F(GenerationFiguresTest, TheSumsStartAgainForTheNextGeneration)
 {
-    world.addFoodAt(560.0f, 500.0f);
-    straightRunner(500.0f, 500.0f);
-    world.addBugAt(300.0f, 300.0f, 0.0);
+    SmartBug& runner = straightRunner(500.0f, 500.0f, world.addFoodAt(560.0f, 500.0f));
+    SmartBug& resting = world.addBugAt(300.0f, 300.0f, 0.0);
     runGeneration();
     ASSERT_TRUE(record);
 
     // With every ladybug exhausted, the next step of no time ends an empty generation.
-    for (Chromosome* chromosome : world.population)
-        Simulation::bugOf(chromosome).energy = 0.0;
+    runner.energy = 0.0;
+    resting.energy = 0.0;
     const std::optional<GenerationRecord> next = world.step(0.0f).generationEnd;
     ASSERT_TRUE(next);
     EXPECT_EQ(next->generation, 1);
@@ -123,14 +120,13 @@ TEST_F(GenerationFiguresTest, TheSumsStartAgainForTheNextGeneration)
 
 TEST_F(GenerationFiguresTest, TheReportNamesWhoAteWhatAndWhoMovedHowFar)
 {
-    const Food& near = world.addFoodAt(500.0f, 500.0f);
-    const Food& far = world.addFoodAt(1500.0f, 500.0f);
+    Food& near = world.addFoodAt(500.0f, 500.0f);
+    Food& far = world.addFoodAt(1500.0f, 500.0f);
     SmartBug& eater = world.addBugAt(510.0f, 500.0f);
-    eater.target = world.nearestFood(eater);
-    SmartBug& runner = straightRunner(1000.0f, 500.0f);
-    runner.target = const_cast<Food*>(&far);
+    eater.target = &near;
+    SmartBug& runner = straightRunner(1000.0f, 500.0f, far);
     SmartBug& resting = world.addBugAt(300.0f, 300.0f, 0.0);
-    resting.target = world.nearestFood(resting);
+    resting.target = &near;
 
     const StepReport& report = world.step(step);
     EXPECT_EQ(report.seconds, step);
@@ -146,8 +142,7 @@ TEST_F(GenerationFiguresTest, TheReportNamesWhoAteWhatAndWhoMovedHowFar)
     EXPECT_FALSE(report.checkpoint);
 
     // The next step starts a report of its own.
-    world.addHazardAt(1100.0f, 500.0f);
-    runner.hazard = world.nearestHazard(runner);
+    runner.hazard = &world.addHazardAt(1100.0f, 500.0f);
     const StepReport& next = world.step(step);
     EXPECT_TRUE(next.meals.empty());
     ASSERT_EQ(next.moves.size(), 2u);

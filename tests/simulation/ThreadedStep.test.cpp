@@ -104,28 +104,6 @@ std::string reportBytes(const StepReport& report)
     return bytes;
 }
 
-/// What the shared network and input vector hold: the last moving ladybug's values.
-std::string sharedNetwork(const Simulation& world)
-{
-    const NeuralNet& brain = world.shared.brain;
-    std::string bytes(reinterpret_cast<const char*>(world.shared.brainInputs.data()),
-        world.shared.brainInputs.size() * sizeof(double));
-    for (const NeuronLayer& layer : brain.layers)
-        bytes.append(reinterpret_cast<const char*>(layer.outputs.get()), layer.neurons.size() * sizeof(double));
-    return bytes;
-}
-
-/// The id of the ladybug whose genes the shared network points at; none before any move.
-long long whoseGenes(const Simulation& world)
-{
-    long long id = -1;
-    world.forEachBug([&](const SmartBug& bug) {
-        if (bug.genes.data() == world.shared.brain.weights)
-            id = bug.id;
-    });
-    return id;
-}
-
 std::string sensesAndUpdates(const Simulation& world)
 {
     std::string bytes;
@@ -150,7 +128,7 @@ TEST_P(ThreadedStep, OneAndFourThreadsGiveTheSameWorldAfterEveryStep)
     world.build(four);
     four.setThreads(4);
     // Small groups of ladybugs go to the threads as well: every shape of the update is tried.
-    four.minThreadedBugs = world.minThreadedBugs;
+    four.setMinThreadedBugs(world.minThreadedBugs);
     ASSERT_EQ(one.threads(), 1);
     ASSERT_EQ(four.threads(), 4);
     ASSERT_EQ(snapshot(one), snapshot(four));
@@ -163,8 +141,6 @@ TEST_P(ThreadedStep, OneAndFourThreadsGiveTheSameWorldAfterEveryStep)
         ASSERT_EQ(reportBytes(a), reportBytes(b)) << "step " << s;
         ASSERT_EQ(snapshot(one), snapshot(four)) << "step " << s;
         ASSERT_EQ(sensesAndUpdates(one), sensesAndUpdates(four)) << "step " << s;
-        ASSERT_EQ(sharedNetwork(one), sharedNetwork(four)) << "step " << s;
-        ASSERT_EQ(whoseGenes(one), whoseGenes(four)) << "step " << s;
         for (const StepReport::Meal& meal : a.meals)
             sharedBites += meal.firstBite ? 0 : 1;
         generationEnds += a.generationEnd ? 1 : 0;
@@ -183,22 +159,6 @@ INSTANTIATE_TEST_SUITE_P(Worlds, ThreadedStep,
         ThreadedWorld{"feast", feast, 600, 1.0f / 30.0f, 64},
         ThreadedWorld{"defaultWorld", defaultWorld, 2000, 0.1f, 2}),
     [](const testing::TestParamInfo<ThreadedWorld>& info) { return std::string(info.param.name); });
-
-TEST(ThreadedStep, TheSharedNetworkHoldsTheLastMoversValuesAsIfUpdatedOneAfterAnother)
-{
-    TestSimulation world(5);
-    crowded(world);
-    world.setThreads(2);
-    world.step(1.0f / 60.0f);
-    const SmartBug* lastMover = nullptr;
-    world.forEachBug([&](const SmartBug& bug) {
-        if (bug.lastUpdate.outcome == SmartBug::Outcome::Moved)
-            lastMover = &bug;
-    });
-    ASSERT_NE(lastMover, nullptr);
-    EXPECT_EQ(world.shared.brain.weights, lastMover->genes.data());
-    EXPECT_TRUE(std::equal(lastMover->senses.begin(), lastMover->senses.end(), world.shared.brainInputs.begin()));
-}
 
 TEST(ThreadedStep, ThreadsCanBeChangedBetweenSteps)
 {

@@ -259,7 +259,7 @@ TEST(LearningHistoryAgainstTheLab, PlotsTheVeryFiguresTheLabWrites)
     TestWorld world(*options.seed);
     world.appDir = folder.dir();
     LabRun::populate(world.sim, options);
-    while (world.sim.generation < options.generations)
+    while (world.sim.generation() < options.generations)
         world.stepBy(options.dt);
 
     const std::vector<GenerationRecord>& records = world.learning.records();

@@ -32,7 +32,7 @@ inline RecordingActor& addRecorder(Simulation& simulation)
 {
     auto recorder = std::make_unique<RecordingActor>();
     RecordingActor& added = *recorder;
-    simulation.actors.add(std::move(recorder));
+    simulation.addActor(std::move(recorder));
     return added;
 }
 

@@ -17,10 +17,10 @@ struct PopulationSnapshot {
     int generation = 0;
     std::vector<std::vector<double>> genes;
 
-    explicit PopulationSnapshot(const Simulation& world) : generation(world.generation)
+    explicit PopulationSnapshot(const Simulation& world) : generation(world.generation())
     {
-        for (const Chromosome* chromosome : world.population)
-            genes.push_back(chromosome->genes);
+        for (const SmartBug& bug : world.population())
+            genes.push_back(bug.genes);
     }
 
     bool operator==(const PopulationSnapshot& other) const

@@ -1,38 +1,8 @@
 #include "support/TestWorld.hpp"
 
+#include <cassert>
 #include <cstdlib>
-#include <memory>
 #include <sstream>
-
-Food& addFoodAt(Simulation& simulation, float x, float y)
-{
-    auto food = std::make_unique<Food>();
-    food->position = {x, y};
-    Food& item = *food;
-    simulation.foodIds.push_back(simulation.actors.add(std::move(food)));
-    return item;
-}
-
-Hazard& addHazardAt(Simulation& simulation, float x, float y, double drainRate)
-{
-    auto hazard = std::make_unique<Hazard>(drainRate);
-    hazard->field = &simulation;
-    hazard->position = {x, y};
-    Hazard& item = *hazard;
-    simulation.hazardIds.push_back(simulation.actors.add(std::move(hazard)));
-    return item;
-}
-
-SmartBug& addBugAt(Simulation& simulation, float x, float y, double energy)
-{
-    auto bug = std::make_unique<SmartBug>(simulation.shared, simulation.random);
-    bug->position = {x, y};
-    bug->energy = energy;
-    SmartBug& item = *bug;
-    simulation.population.push_back(&item);
-    simulation.bugIds.push_back(simulation.actors.add(std::move(bug)));
-    return item;
-}
 
 TestSimulation::TestSimulation(std::uint32_t seed, sf::Vector2u size)
     : Simulation(seed, size)
@@ -42,8 +12,8 @@ TestSimulation::TestSimulation(std::uint32_t seed, sf::Vector2u size)
 TestWorld::TestWorld(std::uint32_t seed, sf::Vector2u size)
     : World(typed, printed, complaints)
 {
-    sim.random.seed(seed);
-    sim.size = size;
+    sim.seed(seed);
+    sim.resize(size);
 }
 
 void TestWorld::type(const std::string& text)
@@ -58,22 +28,51 @@ void TestWorld::clearConsole()
     complaints.str({});
 }
 
+void atGeneration(Simulation& simulation, int generation)
+{
+    PopulationContents contents;
+    contents.generation = generation;
+    const Result<> applied = simulation.applyPopulation(contents, "");
+    assert(applied);
+    static_cast<void>(applied);
+}
+
+std::vector<ActorId> foodIdsOf(const Simulation& simulation)
+{
+    std::vector<ActorId> ids;
+    simulation.forEachFood([&ids](const Food& item) { ids.push_back(item.id); });
+    return ids;
+}
+
+std::vector<ActorId> bugIdsOf(const Simulation& simulation)
+{
+    std::vector<ActorId> ids;
+    simulation.forEachBug([&ids](const SmartBug& bug) { ids.push_back(bug.id); });
+    return ids;
+}
+
+std::vector<ActorId> hazardIdsOf(const Simulation& simulation)
+{
+    std::vector<ActorId> ids;
+    simulation.forEachHazard([&ids](const Hazard& hazard) { ids.push_back(hazard.id); });
+    return ids;
+}
+
 bool displayAvailable()
 {
     const char* display = std::getenv("DISPLAY");
     return display && *display;
 }
 
-std::string simulationState(Simulation& simulation)
+std::string simulationState(const Simulation& simulation)
 {
     std::ostringstream text;
     text.precision(17);
-    text << simulation.generation << '\n';
-    for (const auto& [id, actor] : simulation.actors.entries)
+    text << simulation.generation() << '\n';
+    for (const auto& [id, actor] : simulation.actors().entries)
         text << id << ' ' << actor->position.x << ' ' << actor->position.y << ' '
              << actor->rotation() << ' ' << actor->heading << ' ' << actor->visible << '\n';
-    for (Chromosome* chromosome : simulation.population) {
-        const SmartBug& bug = Simulation::bugOf(chromosome);
+    for (const SmartBug& bug : simulation.population()) {
         text << bug.id << ' ' << bug.energy << ' ' << bug.fitness;
         for (const double gene : bug.genes)
             text << ' ' << gene;
@@ -81,7 +80,8 @@ std::string simulationState(Simulation& simulation)
             text << ' ' << sensed;
         text << '\n';
     }
+    Random next = simulation.randomSource();
     for (int i = 0; i < 5; ++i)
-        text << simulation.random.draw() << ' ';
+        text << next.draw() << ' ';
     return text.str();
 }

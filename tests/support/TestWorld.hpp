@@ -7,25 +7,26 @@
 #include <cstdint>
 #include <sstream>
 #include <string>
+#include <vector>
 
-/// Adds an unplaced food item at (x, y) to the simulation and returns it.
-Food& addFoodAt(Simulation& simulation, float x, float y);
-/// Adds a hazard at (x, y) draining `drainRate` energy per second and returns it.
-Hazard& addHazardAt(Simulation& simulation, float x, float y, double drainRate = settings::hazardDrainRate);
-/// Adds a ladybug at (x, y), with energy, to the population and returns it.
-SmartBug& addBugAt(Simulation& simulation, float x, float y, double energy = 1000.0);
+/// The energy of a ladybug that a test puts in the field: enough for a long way.
+constexpr double testBugEnergy = 1000.0;
 
-/// A simulation for one test, with its random source seeded.
+/// A simulation for one test, with its random source seeded, and the placing commands by
+/// coordinates.
 class TestSimulation : public Simulation {
 public:
     explicit TestSimulation(std::uint32_t seed = 1, sf::Vector2u size = {1920, 1080});
 
-    Food& addFoodAt(float x, float y) { return ::addFoodAt(*this, x, y); }
+    using Simulation::addBugAt;
+    using Simulation::addFoodAt;
+    using Simulation::addHazardAt;
+    Food& addFoodAt(float x, float y) { return addFoodAt(sf::Vector2f(x, y)); }
     Hazard& addHazardAt(float x, float y, double drainRate = settings::hazardDrainRate)
     {
-        return ::addHazardAt(*this, x, y, drainRate);
+        return addHazardAt(sf::Vector2f(x, y), drainRate);
     }
-    SmartBug& addBugAt(float x, float y, double energy = 1000.0) { return ::addBugAt(*this, x, y, energy); }
+    SmartBug& addBugAt(float x, float y, double energy = testBugEnergy) { return addBugAt(sf::Vector2f(x, y), energy); }
 };
 
 /// The console of a test's program: what it reads, prints and complains about, in strings.
@@ -49,21 +50,30 @@ public:
     /// Forgets what was printed and said so far.
     void clearConsole();
 
-    Food& addFoodAt(float x, float y) { return ::addFoodAt(sim, x, y); }
+    Food& addFoodAt(float x, float y) { return sim.addFoodAt({x, y}); }
     Hazard& addHazardAt(float x, float y, double drainRate = settings::hazardDrainRate)
     {
-        return ::addHazardAt(sim, x, y, drainRate);
+        return sim.addHazardAt({x, y}, drainRate);
     }
-    SmartBug& addBugAt(float x, float y, double energy = 1000.0) { return ::addBugAt(sim, x, y, energy); }
+    SmartBug& addBugAt(float x, float y, double energy = testBugEnergy) { return sim.addBugAt({x, y}, energy); }
 };
+
+/// Brings the simulation to `generation` (below the largest int) as a population file of that
+/// generation and no chromosomes does.
+void atGeneration(Simulation& simulation, int generation);
+
+/// The ids of the simulation's food items, ladybugs and hazards, in the order it visits them.
+std::vector<ActorId> foodIdsOf(const Simulation& simulation);
+std::vector<ActorId> bugIdsOf(const Simulation& simulation);
+std::vector<ActorId> hazardIdsOf(const Simulation& simulation);
 
 /// True when an X display is at hand; display tests skip themselves without one.
 bool displayAvailable();
 
 /// Everything of a simulation that its step reads or writes, to the bit (the generation, every
 /// actor's place, turn and visibility, every ladybug's energy, fitness, genes and senses), then
-/// the next five draws of its random source, which it takes.
-std::string simulationState(Simulation& simulation);
+/// the next five draws of its random source, which it leaves to the simulation.
+std::string simulationState(const Simulation& simulation);
 
 /// An actor that notes the time step of every update it gets and ends the program's run from
 /// inside the world step, as Escape does from the event handling.

@@ -13,11 +13,10 @@ inline std::string snapshot(const Simulation& world)
         bytes.append(reinterpret_cast<const char*>(&value), sizeof value);
     };
     const auto idOf = [&world](const Actor* actor) {
-        return actor ? world.actors.idOf(actor) : ActorId(0xffffffffu);
+        return actor ? world.actors().idOf(actor) : ActorId(0xffffffffu);
     };
-    add(world.generation);
-    for (const ActorId id : world.bugIds) {
-        const auto& bug = static_cast<const SmartBug&>(*world.actors.find(id));
+    add(world.generation());
+    world.forEachBug([&](const SmartBug& bug) {
         add(bug.position);
         add(bug.heading);
         add(bug.energy);
@@ -25,13 +24,11 @@ inline std::string snapshot(const Simulation& world)
         add(idOf(bug.target));
         add(idOf(bug.hazard));
         bytes.append(reinterpret_cast<const char*>(bug.genes.data()), bug.genes.size() * sizeof(double));
-    }
-    for (const ActorId id : world.foodIds) {
-        const auto& food = static_cast<const Food&>(*world.actors.find(id));
+    });
+    world.forEachFood([&](const Food& food) {
         add(food.position);
         add(food.eaten);
-    }
-    for (const ActorId id : world.hazardIds)
-        add(world.actors.find(id)->position);
+    });
+    world.forEachHazard([&](const Hazard& hazard) { add(hazard.position); });
     return bytes;
 }

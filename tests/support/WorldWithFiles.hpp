@@ -14,7 +14,7 @@ protected:
     void SetUp() override
     {
         world.sim.addBugs(10);
-        world.sim.generation = 5;
+        atGeneration(world.sim, 5);
         world.appDir = folder.dir();
     }
 

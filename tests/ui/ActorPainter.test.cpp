@@ -37,24 +37,24 @@ protected:
 
 struct SpriteCase {
     const char* what;
-    std::function<std::unique_ptr<Actor>(Simulation&)> make;
+    std::function<std::unique_ptr<Actor>(LadybugBrain&, Random&)> make;
     /// Which of the painter's pictures it shows: 0 food, 1 ladybug, 2 hazard, -1 none.
     int picture;
     bool faint;
 };
 
 const SpriteCase spriteCases[] = {
-    {"food", [](Simulation&) { return std::make_unique<Food>(); }, 0, false},
-    {"ladybug", [](Simulation& s) { return std::make_unique<SmartBug>(s.shared, s.random); }, 1, false},
+    {"food", [](LadybugBrain&, Random&) { return std::make_unique<Food>(); }, 0, false},
+    {"ladybug", [](LadybugBrain& shared, Random& random) { return std::make_unique<SmartBug>(shared, random); }, 1, false},
     {"faint ladybug",
-     [](Simulation& s) {
-         auto bug = std::make_unique<SmartBug>(s.shared, s.random);
+     [](LadybugBrain& shared, Random& random) {
+         auto bug = std::make_unique<SmartBug>(shared, random);
          bug->faint = true;
          return bug;
      },
      1, true},
-    {"hazard", [](Simulation&) { return std::make_unique<Hazard>(2.0); }, 2, false},
-    {"actor of no kind", [](Simulation&) { return std::make_unique<Actor>(); }, -1, false},
+    {"hazard", [](LadybugBrain&, Random&) { return std::make_unique<Hazard>(2.0); }, 2, false},
+    {"actor of no kind", [](LadybugBrain&, Random&) { return std::make_unique<Actor>(); }, -1, false},
 };
 
 } // namespace
@@ -62,8 +62,10 @@ const SpriteCase spriteCases[] = {
 TEST_F(ActorPainterDisplay, EachKindShowsItsPictureCentredPlacedTurnedAndColoured)
 {
     const sf::Texture* pictures[] = {painter.pictures.food, painter.pictures.ladybug, painter.pictures.hazard};
+    LadybugBrain shared;
+    Random random(1);
     for (const SpriteCase& c : spriteCases) {
-        std::unique_ptr<Actor> actor = c.make(world);
+        std::unique_ptr<Actor> actor = c.make(shared, random);
         actor->position = {123.5f, 77.25f};
         actor->setRotation(-30.0f);
         actor->heading = 10.0f;
@@ -85,13 +87,13 @@ TEST_F(ActorPainterDisplay, HiddenActorsAreNotDrawnAndAHazardWithoutPictureStill
 {
     Food& food = world.addFoodAt(60.0f, 60.0f);
     SmartBug& bug = world.addBugAt(200.0f, 60.0f);
-    const sf::Image shown = drawn(world.actors);
+    const sf::Image shown = drawn(world.actors());
     EXPECT_NE(shown.getPixel(60, 60), background);
     EXPECT_NE(shown.getPixel(200, 60), background);
 
     food.visible = false;
     bug.visible = false;
-    EXPECT_EQ(differingPixels(drawn(world.actors), [&] {
+    EXPECT_EQ(differingPixels(drawn(world.actors()), [&] {
                   sf::Image empty;
                   empty.create(400, 300, background);
                   return empty;
@@ -100,7 +102,7 @@ TEST_F(ActorPainterDisplay, HiddenActorsAreNotDrawnAndAHazardWithoutPictureStill
 
     painter.pictures.hazard = nullptr;
     world.addHazardAt(200.0f, 150.0f);
-    const sf::Image reachOnly = drawn(world.actors);
+    const sf::Image reachOnly = drawn(world.actors());
     // The reach's faint fill where the picture would have stood, its rim 100 px out.
     EXPECT_TRUE(closeTo(reachOnly.getPixel(200, 150), blend(sf::Color(255, 223, 0, 16), background), 3));
     EXPECT_NE(reachOnly.getPixel(200, 150), background);

@@ -41,7 +41,7 @@ protected:
         if (!displayAvailable())
             GTEST_SKIP() << "needs an X display";
         world.window.emplace(sf::VideoMode(800, 600), "FrameDisplay", sf::Style::None);
-        world.sim.size = world.window->getSize();
+        world.sim.resize(world.window->getSize());
         ASSERT_EQ(world.fieldSize(), sf::Vector2u(800, 600));
         keepGraphicsDriverLoaded();
 
@@ -227,7 +227,7 @@ std::ostream& operator<<(std::ostream& out, const FieldCase& c)
 void drawEachActorInTurn(const World& world, sf::RenderTarget& target)
 {
     const ActorPainter::Pictures& pictures = world.actorPainter.pictures;
-    for (const auto& [id, actor] : world.sim.actors.entries) {
+    for (const auto& [id, actor] : world.sim.actors().entries) {
         if (!actor->visible)
             continue;
         const auto* bug = dynamic_cast<const SmartBug*>(actor.get());
@@ -320,7 +320,7 @@ TEST_P(SeededFieldBatchDisplay, DrawsTheSamePixelsAsEachActorDrawnInTurn)
     const sf::Image now = render(world, true);
     EXPECT_EQ(differingPixels(before, now), 0);
     // The field was drawn at all.
-    const sf::Vector2f last = world.sim.actors.find(world.sim.bugIds.back())->position;
+    const sf::Vector2f last = world.sim.bug(bugIdsOf(world.sim).back()).position;
     EXPECT_NE(now.getPixel(static_cast<unsigned>(last.x), static_cast<unsigned>(last.y)), background);
 }
 

@@ -106,7 +106,7 @@ protected:
     void resize(sf::Vector2u size)
     {
         world.window->create(sf::VideoMode(size.x, size.y), "PanelsDisplay", sf::Style::None);
-        world.sim.size = world.window->getSize();
+        world.sim.resize(world.window->getSize());
         for (std::size_t i = 0; i < world.buttons.size(); ++i) {
             const sf::Vector2f at = setUpPlaces[i];
             const float x = at.x > 0.0f ? float(size.x) - 70.0f : 0.0f;
@@ -213,24 +213,24 @@ TEST_F(PanelsDisplay, TheLearningPanelsTitleSaysWhereItsHistoryStarts)
 
 TEST_F(PanelsDisplay, AClickOnALadybugOpensTheInspectorOnItAndButtonsKeepTheirClicks)
 {
-    SmartBug& bug = world.sim.bug(world.sim.bugIds[3]);
     const sf::Vector2f centre(900.0f, 500.0f);
-    bug.position = centre;
-
+    const SmartBug& bug = world.addBugAt(centre.x, centre.y);
     // The more-ladybugs button, with a ladybug under it, adds two and leaves the inspector open.
+    const sf::Vector2f onButton = world.buttons[9]->sprite.getPosition() + sf::Vector2f(35, 35);
+    world.addBugAt(onButton.x, onButton.y);
+
     click(centre);
     ASSERT_EQ(world.inspectedBug, bug.id);
-    const sf::Vector2f onButton = world.buttons[9]->sprite.getPosition() + sf::Vector2f(35, 35);
-    world.sim.bug(world.sim.bugIds[5]).position = onButton;
-    const std::size_t count = world.sim.bugIds.size();
+    const std::size_t count = world.sim.ladybugCount();
     click(onButton);
-    ASSERT_EQ(world.sim.bugIds.size(), count + 2);
+    ASSERT_EQ(world.sim.ladybugCount(), count + 2);
     EXPECT_EQ(world.inspectedBug, bug.id);
     click(centre);
     EXPECT_FALSE(world.inspectedBug);
-    // The newcomers stand anywhere; out of sight they cannot stand in the ring's way.
-    world.sim.bug(world.sim.bugIds[count]).visible = false;
-    world.sim.bug(world.sim.bugIds[count + 1]).visible = false;
+    // The newcomers stand anywhere: they go again, the last two of the population, so that they
+    // cannot stand in the ring's way.
+    world.onLessBugs();
+    ASSERT_EQ(world.sim.ladybugCount(), count);
 
     const sf::Image before = frame();
     click(centre + sf::Vector2f(4.0f, -3.0f));
@@ -256,6 +256,9 @@ TEST_F(PanelsDisplay, AClickOnALadybugOpensTheInspectorOnItAndButtonsKeepTheirCl
 
 TEST_F(PanelsDisplay, NeitherPanelCoversTheToolbarOrTheStatusText)
 {
+    SmartBug& bug = world.addBugAt(0.0f, 0.0f);
+    // Another off the field keeps the count even.
+    world.addBugAt(-500.0f, -500.0f);
     for (const sf::Vector2u size : {sf::Vector2u(1024, 768), sf::Vector2u(1280, 800), sf::Vector2u(1366, 768),
                                     sf::Vector2u(1920, 1080)}) {
         SCOPED_TRACE(std::to_string(size.x) + "x" + std::to_string(size.y));
@@ -274,9 +277,8 @@ TEST_F(PanelsDisplay, NeitherPanelCoversTheToolbarOrTheStatusText)
         EXPECT_FALSE(panels[0].intersects(panels[1]));
 
         // The frames: what showing both changes lies inside the panels or on the ring.
-        world.sim.respawnFood = true;
+        world.sim.setRespawnFood(true);
         world.hideNonElite = true;
-        SmartBug& bug = world.sim.bug(world.sim.bugIds[2]);
         const sf::Vector2f centre(float(size.x) / 2.0f, float(size.y) / 2.0f);
         bug.position = centre;
         const sf::Image hidden = frame();
@@ -303,7 +305,7 @@ std::string runDrawingEveryStep(bool panelsShown)
 {
     TestWorld world(424242);
     world.window.emplace(sf::VideoMode(1024, 768), "PanelsDisplay", sf::Style::None);
-    world.sim.size = world.window->getSize();
+    world.sim.resize(world.window->getSize());
     keepGraphicsDriverLoaded();
     const auto picture = [&](const char* name) {
         return world.textures.get(world.textures.load(VIVARIUM_SOURCE_DIR "/Images/" + std::string(name)));
@@ -317,11 +319,11 @@ std::string runDrawingEveryStep(bool panelsShown)
     world.sim.addHazard();
     if (panelsShown) {
         world.handleEvent(keyEvent(sf::Event::KeyReleased, sf::Keyboard::G));
-        const sf::Vector2f at = world.sim.bug(world.sim.bugIds[6]).position;
+        const sf::Vector2f at = world.sim.bug(bugIdsOf(world.sim)[6]).position;
         world.handleEvent(mouseEvent(sf::Event::MouseButtonPressed, int(std::lround(at.x)), int(std::lround(at.y))));
-        EXPECT_EQ(world.inspectedBug, world.sim.bugIds[6]);
+        EXPECT_EQ(world.inspectedBug, bugIdsOf(world.sim)[6]);
     }
-    for (int steps = 0; world.sim.generation < 3 && steps < 100000; ++steps) {
+    for (int steps = 0; world.sim.generation() < 3 && steps < 100000; ++steps) {
         world.stepBy(1.0f / 60.0f);
         world.drawFrame();
     }

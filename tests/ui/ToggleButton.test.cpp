@@ -121,7 +121,7 @@ TEST(ToggleButtonInTheWorld, PictureAndFlagStayInStepWhereverTheReleaseLands)
 
     // Pressed on the button, released on the field: the picture follows on the release.
     world.handleEvent(mouseEvent(sf::Event::MouseButtonPressed, 30, 170));
-    EXPECT_TRUE(world.sim.respawnFood);
+    EXPECT_TRUE(world.sim.respawnsFood());
     EXPECT_FALSE(button.isOn) << "the picture waits for the release";
     world.handleEvent(mouseEvent(sf::Event::MouseButtonReleased, 600, 170));
     EXPECT_TRUE(button.isOn);
@@ -129,19 +129,19 @@ TEST(ToggleButtonInTheWorld, PictureAndFlagStayInStepWhereverTheReleaseLands)
     // A full click flips both.
     world.handleEvent(mouseEvent(sf::Event::MouseButtonPressed, 30, 170));
     world.handleEvent(mouseEvent(sf::Event::MouseButtonReleased, 30, 170));
-    EXPECT_FALSE(world.sim.respawnFood);
+    EXPECT_FALSE(world.sim.respawnsFood());
     EXPECT_FALSE(button.isOn);
 
     // A lone release, after a press elsewhere, flips neither.
     world.handleEvent(mouseEvent(sf::Event::MouseButtonPressed, 600, 170));
     world.handleEvent(mouseEvent(sf::Event::MouseButtonReleased, 30, 170));
-    EXPECT_FALSE(world.sim.respawnFood);
+    EXPECT_FALSE(world.sim.respawnsFood());
     EXPECT_FALSE(button.isOn);
 
     // Pressed on the button, released on another button: in step as well.
     world.handleEvent(mouseEvent(sf::Event::MouseButtonPressed, 30, 170));
     world.handleEvent(mouseEvent(sf::Event::MouseButtonReleased, 30, 30));
-    EXPECT_TRUE(world.sim.respawnFood);
+    EXPECT_TRUE(world.sim.respawnsFood());
     EXPECT_TRUE(button.isOn);
 }
 

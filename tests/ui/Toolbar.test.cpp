@@ -61,9 +61,9 @@ struct ProgramState {
 
 ProgramState stateOf(const TestWorld& world)
 {
-    return {world.running, world.paused, world.sim.respawnFood, world.hideNonElite,
-            static_cast<long>(world.sim.foodIds.size()), static_cast<long>(world.sim.bugIds.size()),
-            static_cast<long>(world.sim.hazardIds.size()), world.printedText()};
+    return {world.running, world.paused, world.sim.respawnsFood(), world.hideNonElite,
+            static_cast<long>(world.sim.foodCount()), static_cast<long>(world.sim.ladybugCount()),
+            static_cast<long>(world.sim.hazardCount()), world.printedText()};
 }
 
 // The one change from `before` to `after`, in words; "nothing" or "several" otherwise.
@@ -135,7 +135,8 @@ TEST_F(ToolbarDisplay, ThirteenButtonsStandInTwoColumnsBoundToTheirCommands)
         world.sim.addBugs(1);
         world.sim.addHazard();
         world.running = true;
-        world.paused = world.sim.respawnFood = world.hideNonElite = false;
+        world.paused = world.hideNonElite = false;
+        world.sim.setRespawnFood(false);
         world.type("abort\n");
         const ProgramState before = stateOf(world);
         bound(sf::Event{});
@@ -148,16 +149,16 @@ TEST_F(ToolbarDisplay, LeavesTheFirstGenerationReady)
     EXPECT_TRUE(world.ready);
     EXPECT_FALSE(world.running);
     EXPECT_EQ(world.textures.entries.size(), 19u);
-    EXPECT_EQ(world.sim.foodIds, (std::vector<ActorId>{0, 1, 2, 3, 4}));
+    EXPECT_EQ(foodIdsOf(world.sim), (std::vector<ActorId>{0, 1, 2, 3, 4}));
     std::vector<ActorId> bugs(20);
     std::iota(bugs.begin(), bugs.end(), 5u);
-    EXPECT_EQ(world.sim.bugIds, bugs);
-    EXPECT_TRUE(world.sim.hazardIds.empty());
-    EXPECT_EQ(world.sim.population.size(), 20u);
-    EXPECT_EQ(world.sim.ga.population, &world.sim.population);
-    EXPECT_EQ(world.sim.ga.elitismRate, 0.2);
-    EXPECT_EQ(world.sim.ga.mutationRate, 0.05);
-    EXPECT_EQ(world.sim.generation, 0);
+    EXPECT_EQ(bugIdsOf(world.sim), bugs);
+    EXPECT_EQ(world.sim.hazardCount(), 0u);
+    // Unbred, the population stands in the order the ladybugs came.
+    EXPECT_EQ(world.sim.population().ids(), bugs);
+    EXPECT_EQ(world.sim.rules().elitismRate, 0.2);
+    EXPECT_EQ(world.sim.rules().mutationRate, 0.05);
+    EXPECT_EQ(world.sim.generation(), 0);
     EXPECT_EQ(world.appDir.back(), '/');
 
     // The three toggle buttons point at the on and off images loaded right after the button
