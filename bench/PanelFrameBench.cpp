@@ -6,11 +6,13 @@
 #include "app/World.hpp"
 #include "platform/ExecutablePath.hpp"
 #include "platform/Random.hpp"
+#include "platform/RealLoopClock.hpp"
 #include "ui/FontLocator.hpp"
 
 #include <benchmark/benchmark.h>
 
 #include <iostream>
+#include <memory>
 #include <sstream>
 
 #include <cstdint>
@@ -80,8 +82,9 @@ void mainLoopTurn(benchmark::State& state)
     const bool stepping = state.range(1) != 0;
     {
         std::ostringstream console;
-        World world(std::cin, console, console);
-        world.setup();
+        RealLoopClock clock;
+        const std::unique_ptr<World> opened = World::open(ProgramStart(), {std::cin, console, console}, clock);
+        World& world = *opened;
         fillFromSeed(world);
         world.showLearning = (shown & learningPanel) != 0;
         if (shown & inspector)
