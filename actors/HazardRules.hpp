@@ -44,6 +44,7 @@ struct HazardRules {
             && approachWeight == other.approachWeight
             && awayWeight == other.awayWeight && awayRange == other.awayRange;
     }
+    /// Whether any rule differs from `other`'s.
     bool operator!=(const HazardRules& other) const { return !(*this == other); }
 
     /// Whether these are the program's own rules.

@@ -17,19 +17,22 @@ struct NumberRule {
     std::string_view valueName;
     /// What the value is, as a refusal calls it: "a rate", "pixels", "a weight", "a number".
     std::string_view kind;
-    /// The lowest and highest values taken, both included.
+    /// The lowest value taken, included.
     double low;
+    /// The highest value taken, included.
     double high;
     /// What a key press adds or takes away; 0 for a rule that no key steps.
     double step;
-    /// Where the rule is kept: one of the two members is set, a rate or a hazard rule.
+    /// Where a rate is kept; null for a hazard rule.
     double Rules::*rate;
+    /// Where a hazard rule is kept; null for a rate.
     double HazardRules::*hazard;
     /// What it does, for --help; the range and the default are added to it.
     std::string_view help;
 
-    /// The rule's value in `rules`.
+    /// The rule's value in `rules`, to change.
     double& in(Rules& rules) const { return rate ? rules.*rate : rules.hazards.*hazard; }
+    /// The rule's value in `rules`.
     double of(const Rules& rules) const { return rate ? rules.*rate : rules.hazards.*hazard; }
 };
 
@@ -37,6 +40,7 @@ struct NumberRule {
 struct FlagRule {
     /// The option, such as "--hazard-closeness".
     std::string_view option;
+    /// The hazard rule it turns on.
     bool HazardRules::*field;
     /// What it does, for --help.
     std::string_view help;
@@ -47,11 +51,14 @@ struct FlagRule {
 /// those of `Rules{}`; a value from any source is checked by `read`, in the same words.
 class RuleTable {
 public:
-    /// The breeding rates. Their bounds are the arrow keys' own, which step while strictly
-    /// inside them, so that a rate the keys reach may pass a bound by the doubles' rounding or,
-    /// from a rate off their steps, by less than a step.
+    // The rates' bounds are the arrow keys' own, which step while strictly inside them: a rate
+    // the keys reach may pass a bound by the doubles' rounding or, from a rate off their steps,
+    // by less than a step. A rules line then names the bound (`RulesLine::rateOptions`).
+
+    /// The mutation rate; Up and Down step it by 0.1 %.
     static constexpr NumberRule mutation{"--mutation", "R", "a rate", 0.001, 0.999, 0.001,
         &Rules::mutationRate, nullptr, "mutation rate"};
+    /// The elitism rate; Right and Left step it by 1 %.
     static constexpr NumberRule elitism{"--elitism", "R", "a rate", 0.01, 0.99, 0.01,
         &Rules::elitismRate, nullptr, "elitism rate"};
 
@@ -83,9 +90,9 @@ public:
             "hazard receptors read a hazard only while it is nearer than the food"},
     }};
 
-    /// The options of the receptor coding ("design" or "linear") and of where fitness is floored
-    /// ("step" or "end").
+    /// The option of the receptor coding, "design" or "linear".
     static constexpr std::string_view receptorsOption = "--receptors";
+    /// The option of where fitness is floored, "step" or "end".
     static constexpr std::string_view floorOption = "--fitness-floor";
 
     /// The rule that takes a number named by `option`; null when none is.

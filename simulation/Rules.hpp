@@ -21,5 +21,6 @@ struct Rules {
         return mutationRate == other.mutationRate && elitismRate == other.elitismRate
             && receptorCoding == other.receptorCoding && hazards == other.hazards;
     }
+    /// Whether any rule differs from `other`'s.
     bool operator!=(const Rules& other) const { return !(*this == other); }
 };
