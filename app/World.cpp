@@ -6,6 +6,7 @@
 #include "app/FrameStats.hpp"
 #include "app/PausePacer.hpp"
 #include "actors/Geometry.hpp"
+#include "simulation/RuleTable.hpp"
 #include "ui/ToggleButton.hpp"
 
 #include <algorithm>
@@ -17,13 +18,6 @@ namespace {
 /// Speeds run 1, 2, 4, 8, 16 and wrap.
 constexpr int slowestSpeed = 1;
 constexpr int fastestSpeed = 16;
-/// The arrow keys' steps and bounds (the bounds are compared strictly).
-constexpr double elitismStep = 0.01;
-constexpr double elitismLow = 0.01;
-constexpr double elitismHigh = 0.99;
-constexpr double mutationStep = 0.001;
-constexpr double mutationLow = 0.001;
-constexpr double mutationHigh = 0.999;
 /// A click this near a ladybug's centre picks it: about its picture's half diagonal.
 constexpr float pickRadius = 20.0f;
 
@@ -257,20 +251,12 @@ void World::keyReleased(sf::Keyboard::Key key)
         showKeys = !showKeys;
         break;
     case sf::Keyboard::Right:
-        if (sim.ga.elitismRate < elitismHigh)
-            sim.ga.elitismRate = sim.ga.elitismRate + elitismStep;
-        break;
     case sf::Keyboard::Left:
-        if (sim.ga.elitismRate > elitismLow)
-            sim.ga.elitismRate = sim.ga.elitismRate - elitismStep;
+        changeRules(RuleTable::stepped(RuleTable::elitism, sim.rules(), key == sf::Keyboard::Right));
         break;
     case sf::Keyboard::Up:
-        if (sim.ga.mutationRate < mutationHigh)
-            sim.ga.mutationRate = sim.ga.mutationRate + mutationStep;
-        break;
     case sf::Keyboard::Down:
-        if (sim.ga.mutationRate > mutationLow)
-            sim.ga.mutationRate = sim.ga.mutationRate - mutationStep;
+        changeRules(RuleTable::stepped(RuleTable::mutation, sim.rules(), key == sf::Keyboard::Up));
         break;
     case sf::Keyboard::G:
         showLearning = !showLearning;

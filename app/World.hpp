@@ -153,8 +153,9 @@ public:
     /// population file must load (main checks it before the window opens).
     void applyStart();
 
-    /// The world's rules become `rules`. A change of receptor coding says in a notice that the
-    /// genes mean other things now, and starts a new learning history.
+    /// The world's rules become `rules`, as the rate keys and the settings panel change them. A
+    /// change of receptor coding says in a notice that the genes mean other things now, and
+    /// starts a new learning history.
     void changeRules(const Rules& rules);
 
     /// Loads a population file as the load button does, its rules too; returns the notice, which

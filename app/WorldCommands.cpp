@@ -137,8 +137,7 @@ Result<std::string> World::loadWithRules(const std::string& path)
     // A loaded population is another line of descent: its learning is charted afresh.
     learning.startOver(sim.generation, LearningFigures::Restart::load);
     const Rules after = sim.rules();
-    if (after.receptorCoding == before.receptorCoding && after.hazards.sameAs(before.hazards)
-        && after.mutationRate == before.mutationRate && after.elitismRate == before.elitismRate)
+    if (after == before)
         return std::string();
     const std::string rules = RulesLine::options(after);
     const std::string rates = RulesLine::rateOptions(after);
