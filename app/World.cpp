@@ -14,6 +14,7 @@
 #include "ui/KeyList.hpp"
 #include "ui/MessagePanel.hpp"
 #include "ui/StatusText.hpp"
+#include "simulation/RuleTable.hpp"
 #include "ui/ToggleButton.hpp"
 
 #include <SFML/Graphics/RectangleShape.hpp>
@@ -31,13 +32,6 @@ namespace {
 /// Speeds run 1, 2, 4, 8, 16 and wrap.
 constexpr int slowestSpeed = 1;
 constexpr int fastestSpeed = 16;
-/// The arrow keys' steps and bounds (the bounds are compared strictly).
-constexpr double elitismStep = 0.01;
-constexpr double elitismLow = 0.01;
-constexpr double elitismHigh = 0.99;
-constexpr double mutationStep = 0.001;
-constexpr double mutationLow = 0.001;
-constexpr double mutationHigh = 0.999;
 /// A click this near a ladybug's centre picks it: about its picture's half diagonal.
 constexpr float pickRadius = 20.0f;
 
@@ -357,20 +351,12 @@ void World::keyReleased(sf::Keyboard::Key key)
         showKeys = !showKeys;
         break;
     case sf::Keyboard::Right:
-        if (sim.ga.elitismRate < elitismHigh)
-            sim.ga.elitismRate = sim.ga.elitismRate + elitismStep;
-        break;
     case sf::Keyboard::Left:
-        if (sim.ga.elitismRate > elitismLow)
-            sim.ga.elitismRate = sim.ga.elitismRate - elitismStep;
+        changeRules(RuleTable::stepped(RuleTable::elitism, sim.rules(), key == sf::Keyboard::Right));
         break;
     case sf::Keyboard::Up:
-        if (sim.ga.mutationRate < mutationHigh)
-            sim.ga.mutationRate = sim.ga.mutationRate + mutationStep;
-        break;
     case sf::Keyboard::Down:
-        if (sim.ga.mutationRate > mutationLow)
-            sim.ga.mutationRate = sim.ga.mutationRate - mutationStep;
+        changeRules(RuleTable::stepped(RuleTable::mutation, sim.rules(), key == sf::Keyboard::Up));
         break;
     case sf::Keyboard::G:
         showLearning = !showLearning;
@@ -691,8 +677,7 @@ Result<std::string> World::loadWithRules(const std::string& path)
     // A loaded population is another line of descent: its learning is charted afresh.
     learning.startOver(sim.generation, LearningFigures::Restart::load);
     const Rules after = sim.rules();
-    if (after.receptorCoding == before.receptorCoding && after.hazards.sameAs(before.hazards)
-        && after.mutationRate == before.mutationRate && after.elitismRate == before.elitismRate)
+    if (after == before)
         return std::string();
     const std::string rules = RulesLine::options(after);
     const std::string rates = RulesLine::rateOptions(after);

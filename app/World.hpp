@@ -134,8 +134,9 @@ public:
     /// with the crowd of the start and applies the rest of it (`applyStart`).
     void setup();
 
-    /// The world's rules become `rules`. A change of receptor coding says in a notice that the
-    /// genes mean other things now, and starts a new learning history.
+    /// The world's rules become `rules`, as the rate keys and the settings panel change them. A
+    /// change of receptor coding says in a notice that the genes mean other things now, and
+    /// starts a new learning history.
     void changeRules(const Rules& rules);
 
     /// Loads a population file as the load button does, its rules too; returns the notice, which

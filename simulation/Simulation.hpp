@@ -58,10 +58,11 @@ public:
     /// The step's spatial indexes of food, hazards and ladybugs.
     FieldIndex fieldIndex;
 
-    /// The rules in force: the breeding rates and the receptor coding.
+    /// The rules in force: the breeding rates, the receptor coding and the hazard rules.
     Rules rules() const;
 
-    /// Puts the rules in force (rates and coding); changes nothing else.
+    /// Puts the rules in force (rates, coding and hazard rules); changes nothing else. The one
+    /// way they change: the keys, the settings panel and a loaded file all come through here.
     void applyRules(const Rules& rules);
 
     /// The set-up that follows an empty field: `foodCount` food items (5) and `bugPairs` pairs of
