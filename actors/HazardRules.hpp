@@ -35,7 +35,7 @@ struct HazardRules {
     double awayRange = std::numeric_limits<double>::infinity();
 
     /// Whether every rule is the same as in `other`.
-    bool sameAs(const HazardRules& other) const
+    bool operator==(const HazardRules& other) const
     {
         return senseRange == other.senseRange && closenessCoding == other.closenessCoding
             && onlyBeforeFood == other.onlyBeforeFood
@@ -44,7 +44,9 @@ struct HazardRules {
             && approachWeight == other.approachWeight
             && awayWeight == other.awayWeight && awayRange == other.awayRange;
     }
+    /// Whether any rule differs from `other`'s.
+    bool operator!=(const HazardRules& other) const { return !(*this == other); }
 
     /// Whether these are the program's own rules.
-    bool isDefault() const { return sameAs(HazardRules{}); }
+    bool isDefault() const { return *this == HazardRules{}; }
 };

@@ -1,16 +1,31 @@
 #include "app/World.hpp"
-#include "statistics/CsvWriter.hpp"
 
-#include <cmath>
-
+#include "actors/Geometry.hpp"
 #include "app/FrameStats.hpp"
 #include "app/PausePacer.hpp"
-#include "actors/Geometry.hpp"
+#include "app/Settings.hpp"
+#include "persistence/PopulationDialogue.hpp"
+#include "platform/ExecutablePath.hpp"
+#include "platform/GraphicsErrorFilter.hpp"
+#include "simulation/RulesLine.hpp"
+#include "simulation/StepWorkers.hpp"
+#include "statistics/CsvWriter.hpp"
+#include "ui/FontLocator.hpp"
+#include "ui/KeyList.hpp"
+#include "ui/MessagePanel.hpp"
+#include "ui/StatusText.hpp"
+#include "simulation/RuleTable.hpp"
 #include "persistence/PopulationStore.hpp"
 #include "ui/ToggleButton.hpp"
 
+#include <SFML/Graphics/RectangleShape.hpp>
+#include <SFML/Graphics/Text.hpp>
+
 #include <algorithm>
+#include <cmath>
+#include <ctime>
 #include <filesystem>
+#include <istream>
 #include <ostream>
 #include <string>
 
@@ -18,28 +33,126 @@ namespace {
 /// Speeds run 1, 2, 4, 8, 16 and wrap.
 constexpr int slowestSpeed = 1;
 constexpr int fastestSpeed = 16;
-/// The arrow keys' steps and bounds (the bounds are compared strictly).
-constexpr double elitismStep = 0.01;
-constexpr double elitismLow = 0.01;
-constexpr double elitismHigh = 0.99;
-constexpr double mutationStep = 0.001;
-constexpr double mutationLow = 0.001;
-constexpr double mutationHigh = 0.999;
 /// A click this near a ladybug's centre picks it: about its picture's half diagonal.
 constexpr float pickRadius = 20.0f;
 
-/// Whether a key code has a place among the keys (not `sf::Keyboard::Unknown`).
-bool isKey(sf::Keyboard::Key code)
+
+enum class Column { Left, Right };
+/// Buttons stand a fixed offset below the window's top edge, or above its bottom edge.
+enum class Edge { Top, Bottom };
+
+struct ToolbarEntry {
+    const char* image;
+    /// The off picture of a toggle button; null for a plain button.
+    const char* offImage;
+    /// The state that a toggle button shows: its on picture while this answers true.
+    bool (*shows)(const World& world);
+    Column column;
+    Edge edge;
+    unsigned offset;
+    void (World::*command)();
+    bool onPress;
+    /// A toggle's picture waits for the release of a press on it.
+    bool followsOnRelease;
+    /// What the pointer resting on it shows: the button's name and its key, if any.
+    const char* name;
+};
+
+bool showsPaused(const World& world)
 {
-    return code >= 0 && code < sf::Keyboard::KeyCount;
+    return world.paused;
+}
+
+bool showsRespawning(const World& world)
+{
+    return world.sim.respawnsFood();
+}
+
+bool showsElite(const World& world)
+{
+    return world.hideNonElite;
+}
+
+/// The toolbar, in the order that clicks are offered to it. Pictures are 70 px apart.
+const ToolbarEntry toolbarLayout[] = {
+    {"/Images/exit.png", nullptr, nullptr, Column::Right, Edge::Top, 0, &World::onExit, false, false, "Exit (Escape)"},
+    {"/Images/help.png", nullptr, nullptr, Column::Right, Edge::Top, 70, &World::onHelp, false, false,
+     "Help page in the browser (H or F1: the keys)"},
+    {"/Images/save.png", nullptr, nullptr, Column::Right, Edge::Bottom, 140, &World::onSave, true, false,
+     "Save the population"},
+    {"/Images/load.png", nullptr, nullptr, Column::Right, Edge::Bottom, 70, &World::onLoad, true, false,
+     "Load a population"},
+    {"/Images/play.png", "/Images/pause.png", showsPaused, Column::Right, Edge::Bottom, 0, &World::onPlayPause, true,
+     false, "Pause / play (P)"},
+    {"/Images/less_food.png", nullptr, nullptr, Column::Left, Edge::Top, 0, &World::onLessFood, false, false,
+     "Less food"},
+    {"/Images/more_food.png", nullptr, nullptr, Column::Left, Edge::Top, 70, &World::onMoreFood, false, false,
+     "More food"},
+    {"/Images/respwan_food_on.png", "/Images/respwan_food_off.png", showsRespawning, Column::Left, Edge::Top, 140,
+     &World::onRespawnFood, true, true, "Respawn eaten food on / off"},
+    {"/Images/less_ladybug.png", nullptr, nullptr, Column::Left, Edge::Top, 210, &World::onLessBugs, false, false,
+     "Fewer ladybugs"},
+    {"/Images/more_ladybug.png", nullptr, nullptr, Column::Left, Edge::Top, 280, &World::onMoreBugs, false, false,
+     "More ladybugs"},
+    {"/Images/elite_ladybug_on.png", "/Images/elite_ladybug_off.png", showsElite, Column::Left, Edge::Top, 350,
+     &World::onEliteOnly, true, false, "Elite ladybugs opaque, the others faint: on / off"},
+    {"/Images/less_hazard.png", nullptr, nullptr, Column::Left, Edge::Top, 420, &World::onLessHazards, false, false,
+     "Fewer hazards"},
+    {"/Images/more_hazard.png", nullptr, nullptr, Column::Left, Edge::Top, 490, &World::onMoreHazards, false, false,
+     "More hazards"},
+};
+
+/// The first full-screen mode is the best the display offers; some displays list none.
+sf::VideoMode fullScreenMode()
+{
+    const std::vector<sf::VideoMode>& modes = sf::VideoMode::getFullscreenModes();
+    return modes.empty() ? sf::VideoMode::getDesktopMode() : modes.front();
+}
+
+bool loadFont(sf::Font& font, const std::string& appDir, std::ostream& errors)
+{
+    for (const std::string& file : FontLocator::candidates(appDir)) {
+        std::error_code ignored;
+        if (std::filesystem::is_regular_file(file, ignored) && font.loadFromFile(file))
+            return true;
+    }
+    errors << "No font for the status text was found (DejaVuSans.ttf, beside the program or among the "
+                 "system's fonts); the program runs without its status text."
+              << std::endl;
+    return false;
+}
+
+const sf::Color background(239, 255, 239, 255);
+const sf::Color runningText(0, 0, 0, 191);
+const sf::Color pausedText(0, 0, 0, 255);
+const sf::Color targetLine(0, 0, 0, 63);
+constexpr float targetLineThickness = 2.0f;
+
+/// Appends the bytes of a value without padding (numbers, pointers, colours, vectors).
+template <typename Value>
+void appendBytes(std::string& key, const Value& value)
+{
+    key.append(reinterpret_cast<const char*>(&value), sizeof value);
 }
 }
 
-World::World(std::istream& input, std::ostream& console, std::ostream& errors)
-    : input(input)
-    , console(console)
-    , errors(errors)
+World::World(const ProgramStart& start, const ProgramConsole& console, LoopClock& clock)
+    : clock(clock)
+    , dialogues(start.dialoguesInWindow, console, clock,
+                [this](const std::string& text, bool failure) { notice.show(text, failure, uptime.getElapsedTime()); })
+    , input(console.input)
+    , console(console.output)
+    , errors(console.errors)
+    , start(start)
 {
+    sim.seed(start.options.seed ? *start.options.seed : static_cast<std::uint32_t>(std::time(nullptr)));
+}
+
+std::unique_ptr<World> World::open(const ProgramStart& start, const ProgramConsole& console, LoopClock& clock)
+{
+    auto world = std::make_unique<World>(start, console, clock);
+    world->setup();
+    return world;
 }
 
 World::~World() = default;
@@ -63,7 +176,7 @@ void World::run()
             noteHelpUnopened();
             pacer.changed();
         }
-        if (!paused && !fileNameBox)
+        if (!paused && !dialogues.box())
             step();
         // A paused frame changes only with an event; between them, one now and then shows the
         // notices that come and go.
@@ -110,9 +223,9 @@ void World::noteReport(const StepReport& stepReport)
 {
     if (stepReport.generationEnd) {
         learning.add(*stepReport.generationEnd);
-        if (csv) {
-            CsvWriter::writeRow(*csv, *stepReport.generationEnd);
-            csv->flush();
+        if (start.csv) {
+            CsvWriter::writeRow(*start.csv, *stepReport.generationEnd);
+            start.csv->flush();
         }
         if (hideNonElite)
             colourElite();
@@ -150,6 +263,7 @@ Result<std::string> World::keepPreviousAutoSave()
 
 void World::handleEvent(const sf::Event& event)
 {
+    const bool theBoxs = dialogues.handle(event, fieldSize());
     switch (event.type) {
     case sf::Event::LostFocus:
         hasFocus = false;
@@ -162,46 +276,26 @@ void World::handleEvent(const sf::Event& event)
         if (window)
             sim.resize(window->getSize());
         break;
-    case sf::Event::KeyPressed:
-        // A key pressed in the box stays the box's until it comes up; a key pressed outside it is
-        // the world's again.
-        if (isKey(event.key.code))
-            keysOfTheBox.set(event.key.code, fileNameBox.has_value());
-        if (fileNameBox)
-            fileNameBoxEvent(event);
-        break;
     case sf::Event::TextEntered:
-        if (fileNameBox)
-            fileNameBoxEvent(event);
-        else if (showSettings)
+        if (!theBoxs && showSettings)
             settingsPanel.typed(event.text.unicode);
         break;
     case sf::Event::KeyReleased:
-        // The Escape that cancels the box, or a Space typed in it, must not also quit the run or
-        // change the speed when it comes up.
-        if (fileNameBox)
-            break;
-        if (isKey(event.key.code) && keysOfTheBox.test(event.key.code)) {
-            keysOfTheBox.reset(event.key.code);
-            break;
-        }
-        keyReleased(event.key.code);
+        if (!theBoxs)
+            keyReleased(event.key.code);
         break;
     case sf::Event::MouseMoved:
-        tooltips.moved(sf::Vector2f(sf::Vector2i(event.mouseMove.x, event.mouseMove.y)), uptime.getElapsedTime());
+        toolbar.pointerMoved(sf::Vector2f(sf::Vector2i(event.mouseMove.x, event.mouseMove.y)), uptime.getElapsedTime());
         break;
     case sf::Event::MouseLeft:
-        tooltips.left();
+        toolbar.pointerLeft();
         break;
     case sf::Event::MouseButtonPressed:
     case sf::Event::MouseButtonReleased:
         if (event.type == sf::Event::MouseButtonPressed)
-            tooltips.pressed();
-        if (fileNameBox && event.type == sf::Event::MouseButtonPressed)
-            pickFromTheList(event);
-        // The box holds the window as the console dialogue does: the toolbar waits for the answer.
-        // Otherwise buttons keep their clicks, and the field answers a left press none of them took.
-        if (!fileNameBox && !dispatchMouse(event) && event.type == sf::Event::MouseButtonPressed &&
+            toolbar.pointerPressed();
+        // Buttons keep their clicks, and the field answers a left press none of them took.
+        if (!theBoxs && !toolbar.dispatchMouse(event) && event.type == sf::Event::MouseButtonPressed &&
             event.mouseButton.button == sf::Mouse::Left)
             clickField(static_cast<float>(event.mouseButton.x), static_cast<float>(event.mouseButton.y));
         break;
@@ -228,8 +322,6 @@ void World::keyReleased(sf::Keyboard::Key key)
             || key == sf::Keyboard::Right || key == sf::Keyboard::Enter || key == sf::Keyboard::BackSpace)
             return;
     }
-    // The rules change only through the simulation's `applyRules`: the arrows step a copy.
-    Rules rules = sim.rules();
     switch (key) {
     case sf::Keyboard::Escape:
         // The innermost thing open goes first; the box took its own Escape.
@@ -254,27 +346,19 @@ void World::keyReleased(sf::Keyboard::Key key)
         speed = speed <= slowestSpeed ? fastestSpeed : speed / 2;
         break;
     case sf::Keyboard::P:
-        pressButtonOf(&World::onPlayPause);
+        onPlayPause();
         break;
     case sf::Keyboard::H:
     case sf::Keyboard::F1:
         showKeys = !showKeys;
         break;
     case sf::Keyboard::Right:
-        if (rules.elitismRate < elitismHigh)
-            rules.elitismRate = rules.elitismRate + elitismStep;
-        break;
     case sf::Keyboard::Left:
-        if (rules.elitismRate > elitismLow)
-            rules.elitismRate = rules.elitismRate - elitismStep;
+        changeRules(RuleTable::stepped(RuleTable::elitism, sim.rules(), key == sf::Keyboard::Right));
         break;
     case sf::Keyboard::Up:
-        if (rules.mutationRate < mutationHigh)
-            rules.mutationRate = rules.mutationRate + mutationStep;
-        break;
     case sf::Keyboard::Down:
-        if (rules.mutationRate > mutationLow)
-            rules.mutationRate = rules.mutationRate - mutationStep;
+        changeRules(RuleTable::stepped(RuleTable::mutation, sim.rules(), key == sf::Keyboard::Up));
         break;
     case sf::Keyboard::G:
         showLearning = !showLearning;
@@ -285,47 +369,6 @@ void World::keyReleased(sf::Keyboard::Key key)
     default:
         break;
     }
-    if (rules.mutationRate != sim.rules().mutationRate || rules.elitismRate != sim.rules().elitismRate)
-        sim.applyRules(rules);
-}
-
-bool World::dispatchMouse(const sf::Event& event)
-{
-    const float x = static_cast<float>(event.mouseButton.x);
-    const float y = static_cast<float>(event.mouseButton.y);
-    if (event.type == sf::Event::MouseButtonReleased) {
-        for (const std::unique_ptr<ImageButton>& button : buttons) {
-            if (auto* toggle = dynamic_cast<ToggleButton*>(button.get()); toggle && !toggle->contains(x, y))
-                toggle->releasedElsewhere();
-        }
-    }
-    for (const std::unique_ptr<ImageButton>& button : buttons) {
-        if (!button->contains(x, y))
-            continue;
-        if (event.type == sf::Event::MouseButtonPressed)
-            button->mousePressed(event);
-        else
-            button->mouseReleased(event);
-        return true;
-    }
-    return false;
-}
-
-void World::pressButtonOf(void (World::*command)())
-{
-    for (std::size_t i = 0; i < buttons.size() && i < buttonCommands.size(); ++i) {
-        if (buttonCommands[i] != command)
-            continue;
-        ImageButton& button = *buttons[i];
-        sf::Event click{};
-        click.type = sf::Event::MouseButtonPressed;
-        click.mouseButton.button = sf::Mouse::Left;
-        button.mousePressed(click);
-        click.type = sf::Event::MouseButtonReleased;
-        button.mouseReleased(click);
-        return;
-    }
-    (this->*command)();
 }
 
 void World::clickField(float x, float y)
@@ -418,4 +461,371 @@ sf::Vector2u World::fieldSize() const
 void World::colourElite()
 {
     sim.markElite(true);
+}
+
+void World::setup()
+{
+    appDir = executableDirectory();
+    // Only the window's creation is filtered: what the library says before it (such as a display
+    // it cannot open, on its way to ending the program) goes out as it is.
+    const sf::VideoMode mode = fullScreenMode();
+    {
+        const GraphicsErrorFilter quiet;
+        window.emplace(mode, settings::windowTitle, sf::Style::Fullscreen, sf::ContextSettings());
+    }
+    sim.resize(window->getSize());
+    hasFont = loadFont(font, appDir, errors);
+
+    const sf::Vector2u size = window->getSize();
+    for (const ToolbarEntry& entry : toolbarLayout) {
+        const sf::Texture* image = textures.get(textures.load(appDir + entry.image));
+        std::unique_ptr<ImageButton> button;
+        if (entry.offImage) {
+            const sf::Texture* offImage = textures.get(textures.load(appDir + entry.offImage));
+            const auto shows = entry.shows;
+            auto toggle = std::make_unique<ToggleButton>(image, offImage, [this, shows] { return shows(*this); });
+            toggle->followsOnRelease = entry.followsOnRelease;
+            button = std::move(toggle);
+        } else {
+            button = std::make_unique<ImageButton>(image);
+        }
+
+        const sf::IntRect picture = button->sprite.getTextureRect();
+        const unsigned w = static_cast<unsigned>(picture.width);
+        const unsigned h = static_cast<unsigned>(picture.height);
+        const unsigned x = entry.column == Column::Right ? size.x - w : 0u;
+        const unsigned y = entry.edge == Edge::Top ? entry.offset : size.y - h - entry.offset;
+        button->sprite.setPosition(static_cast<float>(x), static_cast<float>(y));
+
+        const auto command = entry.command;
+        (entry.onPress ? button->pressCallback : button->releaseCallback) = [this, command](const sf::Event&) {
+            (this->*command)();
+        };
+        toolbar.add(std::move(button), entry.name);
+    }
+
+    actorPainter.pictures.food = textures.get(textures.load(appDir + "/Images/food.png"));
+    actorPainter.pictures.ladybug = textures.get(textures.load(appDir + "/Images/ladybug.png"));
+    // No hazard exists yet; the user adds them later.
+    actorPainter.pictures.hazard = textures.get(textures.load(appDir + "/Images/hazard.png"));
+    populate(start.options.food, start.options.ladybugs / 2);
+    applyStart();
+    ready = true;
+}
+
+void World::populate(int foodCount, int bugPairs)
+{
+    sim.populate(foodCount, bugPairs);
+}
+
+void World::applyStart()
+{
+    const ProgramOptions& options = start.options;
+    // The world step on every core unless told otherwise; any count gives the same world.
+    sim.setThreads(options.threads > 0 ? options.threads : StepWorkers::machineCores());
+    sim.applyRules(options.rules());
+    // A new world places no eaten food anew: the command turns it on, and its button shows it.
+    if (options.respawn)
+        onRespawnFood();
+    // As in the lab, hazards come last, as if the hazard button were pressed at the start.
+    for (int i = 0; i < options.hazards; ++i)
+        onMoreHazards();
+    speed = options.speed;
+    if (!options.file.empty()) {
+        const Result<std::string> loaded = loadWithRules(options.file);
+        assert(loaded);
+        notice.show(loaded.value().empty() ? "Population loaded from '" + options.file + "'." : loaded.value(),
+                    false, uptime.getElapsedTime());
+    }
+    if (start.firstStart)
+        firstStartHint.start(uptime.getElapsedTime());
+}
+
+void World::changeRules(const Rules& rules)
+{
+    const bool recoded = rules.receptorCoding != sim.rules().receptorCoding;
+    sim.applyRules(rules);
+    if (!recoded)
+        return;
+    // The same genes steer differently under the other coding: what was learnt is not theirs.
+    learning.startOver(sim.generation(), LearningFigures::Restart::recoding);
+    notice.show(std::string("Receptor coding now ") + RulesLine::codingName(rules.receptorCoding)
+                    + ": genes bred for one coding mean other things under the other, so the learning history starts anew.",
+                false, uptime.getElapsedTime());
+}
+
+void World::onExit()
+{
+    running = false;
+}
+
+void World::onHelp()
+{
+    if (!helpPages.open(appDir + settings::helpPage).ok())
+        noteHelpUnopened();
+}
+
+void World::noteHelpUnopened()
+{
+    const std::string address = appDir + settings::helpPage;
+    errors << "Could not open the help page " << address << '\n';
+    notice.show("No browser opened the help page. Open it yourself: " + address, true, uptime.getElapsedTime());
+}
+
+void World::onSave()
+{
+    dialogues.ask(
+        PopulationDialogue::Kind::Save, appDir, window ? &*window : nullptr,
+        [this](const std::string& path) { savePopulation(path); },
+        [this](const std::string& path) {
+            const Result<> saved = PopulationStore::save(path, [this](std::ostream& out) { return sim.writePopulation(out); });
+            return saved ? Result<std::string>(std::string()) : Result<std::string>::failure(saved.error());
+        });
+}
+
+void World::onLoad()
+{
+    dialogues.ask(
+        PopulationDialogue::Kind::Load, appDir, window ? &*window : nullptr,
+        [this](const std::string& path) { loadPopulation(path); },
+        [this](const std::string& path) { return loadWithRules(path); });
+}
+
+void World::onPlayPause()
+{
+    paused = !paused;
+    if (!paused)
+        clock.restart();
+}
+
+void World::onLessFood()
+{
+    sim.removeFood();
+}
+
+void World::onMoreFood()
+{
+    sim.addFood();
+}
+
+void World::onRespawnFood()
+{
+    sim.setRespawnFood(!sim.respawnsFood());
+}
+
+void World::onLessBugs()
+{
+    sim.removeBugs();
+}
+
+void World::onMoreBugs()
+{
+    sim.addBugs(1);
+}
+
+void World::onEliteOnly()
+{
+    hideNonElite = !hideNonElite;
+    if (hideNonElite) {
+        colourElite();
+        return;
+    }
+    sim.markElite(false);
+}
+
+void World::onLessHazards()
+{
+    sim.removeHazard();
+}
+
+void World::onMoreHazards()
+{
+    sim.addHazard();
+}
+
+bool World::savePopulation(const std::string& path)
+{
+    const Result<> saved = PopulationStore::save(path, [this](std::ostream& out) { return sim.writePopulation(out); });
+    if (!saved)
+        errors << saved.error() << std::endl;
+    return saved.ok();
+}
+
+bool World::loadPopulation(const std::string& path)
+{
+    const Result<std::string> loaded = loadWithRules(path);
+    if (!loaded) {
+        errors << loaded.error() << std::endl;
+        return false;
+    }
+    // Only a change of rules is news on the console: a load under the same rules says nothing.
+    if (!loaded.value().empty()) {
+        console << loaded.value() << std::endl;
+        notice.show(loaded.value(), false, uptime.getElapsedTime());
+    }
+    return true;
+}
+
+Result<std::string> World::loadWithRules(const std::string& path)
+{
+    const Rules before = sim.rules();
+    const Result<> loaded = PopulationStore::load(
+        path, [this](const PopulationStore::Read& read) { return sim.applyPopulation(read.contents, read.firstLine); });
+    if (!loaded)
+        return Result<std::string>::failure(loaded.error());
+    // A loaded population is another line of descent: its learning is charted afresh.
+    learning.startOver(sim.generation(), LearningFigures::Restart::load);
+    const Rules after = sim.rules();
+    if (after == before)
+        return std::string();
+    const std::string rules = RulesLine::options(after);
+    const std::string rates = RulesLine::rateOptions(after);
+    const std::string named = rules + (rules.empty() || rates.empty() ? "" : " ") + rates;
+    return "Population loaded from '" + path + "' under its own rules: "
+        + (named.empty() ? std::string("the design's") : named) + ".";
+}
+
+void World::drawFrame()
+{
+    if (!window)
+        return;
+    drawTo(*window);
+    window->display();
+    if (frameStats)
+        frameStats->frameDrawn();
+}
+
+void World::drawTo(sf::RenderTarget& target)
+{
+    forgetRemovedBug();
+    StatusValues values;
+    values.foodCount = sim.foodCount();
+    values.bugCount = sim.ladybugCount();
+    values.hazardCount = sim.hazardCount();
+    values.respawnFood = sim.respawnsFood();
+    values.hideNonElite = hideNonElite;
+    values.paused = paused;
+    values.generation = sim.generation();
+    values.speed = speed;
+    const Rules rules = sim.rules();
+    values.mutationRate = rules.mutationRate;
+    values.elitismRate = rules.elitismRate;
+    const std::string otherRules = RulesLine::options(rules);
+    if (!otherRules.empty())
+        values.rulesLine = "Rules not the design's: " + otherRules;
+
+    sf::Text text;
+    if (hasFont)
+        text.setFont(font);
+    text.setString(StatusText::compose(values));
+    text.setCharacterSize(StatusText::characterSize);
+    text.setFillColor(paused ? pausedText : runningText);
+    text.setPosition(StatusText::position(target.getSize().y, text.getCharacterSize(), !values.rulesLine.empty()));
+
+    // The field, the status text and the target lines, in that order: the lines lie over the text.
+    const auto paintField = [this, &text](sf::RenderTarget& painted) {
+        painted.clear(background);
+        drawField(painted);
+        painted.draw(text);
+        if (paused)
+            drawTargetLines(painted);
+    };
+    // Nothing of them moves while paused: a picture of them drawn once per change serves every
+    // paused frame of a crowded field. A frame without it draws them anew, and the next frame
+    // with it paints the picture anew.
+    const bool pictured = paused && sim.ladybugCount() >= pausedPictureLadybugs;
+    if (pictured && keepPausedPicture)
+        pausedField.draw(target, pausedFieldKey(text), paintField);
+    else
+        paintField(target);
+    if (!pictured)
+        pausedField.markStale();
+
+    const std::optional<InspectedLadybug> inspected = inspection();
+    if (inspected)
+        NetworkPanel::drawRing(target, sim.bug(inspected->id).position);
+    toolbar.draw(target);
+
+    // The panels stand clear of the toolbar and the status text, over the field.
+    const sf::Font* panelFont = hasFont ? &font : nullptr;
+    if (showLearning) {
+        const sf::FloatRect area = learningPanelArea();
+        if (learningPanel.stale(learning.version(), area))
+            learningPanel.rebuild(learning.figures(), learning.version(), area, panelFont);
+        learningPanel.draw(target);
+    }
+    if (showSettings)
+        settingsPanel.draw(target, panelFont, sim.rules(), settingsArea());
+    if (inspected) {
+        inspector.show(*inspected, inspectorArea(), panelFont);
+        inspector.draw(target);
+    }
+
+    const sf::Time now = uptime.getElapsedTime();
+    firstStartHint.draw(target, panelFont, now);
+    if (showKeys)
+        KeyList::draw(target, panelFont);
+    if (notice.shownAt(uptime.getElapsedTime()))
+        MessagePanel::draw(target, panelFont, sf::String::fromUtf8(notice.text().begin(), notice.text().end()),
+                           notice.isFailure() ? MessagePanel::Look::Failure : MessagePanel::Look::Notice,
+                           MessagePanel::Place::Top);
+    if (dialogues.box())
+        dialogues.draw(target, panelFont);
+    else
+        // While the box is open the toolbar waits: its names would only be in the way.
+        toolbar.drawNames(target, panelFont, now);
+}
+
+void World::drawField(sf::RenderTarget& target)
+{
+    actorPainter.draw(sim.actors(), target, fieldBatch);
+}
+
+void World::drawTargetLines(sf::RenderTarget& target) const
+{
+    // One call per line: the library hands a shape's transform to the graphics driver, whose
+    // rounding a batch transformed on the processor would not match to the pixel.
+    sim.forEachBug([&target](const SmartBug& bug) {
+        if (!(bug.energy > 0.0) || !bug.visible)
+            return;
+        // A ladybug without a target gets a speck: width and angle are both −1.
+        sf::RectangleShape line(sf::Vector2f(static_cast<float>(distance(bug.target, bug)), targetLineThickness));
+        line.setPosition(bug.position);
+        line.setRotation(static_cast<float>(bearing(bug.target, bug)));
+        line.setFillColor(targetLine);
+        target.draw(line);
+    });
+}
+
+std::string World::pausedFieldKey(const sf::Text& text) const
+{
+    std::string key;
+    const std::basic_string<sf::Uint32> shown = text.getString().toUtf32();
+    appendBytes(key, shown.size());
+    key.append(reinterpret_cast<const char*>(shown.data()), shown.size() * sizeof(sf::Uint32));
+    appendBytes(key, text.getFont());
+    appendBytes(key, text.getCharacterSize());
+    appendBytes(key, text.getFillColor());
+    appendBytes(key, text.getPosition());
+    appendBytes(key, paused);
+    const ActorPainter::Pictures& pictures = actorPainter.pictures;
+    appendBytes(key, pictures.food);
+    appendBytes(key, pictures.ladybug);
+    appendBytes(key, pictures.hazard);
+    // An id names one actor of one kind for good: with the pictures, it says which picture shows.
+    for (const auto& [id, actor] : sim.actors().entries) {
+        appendBytes(key, id);
+        appendBytes(key, actor->visible);
+        appendBytes(key, actor->position);
+        appendBytes(key, actor->rotation());
+        const auto* bug = dynamic_cast<const SmartBug*>(actor.get());
+        appendBytes(key, bug && bug->faint);
+    }
+    sim.forEachBug([&key](const SmartBug& bug) {
+        appendBytes(key, bug.energy > 0.0);
+        appendBytes(key, static_cast<const Actor*>(bug.target));
+        if (bug.target)
+            appendBytes(key, bug.target->position);
+    });
+    return key;
 }

@@ -1,26 +1,26 @@
 #pragma once
 
+#include "app/FileDialogues.hpp"
+#include "app/ProgramConsole.hpp"
+#include "app/ProgramStart.hpp"
 #include "app/Settings.hpp"
 #include "app/StepPlan.hpp"
 #include "options/ProgramOptions.hpp"
 #include "persistence/PopulationDialogue.hpp"
+#include "platform/LoopClock.hpp"
 #include "platform/PageOpener.hpp"
 #include "platform/Result.hpp"
 #include "simulation/Simulation.hpp"
 #include "statistics/LearningHistory.hpp"
 #include "ui/ActorPainter.hpp"
-#include "ui/ButtonCallback.hpp"
 #include "ui/FadingHint.hpp"
 #include "ui/FieldPicture.hpp"
-#include "ui/FileList.hpp"
-#include "ui/FileNameBox.hpp"
-#include "ui/ImageButton.hpp"
 #include "ui/LearningPanel.hpp"
 #include "ui/NetworkPanel.hpp"
 #include "ui/SettingsPanel.hpp"
 #include "ui/SpriteBatch.hpp"
 #include "ui/TextureRegistry.hpp"
-#include "ui/Tooltips.hpp"
+#include "ui/Toolbar.hpp"
 #include "ui/WindowNotice.hpp"
 
 #include <SFML/Graphics/Font.hpp>
@@ -29,7 +29,6 @@
 #include <SFML/System/Clock.hpp>
 #include <SFML/Window/Event.hpp>
 
-#include <bitset>
 #include <iosfwd>
 #include <cassert>
 #include <functional>
@@ -44,16 +43,17 @@ class FrameStats;
 /// keys, the panels and the dialogues, and the loop that runs them.
 class World {
 public:
-    /// A program whose console dialogues read `input` and write `console`, where the automatic
-    /// saves' reports go too, and whose failure lines go to `errors`.
-    World(std::istream& input, std::ostream& console, std::ostream& errors);
+    /// A program started as `start` asks, without its window until `setup`: its random source
+    /// seeded (by the clock's seconds without a seed), its dialogues on `console`, its main loop
+    /// timed by `clock`. The streams and the clock outlive it.
+    World(const ProgramStart& start, const ProgramConsole& console, LoopClock& clock);
     ~World();
     World(const World&) = delete;
     World& operator=(const World&) = delete;
 
-    std::istream& input;
-    std::ostream& console;
-    std::ostream& errors;
+    /// The program as `main` runs it: made from `start`, then its window opened and the world
+    /// set up as `start` asks (`setup`).
+    static std::unique_ptr<World> open(const ProgramStart& start, const ProgramConsole& console, LoopClock& clock);
 
     /// The executable's folder, "/"-separated with a trailing "/": prefix of every image path
     /// and of the population files.
@@ -72,7 +72,7 @@ public:
     std::optional<ActorId> inspectedBug;
     bool paused = false;
     /// Real time since the last world step.
-    sf::Clock clock;
+    LoopClock& clock;
     /// Time multiplier of the world step: 1, 2, 4, 8 or 16.
     int speed = 1;
     /// The one full-screen window; absent until `setup` opens it, and in runs without a screen.
@@ -81,10 +81,9 @@ public:
     /// The simulation the window shows: the field's actors, the population and its breeding.
     Simulation sim;
     /// The toolbar's image and toggle buttons, in the order clicks are offered to them and they
-    /// are drawn.
-    std::vector<std::unique_ptr<ImageButton>> buttons;
-    /// The command bound to each of `buttons`, in the same order.
-    std::vector<void (World::*)()> buttonCommands;
+    /// are drawn, each bound to its command below by `setup`; the toggles show `paused`, the
+    /// simulation's respawning and `hideNonElite`.
+    Toolbar toolbar;
 
     /// The figures of every generation since the start or the last load, for the learning panel.
     LearningHistory learning;
@@ -112,49 +111,32 @@ public:
     sf::Font font;
     bool hasFont = false;
 
-    /// Save and load ask in a box inside the window instead of on the console: for a program
-    /// started without a terminal, whose console nobody sees.
-    bool dialoguesInWindow = false;
-    /// The open box of a save or load in the window; the world stands still while it is open.
-    std::optional<FileNameBox> fileNameBox;
-    /// What the open box asks for.
-    PopulationDialogue::Kind fileNameBoxKind = PopulationDialogue::Kind::Save;
-    /// What the last save or load from the box did, shown for a few seconds.
+    /// What the last save or load from the box, a change of rules or a failure said, shown for a
+    /// few seconds.
     WindowNotice notice;
     /// Real time since the world was made: the notices' clock.
     sf::Clock uptime;
-    /// Keys pressed while the box was open: their releases are the box's, not the world's.
-    std::bitset<sf::Keyboard::KeyCount> keysOfTheBox;
-    /// The population files listed under the open box, to pick from.
-    FileList fileList;
+    /// The save and load dialogues, on the console or in the window's box; the world stands still
+    /// while the box is open.
+    FileDialogues dialogues;
     /// The list of keys is shown (H or F1).
     bool showKeys = false;
     /// The settings panel is shown (R); while it is, the arrows, Enter, Backspace and typed
     /// digits are its own.
     bool showSettings = false;
     SettingsPanel settingsPanel;
-    /// The toolbar buttons' names, shown under a resting pointer.
-    Tooltips tooltips;
     /// The line of the first start that points to the keys.
     FadingHint firstStartHint;
     /// The help pages being opened; one that finds no browser gets a notice.
     PageOpener helpPages;
 
-    /// How the command line asked the program to start; without options, as it always has.
-    ProgramOptions start;
-    /// Where a CSV row of each generation's figures goes as the generation ends; null for none.
-    std::ostream* csv = nullptr;
-
     /// Opens the window, loads the pictures and the font, builds the toolbar, then `populate`
-    /// with the crowd and seed of `start`.
+    /// with the crowd of the start and applies the rest of it (`applyStart`).
     void setup();
 
-    /// After `setup`: the rules, hazards, respawning, speed and population file of `start`. The
-    /// population file must load (main checks it before the window opens).
-    void applyStart();
-
-    /// The world's rules become `rules`. A change of receptor coding says in a notice that the
-    /// genes mean other things now, and starts a new learning history.
+    /// The world's rules become `rules`, as the rate keys and the settings panel change them. A
+    /// change of receptor coding says in a notice that the genes mean other things now, and
+    /// starts a new learning history.
     void changeRules(const Rules& rules);
 
     /// Loads a population file as the load button does, its rules too; returns the notice, which
@@ -214,16 +196,8 @@ public:
     /// typed text go to the box and mouse buttons to nothing.
     void handleEvent(const sf::Event& event);
 
-    /// Opens the file-name box of a save or load in the window. Once a name is confirmed there, the
-    /// population is saved or loaded and a notice says what happened.
-    void openFileNameBox(PopulationDialogue::Kind kind);
-
     /// Acts on a released key: speed, rates, Escape.
     void keyReleased(sf::Keyboard::Key key);
-
-    /// Gives a mouse-button press or release to the first button in `buttons` whose rectangle
-    /// holds the point; false when none does.
-    bool dispatchMouse(const sf::Event& event);
 
     /// A left click on the field at (x, y) that no button took: on a ladybug it opens the
     /// inspector on it, on the inspected one or on the empty field it closes the inspector, and
@@ -294,24 +268,22 @@ public:
     void onMoreHazards();
 
 private:
-    /// Runs a save or load dialogue: in the window's box without a console, else on the console
-    /// with the window hidden, and `action` on the path the user named.
-    template <typename Action>
-    void withDialogue(PopulationDialogue::Kind kind, Action action);
+    /// After the population: the threads, rules, respawning, hazards, speed and population file
+    /// of the start, and the first start's hint.
+    void applyStart();
 
-    /// Presses and releases the toolbar button bound to `command`, so that its picture follows;
-    /// runs the command alone when no button is bound to it (a world without a toolbar).
-    void pressButtonOf(void (World::*command)());
-    void fileNameBoxEvent(const sf::Event& event);
-    /// A press on a row of the file list puts that file's name into the box.
-    void pickFromTheList(const sf::Event& press);
-    void saveOrLoadFromTheBox(const std::string& name);
     /// Closes the inspector when its ladybug is gone.
     void forgetRemovedBug();
     /// Before this session's first automatic save replaces an "auto.txt" that it did not write,
     /// moves that file to "auto-previous.txt" (replacing an older one there): the line that says
     /// so (empty when there was nothing to keep), or the failure that says why it could not.
     Result<std::string> keepPreviousAutoSave();
+
+    std::istream& input;
+    std::ostream& console;
+    std::ostream& errors;
+    /// How the command line asked the program to start; without options, as it always has.
+    ProgramStart start;
 
     /// This session has made its first automatic save (or tried to).
     bool autoSavedThisSession = false;

@@ -3,6 +3,7 @@
 #include "persistence/PopulationStore.hpp"
 #include "platform/FirstStart.hpp"
 #include "platform/GraphicalDisplay.hpp"
+#include "platform/RealLoopClock.hpp"
 #include "platform/Terminal.hpp"
 #include "statistics/CsvWriter.hpp"
 
@@ -10,6 +11,7 @@
 #include <cstring>
 #include <fstream>
 #include <iostream>
+#include <memory>
 
 namespace {
 /// The exit status of a start without a display to open the window on.
@@ -60,17 +62,15 @@ int main(int argc, char** argv)
         return noDisplayStatus;
     }
 
-    World world(std::cin, std::cout, std::cerr);
-    world.start = options;
-    if (csv.is_open())
-        world.csv = &csv;
-    world.dialoguesInWindow = !standardInputIsTerminal();
-    world.setup();
-    world.applyStart();
-    if (FirstStart::claim(FirstStart::markFolder()))
-        world.firstStartHint.start(world.uptime.getElapsedTime());
-    world.run();
-    if (world.window)
-        world.window->close();
+    ProgramStart start;
+    start.options = options;
+    start.csv = csv.is_open() ? &csv : nullptr;
+    start.dialoguesInWindow = !standardInputIsTerminal();
+    start.firstStart = FirstStart::claim(FirstStart::markFolder());
+    RealLoopClock clock;
+    const std::unique_ptr<World> world = World::open(start, {std::cin, std::cout, std::cerr}, clock);
+    world->run();
+    if (world->window)
+        world->window->close();
     return 0;
 }

@@ -5,11 +5,13 @@
 
 #include "app/World.hpp"
 #include "platform/ExecutablePath.hpp"
+#include "platform/RealLoopClock.hpp"
 #include "ui/FontLocator.hpp"
 
 #include <benchmark/benchmark.h>
 
 #include <iostream>
+#include <memory>
 #include <sstream>
 
 #include <cstdint>
@@ -33,10 +35,8 @@ enum Shown : int { neither = 0, learningPanel = 1, inspector = 2, both = 3 };
 /// The program's set-up (its window on the whole screen, toolbar, pictures and font) from a
 /// fixed seed, then the crowd filled up to 1,000 ladybugs: every run steps and draws the very
 /// same world.
-void setUpFromSeed(World& world)
+void fillFromSeed(World& world)
 {
-    world.start.seed = seed;
-    world.setup();
     Simulation& sim = world.sim;
     sim.addBugs(addedPairs);
     while (sim.foodCount() < static_cast<std::size_t>(foodItems))
@@ -72,8 +72,12 @@ void mainLoopTurn(benchmark::State& state)
     const bool stepping = state.range(1) != 0;
     {
         std::ostringstream console;
-        World world(std::cin, console, console);
-        setUpFromSeed(world);
+        RealLoopClock clock;
+        ProgramStart start;
+        start.options.seed = seed;
+        const std::unique_ptr<World> opened = World::open(start, {std::cin, console, console}, clock);
+        World& world = *opened;
+        fillFromSeed(world);
         world.showLearning = (shown & learningPanel) != 0;
         if (shown & inspector)
             world.inspectedBug = world.sim.population()[0].id;

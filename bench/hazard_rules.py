@@ -181,11 +181,12 @@ def print_table(rows):
 
 
 def transfer(lab, out, setting, train_seeds, test_seeds, test_generations, log):
-    """Trains with and without hazards, then runs each population unchanged (no children, no
+    """Trains with and without hazards, then runs each population unchanged (no children, so no
     mutation) in the 5-hazard world on fresh seeds; random genes are the baseline."""
     receptors, _, rules = setting.partition("/")
     args = setting_args(setting)
-    frozen = RECEPTORS[receptors][:2] + rules_args(rules) + ["--mutation", "0", "--elitism", "0.99"]
+    # Elitism 0.99 keeps all 20 (19.8 rounded up to an even 20): no child is bred, so no gene mutates.
+    frozen = RECEPTORS[receptors][:2] + rules_args(rules) + ["--elitism", "0.99"]
     folder = os.path.join(out, "transfer", setting)
     os.makedirs(folder, exist_ok=True)
     exposure = {"hazards": [], "no hazards": [], "random genes": []}

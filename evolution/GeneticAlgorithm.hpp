@@ -19,10 +19,11 @@ public:
     Random* random = nullptr;
     /// Breeding buffers, reused from epoch to epoch.
     std::vector<std::unique_ptr<Chromosome>> offspring;
-    /// Probability that a child's gene is replaced by a random one.
-    double mutationRate = 0.01;
+    /// Probability that a child's gene is replaced by a random one. The owner sets both rates (a
+    /// simulation sets its rules'); until then nothing mutates and no elite is kept.
+    double mutationRate = 0.0;
     /// Fraction of the population kept unchanged; below 1.
-    double elitismRate = 0.1;
+    double elitismRate = 0.0;
     /// Running sums of the population's fitness, rebuilt in every epoch.
     std::vector<double> cumulativeFitness;
 

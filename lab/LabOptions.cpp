@@ -2,8 +2,8 @@
 
 #include "simulation/Settings.hpp"
 #include "lab/CommaList.hpp"
-#include "lab/Receptors.hpp"
 #include "options/OptionValues.hpp"
+#include "platform/ShownText.hpp"
 
 #include <CLI/CLI.hpp>
 
@@ -14,6 +14,7 @@
 #include <functional>
 #include <limits>
 #include <optional>
+#include <tuple>
 #include <utility>
 #include <string_view>
 
@@ -78,7 +79,7 @@ bool seconds(std::string_view text, double& value)
 
 std::string quoted(std::string_view text)
 {
-    return OptionParser::quoted(text);
+    return ShownText::quoted(text);
 }
 
 // For a std::string, which would otherwise find std::quoted of <iomanip> by its namespace.
@@ -98,19 +99,23 @@ bool repeats(std::vector<T> values)
     return std::adjacent_find(values.begin(), values.end()) != values.end();
 }
 
+/// Takes an option's value into the options; returns the whole line that refuses it, naming the
+/// option, or nothing.
+using Reader = std::function<std::string(LabOptions&, std::string_view)>;
+
 /// A rate, or with --sweep a list of rates: the first is the single run's.
-Setter rates(double LabOptions::*single, std::vector<double> LabOptions::*list, bool oneAllowed)
+Reader rates(const NumberRule& rule, double LabOptions::*single, std::vector<double> LabOptions::*list)
 {
-    return [=](LabOptions& options, std::string_view text) -> std::string {
+    return [&rule, single, list](LabOptions& options, std::string_view text) -> std::string {
         std::vector<double> values;
         for (const std::string_view item : CommaList::items(text)) {
-            double value = 0.0;
-            if (!decimal(item, value) || value < 0.0 || value > 1.0 || (!oneAllowed && value == 1.0))
-                return OptionValues::notARate(item, oneAllowed);
-            values.push_back(value);
+            const Result<double> value = RuleTable::read(rule, item);
+            if (!value)
+                return value.error();
+            values.push_back(value.value());
         }
         if (repeats(values))
-            return "takes each rate once, not " + quoted(text);
+            return std::string(rule.option) + " takes each rate once, not " + quoted(text);
         options.*single = values.front();
         options.*list = values;
         return {};
@@ -159,18 +164,18 @@ Setter counts(int LabOptions::*single, std::vector<int> LabOptions::*list, long 
 }
 
 /// A receptor coding, or with --sweep a list of them: the first is the single run's.
-Setter codings()
+Reader codings()
 {
     return [](LabOptions& options, std::string_view text) -> std::string {
         std::vector<SmartBug::ReceptorCoding> values;
         for (const std::string_view item : CommaList::items(text)) {
-            const std::optional<SmartBug::ReceptorCoding> coding = Receptors::named(item);
+            const Result<SmartBug::ReceptorCoding> coding = RuleTable::readCoding(item);
             if (!coding)
-                return "takes design or linear, not " + quoted(item);
-            values.push_back(*coding);
+                return coding.error();
+            values.push_back(coding.value());
         }
         if (repeats(values))
-            return "takes each coding once, not " + quoted(text);
+            return std::string(RuleTable::receptorsOption) + " takes each coding once, not " + quoted(text);
         options.receptors = values.front();
         options.receptorCodings = values;
         return {};
@@ -248,7 +253,7 @@ public:
         value("--hazards", "N", "hazards (default 0); with --sweep a list such as 0,5",
             counts(&LabOptions::hazards, &LabOptions::hazardCounts, 0, maxHazards, "a whole number from 0 to 100000"));
         app.add_flag("--respawn", options.respawn, "eaten food comes back at once elsewhere")->disable_flag_override();
-        value("--receptors", "CODING",
+        namedValue(RuleTable::receptorsOption, "CODING",
             "how the ladybugs sense directions: design (default), as in Vivarium, or\n"
             "linear, where each receptor peaks on its own axis; with --sweep a list.\n"
             "Populations bred with linear are marked so, and go on only with it",
@@ -257,10 +262,11 @@ public:
             "simulated seconds per step, 0.0001 to 1, such as 0.02 or 1/60\n"
             "(default 1/60)",
             timeStep());
-        value("--mutation", "R", "mutation rate, 0 to 1 (default 0.05); with --sweep a list",
-            rates(&LabOptions::mutation, &LabOptions::mutations, true));
-        value("--elitism", "R", "elitism rate, 0 to below 1 (default 0.2); with --sweep a list",
-            rates(&LabOptions::elitism, &LabOptions::elitisms, false));
+        for (const auto& [rule, single, list] :
+            {std::tuple{&RuleTable::mutation, &LabOptions::mutation, &LabOptions::mutations},
+                std::tuple{&RuleTable::elitism, &LabOptions::elitism, &LabOptions::elitisms}})
+            namedValue(rule->option, rule->valueName, StartOptions::described(*rule, "; with --sweep a list"),
+                rates(*rule, single, list));
         value("--load", "FILE", "start from a population file saved by Vivarium or vivarium-lab", OptionValues::path(options.load));
         value("--save", "FILE",
             "save the population at the end, in Vivarium's population file format;\n"
@@ -330,6 +336,13 @@ private:
     void value(const char* name, const char* valueName, const char* description, OptionParser::Setter set)
     {
         parser.value(name, valueName, description, std::move(set));
+    }
+
+    /// An option of the lab alone whose refusal names the option itself, as the rules' checks word it.
+    void namedValue(std::string_view name, std::string_view valueName, const std::string& description, Reader read)
+    {
+        LabOptions& into = options;
+        parser.namedValue(name, valueName, description, [read, &into](std::string_view text) { return read(into, text); });
     }
 
     /// Why the options given do not make one run or one sweep, or nothing.

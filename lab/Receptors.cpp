@@ -23,7 +23,7 @@ Result<> Receptors::agree(const std::string& path, const Rules& rules)
     if (bred.receptorCoding != rules.receptorCoding)
         return Result<>::failure("the population in '" + path + "' was bred with --receptors " + name(bred.receptorCoding)
             + ", not " + name(rules.receptorCoding) + ": its genes mean other things with the other coding");
-    if (!bred.hazards.sameAs(rules.hazards)) {
+    if (bred.hazards != rules.hazards) {
         const std::string bredOptions = RulesLine::options(bred);
         const std::string runOptions = RulesLine::options(rules);
         return Result<>::failure("the population in '" + path + "' was bred under the hazard rules '"

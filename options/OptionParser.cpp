@@ -1,5 +1,7 @@
 #include "options/OptionParser.hpp"
 
+#include "platform/ShownText.hpp"
+
 namespace {
 /// --help's layout: the usage line first, as command-line programs print it, then what the
 /// program does, the options and the exit statuses.
@@ -32,18 +34,26 @@ OptionParser::OptionParser(const std::string& description, const std::string& na
     app.option_defaults()->group("Options");
 }
 
-void OptionParser::value(const char* name, const char* valueName, const char* description, Setter set)
+void OptionParser::value(const char* name, const char* valueName, const std::string& description, Setter set)
+{
+    namedValue(name, valueName, description, [name = std::string(name), set](std::string_view text) {
+        const std::string problem = set(text);
+        return problem.empty() ? problem : name + " " + problem;
+    });
+}
+
+void OptionParser::namedValue(std::string_view name, std::string_view valueName, const std::string& description, Reader read)
 {
     app.add_option(
-           name,
-           [name, set](const CLI::results_t& values) {
-               const std::string problem = set(values.back());
+           std::string(name),
+           [read](const CLI::results_t& values) {
+               const std::string problem = read(values.back());
                if (!problem.empty())
-                   throw CLI::ValidationError(std::string(name) + " " + problem);
+                   throw CLI::ValidationError(problem);
                return true;
            },
            description)
-        ->option_text(valueName)
+        ->option_text(std::string(valueName))
         ->multi_option_policy(CLI::MultiOptionPolicy::TakeLast);
 }
 
@@ -59,35 +69,20 @@ std::string OptionParser::parse(const std::vector<std::string>& arguments,
     } catch (const CLI::ArgumentMismatch& error) {
         const CLI::Option* option = optionNamedIn(error.what());
         if (!option)
-            return printable(error.what());
+            return ShownText::printable(error.what());
         // A flag given a value, or an option left without one.
         return option->get_name() + (option->get_expected_max() == 0 ? " takes no value" : " needs a value");
     } catch (const CLI::ParseError& error) {
-        return printable(error.what());
+        return ShownText::printable(error.what());
     }
     for (const std::string& left : app.remaining()) {
         if (left.rfind('-', 0) == 0)
-            return "unknown option " + quoted(left);
-        const std::string problem = extra ? extra(left) : "unexpected argument " + quoted(left);
+            return "unknown option " + ShownText::quoted(left);
+        const std::string problem = extra ? extra(left) : "unexpected argument " + ShownText::quoted(left);
         if (!problem.empty())
             return problem;
     }
     return {};
-}
-
-std::string OptionParser::printable(std::string_view text)
-{
-    std::string shown;
-    for (const char c : text) {
-        const auto byte = static_cast<unsigned char>(c);
-        shown += byte < 0x20 || byte == 0x7f ? '?' : c;
-    }
-    return shown;
-}
-
-std::string OptionParser::quoted(std::string_view text)
-{
-    return "'" + printable(text) + "'";
 }
 
 const CLI::Option* OptionParser::optionNamedIn(const std::string& message) const

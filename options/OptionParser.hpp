@@ -17,8 +17,14 @@ public:
     /// The command line of the program `name`, described by `description` in --help.
     OptionParser(const std::string& description, const std::string& name);
 
+    /// Takes an option's value in; returns the whole line that refuses it, which names the option
+    /// first ("--mutation takes ..., not 'x'"), or nothing.
+    using Reader = std::function<std::string(std::string_view)>;
+
     /// An option that takes one value; given twice, the last one counts.
-    void value(const char* name, const char* valueName, const char* description, Setter set);
+    void value(const char* name, const char* valueName, const std::string& description, Setter set);
+    /// As `value`, for an option whose refusal `read` words whole, as `RuleTable`'s checks do.
+    void namedValue(std::string_view name, std::string_view valueName, const std::string& description, Reader read);
 
     /// Reads the arguments after the program's name; the problem in one line, or nothing. An
     /// argument left over is refused unless `extra` takes it.
@@ -30,11 +36,6 @@ public:
 
     /// --help's text.
     std::string help() const { return app.help(); }
-
-    /// Text as an error line shows it: control bytes as "?", so that the line stays one line.
-    static std::string printable(std::string_view text);
-    /// An argument as an error line shows it: printable, in quotes.
-    static std::string quoted(std::string_view text);
 
     CLI::App app;
 

@@ -3,16 +3,19 @@
 #include "actors/HazardRules.hpp"
 #include "actors/LadybugBrain.hpp"
 #include "options/OptionParser.hpp"
+#include "simulation/RuleTable.hpp"
 
 #include <cstdint>
 #include <optional>
 #include <string_view>
 
 /// The values the program's and the lab's options take, each with its range and the one line
-/// that refuses what does not fit: one definition for both command lines.
+/// that refuses what does not fit: one definition for both command lines. The rules' values are
+/// `RuleTable`'s, checked as a population file's rules line checks them.
 class OptionValues {
 public:
     using Setter = OptionParser::Setter;
+    using Reader = OptionParser::Reader;
 
     /// Whether `text` is a whole number from `low` to `high`, into `value`.
     static bool wholeNumber(std::string_view text, long long low, long long high, long long& value);
@@ -25,17 +28,12 @@ public:
     static Setter seed(std::optional<std::uint32_t>& field);
     /// An even number of ladybugs, 2 to 1000000.
     static Setter ladybugs(int& field);
-    /// A rate from 0 to 1; below 1 unless `oneAllowed`.
-    static Setter rate(double& field, bool oneAllowed);
+    /// A value of `rule` within its bounds into `field`.
+    static Reader rule(const NumberRule& rule, double& field);
     /// "design" or "linear".
-    static Setter coding(LadybugBrain::ReceptorCoding& field);
-    /// A number from `low` to `high` into one of the hazard rules.
-    static Setter hazardRule(double& field, double low, double high, const char* what);
+    static Reader coding(LadybugBrain::ReceptorCoding& field);
     /// "step" or "end", where fitness is floored.
-    static Setter fitnessFloor(bool& floorEachStep);
+    static Reader fitnessFloor(bool& floorEachStep);
     /// A file name, not empty.
     static Setter path(std::string& field);
-
-    /// The refusal of a rate (`oneAllowed` as for `rate`), as its setters say it.
-    static std::string notARate(std::string_view text, bool oneAllowed);
 };

@@ -1,8 +1,10 @@
 #include "options/ProgramOptions.hpp"
 
 #include "options/OptionValues.hpp"
+#include "platform/ShownText.hpp"
 
 #include <filesystem>
+#include <utility>
 
 namespace {
 constexpr long long maxFood = 1000000;
@@ -15,7 +17,7 @@ OptionParser::Setter speed(int& field)
         long long value = 0;
         // The speeds that Space and - step through.
         if (!OptionValues::wholeNumber(text, 1, fastestSpeed, value) || (value & (value - 1)) != 0)
-            return "takes 1, 2, 4, 8 or 16, not " + OptionParser::quoted(text);
+            return "takes 1, 2, 4, 8 or 16, not " + ShownText::quoted(text);
         field = static_cast<int>(value);
         return {};
     };
@@ -33,12 +35,13 @@ public:
     {
         CLI::App& app = parser.app;
         StartOptions::definePreset(parser, options);
-        parser.value("--receptors", "CODING",
+        parser.namedValue(RuleTable::receptorsOption, "CODING",
             "how the ladybugs sense directions: design (default) or linear, where\n"
             "each receptor peaks on its own axis",
             OptionValues::coding(options.receptors));
-        parser.value("--mutation", "R", "mutation rate, 0 to 1 (default 0.05)", OptionValues::rate(options.mutation, true));
-        parser.value("--elitism", "R", "elitism rate, 0 to below 1 (default 0.2)", OptionValues::rate(options.elitism, false));
+        for (const auto& [rule, field] : {std::pair{&RuleTable::mutation, &options.mutation},
+                 std::pair{&RuleTable::elitism, &options.elitism}})
+            parser.namedValue(rule->option, rule->valueName, StartOptions::described(*rule), OptionValues::rule(*rule, *field));
         parser.value("--food", "N", "food items (default 5)",
             OptionValues::count(options.food, 1, maxFood, "a whole number from 1 to 1000000"));
         parser.value("--ladybugs", "N", "ladybugs, an even number (default 20)", OptionValues::ladybugs(options.ladybugs));
@@ -64,8 +67,8 @@ public:
     {
         const std::string problem = parser.parse(arguments, [this](const std::string& argument) -> std::string {
             if (!options.file.empty())
-                return "takes one population file, not " + OptionParser::quoted(options.file) + " and "
-                    + OptionParser::quoted(argument);
+                return "takes one population file, not " + ShownText::quoted(options.file) + " and "
+                    + ShownText::quoted(argument);
             if (argument.empty())
                 return "takes a population file, not an empty name";
             options.file = argument;
@@ -75,7 +78,7 @@ public:
             return problem;
         std::error_code error;
         if (!options.file.empty() && !options.csv.empty() && std::filesystem::equivalent(options.file, options.csv, error))
-            return "--csv " + OptionParser::quoted(options.csv) + " is the population file to start from";
+            return "--csv " + ShownText::quoted(options.csv) + " is the population file to start from";
         return {};
     }
 

@@ -3,11 +3,13 @@
 #include "actors/HazardRules.hpp"
 #include "actors/LadybugBrain.hpp"
 #include "options/OptionParser.hpp"
+#include "simulation/RuleTable.hpp"
 #include "simulation/Rules.hpp"
 
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 
 /// How a world starts, as the program's and the lab's command lines both set it: its crowd, its
 /// seed and its rules. The options that set them are defined once, here.
@@ -20,10 +22,11 @@ struct StartOptions {
     int hazards = 0;
     /// Eaten food comes back at once elsewhere.
     bool respawn = false;
-    double mutation = 0.05;
-    double elitism = 0.2;
+    /// The breeding rates; the program's own unless asked.
+    double mutation = Rules{}.mutationRate;
+    double elitism = Rules{}.elitismRate;
     /// How the ladybugs sense directions: the design's coding, or the linear one.
-    LadybugBrain::ReceptorCoding receptors = LadybugBrain::ReceptorCoding::design;
+    LadybugBrain::ReceptorCoding receptors = Rules{}.receptorCoding;
     /// How the ladybugs sense hazards and score near them; the program's rules unless asked.
     HazardRules hazardRules;
     /// Threads of the world step; 0 for one per processor core. Any count gives the same world.
@@ -41,4 +44,6 @@ struct StartOptions {
     static void defineThreads(OptionParser& parser, StartOptions& options);
     /// The hazard-rule options on `parser`, in a group of their own.
     static void defineHazardRules(OptionParser& parser, StartOptions& options);
+    /// A rule's --help text with its range and default, and `more` after them.
+    static std::string described(const NumberRule& rule, std::string_view more = {});
 };

@@ -11,12 +11,6 @@ Rules best()
     rules.receptorCoding = LadybugBrain::ReceptorCoding::linear;
     return rules;
 }
-
-bool sameRules(const Rules& a, const Rules& b)
-{
-    return a.mutationRate == b.mutationRate && a.elitismRate == b.elitismRate
-        && a.receptorCoding == b.receptorCoding && a.hazards.sameAs(b.hazards);
-}
 }
 
 const std::vector<Preset>& Presets::all()
@@ -40,7 +34,7 @@ const Preset* Presets::named(std::string_view name)
 const Preset* Presets::matching(const Rules& rules)
 {
     for (const Preset& preset : all()) {
-        if (sameRules(preset.rules, rules))
+        if (preset.rules == rules)
             return &preset;
     }
     return nullptr;

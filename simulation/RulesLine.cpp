@@ -1,54 +1,14 @@
 #include "simulation/RulesLine.hpp"
 
-#include "simulation/Settings.hpp"
+#include "platform/ShownText.hpp"
+#include "simulation/RuleTable.hpp"
 
-#include <charconv>
-#include <cmath>
+#include <algorithm>
 #include <sstream>
 #include <vector>
 
 namespace {
 using Coding = LadybugBrain::ReceptorCoding;
-
-/// The hazard rules that take a number, by the option that sets them.
-struct NumberRule {
-    std::string_view option;
-    double HazardRules::*field;
-};
-
-constexpr NumberRule numberRules[] = {
-    {"--hazard-sense", &HazardRules::senseRange},
-    {"--hazard-place", &HazardRules::placeWeight},
-    {"--hazard-penalty-reach", &HazardRules::penaltyReach},
-    {"--hazard-time", &HazardRules::timePenalty},
-    {"--hazard-approach", &HazardRules::approachWeight},
-    {"--hazard-away", &HazardRules::awayWeight},
-    {"--hazard-away-range", &HazardRules::awayRange},
-};
-
-/// The hazard rules that an option turns on.
-struct FlagRule {
-    std::string_view option;
-    bool HazardRules::*field;
-};
-
-constexpr FlagRule flagRules[] = {
-    {"--hazard-closeness", &HazardRules::closenessCoding},
-    {"--hazard-before-food", &HazardRules::onlyBeforeFood},
-};
-
-constexpr std::string_view floorOption = "--fitness-floor";
-constexpr std::string_view mutationOption = "--mutation";
-constexpr std::string_view elitismOption = "--elitism";
-constexpr std::string_view receptorsOption = "--receptors";
-
-/// The shortest decimal that reads back as the same number.
-std::string shortest(double value)
-{
-    char digits[32];
-    const auto written = std::to_chars(digits, digits + sizeof digits, value);
-    return std::string(digits, written.ptr);
-}
 
 std::vector<std::string_view> words(std::string_view text)
 {
@@ -87,33 +47,37 @@ std::optional<Coding> RulesLine::codingNamed(std::string_view name)
 
 std::string RulesLine::options(const Rules& rules)
 {
-    const HazardRules program;
+    const Rules program;
     std::string text;
     const auto add = [&text](std::string_view option, const std::string& value) {
         text += (text.empty() ? "" : " ") + std::string(option) + (value.empty() ? "" : " " + value);
     };
-    if (rules.receptorCoding != Coding::design)
-        add(receptorsOption, codingName(rules.receptorCoding));
-    for (const NumberRule& rule : numberRules) {
-        if (rules.hazards.*rule.field != program.*rule.field)
-            add(rule.option, shortest(rules.hazards.*rule.field));
+    if (rules.receptorCoding != program.receptorCoding)
+        add(RuleTable::receptorsOption, codingName(rules.receptorCoding));
+    for (const NumberRule& rule : RuleTable::hazardNumbers) {
+        if (rule.of(rules) != rule.of(program))
+            add(rule.option, RuleTable::shortest(rule.of(rules)));
     }
-    for (const FlagRule& rule : flagRules) {
+    for (const FlagRule& rule : RuleTable::hazardFlags) {
         if (rules.hazards.*rule.field)
             add(rule.option, {});
     }
-    if (!rules.hazards.floorEachStep)
-        add(floorOption, "end");
+    if (rules.hazards.floorEachStep != program.hazards.floorEachStep)
+        add(RuleTable::floorOption, rules.hazards.floorEachStep ? "step" : "end");
     return text;
 }
 
 std::string RulesLine::rateOptions(const Rules& rules)
 {
+    const Rules program;
     std::string text;
-    if (rules.mutationRate != settings::initialMutationRate)
-        text += std::string(mutationOption) + " " + shortest(rules.mutationRate);
-    if (rules.elitismRate != settings::initialElitismRate)
-        text += (text.empty() ? "" : " ") + std::string(elitismOption) + " " + shortest(rules.elitismRate);
+    for (const NumberRule* rule : {&RuleTable::mutation, &RuleTable::elitism}) {
+        // The keys step a rate while inside its bounds and may leave it just past one: the line
+        // names it within them, so that every file written reads back.
+        if (rule->of(rules) != rule->of(program))
+            text += (text.empty() ? "" : " ") + std::string(rule->option) + " "
+                + RuleTable::shortest(RuleTable::clamped(*rule, rule->of(rules)));
+    }
     return text;
 }
 
@@ -144,50 +108,38 @@ Result<Rules> RulesLine::read(std::string_view firstLine, Rules base)
     const std::vector<std::string_view> given = words(firstLine.substr(prefix.size()));
     for (std::size_t i = 0; i < given.size(); ++i) {
         const std::string_view option = given[i];
-        bool known = false;
-        for (const FlagRule& rule : flagRules) {
-            if (option == rule.option) {
-                base.hazards.*rule.field = true;
-                known = true;
-            }
-        }
-        if (known)
+        const auto flag = std::find_if(RuleTable::hazardFlags.begin(), RuleTable::hazardFlags.end(),
+            [option](const FlagRule& rule) { return rule.option == option; });
+        if (flag != RuleTable::hazardFlags.end()) {
+            base.hazards.*flag->field = true;
             continue;
+        }
+        const NumberRule* number = RuleTable::named(option);
+        if (!number && option != RuleTable::receptorsOption && option != RuleTable::floorOption)
+            return refuse(firstLine, "names no rule " + ShownText::quoted(option));
         if (i + 1 == given.size())
-            return refuse(firstLine, "names " + std::string(option) + " without a value or names no rule");
+            return refuse(firstLine, "names " + std::string(option) + " without a value");
         const std::string_view value = given[++i];
-        if (option == receptorsOption) {
-            const std::optional<Coding> coding = codingNamed(value);
-            if (!coding)
-                return refuse(firstLine, "names no receptor coding '" + std::string(value) + "'");
-            base.receptorCoding = *coding;
-            continue;
+        // The command lines' own checks, so that a file takes exactly the values they take.
+        std::string refused;
+        if (number) {
+            const Result<double> read = RuleTable::read(*number, value);
+            if (read)
+                number->in(base) = read.value();
+            refused = read.error();
+        } else if (option == RuleTable::receptorsOption) {
+            const Result<Coding> read = RuleTable::readCoding(value);
+            if (read)
+                base.receptorCoding = read.value();
+            refused = read.error();
+        } else {
+            const Result<bool> read = RuleTable::readFloor(value);
+            if (read)
+                base.hazards.floorEachStep = read.value();
+            refused = read.error();
         }
-        if (option == mutationOption || option == elitismOption) {
-            double rate = 0.0;
-            const auto parsed = std::from_chars(value.data(), value.data() + value.size(), rate);
-            const bool mutation = option == mutationOption;
-            if (parsed.ec != std::errc() || parsed.ptr != value.data() + value.size() || !(rate >= 0.0)
-                || (mutation ? rate > 1.0 : rate >= 1.0))
-                return refuse(firstLine, "does not read at '" + std::string(option) + " " + std::string(value) + "'");
-            (mutation ? base.mutationRate : base.elitismRate) = rate;
-            continue;
-        }
-        if (option == floorOption && (value == "step" || value == "end")) {
-            base.hazards.floorEachStep = value == "step";
-            continue;
-        }
-        for (const NumberRule& rule : numberRules) {
-            double number = 0.0;
-            const auto parsed = std::from_chars(value.data(), value.data() + value.size(), number);
-            if (option == rule.option && parsed.ec == std::errc() && parsed.ptr == value.data() + value.size()
-                && std::isfinite(number) && number >= 0.0) {
-                base.hazards.*rule.field = number;
-                known = true;
-            }
-        }
-        if (!known)
-            return refuse(firstLine, "does not read at '" + std::string(option) + " " + std::string(value) + "'");
+        if (!refused.empty())
+            return refuse(firstLine, "does not read: " + refused);
     }
     return base;
 }

@@ -13,8 +13,6 @@ constexpr const char* previousAutoSaveName = "auto-previous.txt";
 /// Every this many generations the population is saved automatically and reported.
 constexpr int autoSaveInterval = 50;
 
-constexpr double initialMutationRate = 0.05;
-constexpr double initialElitismRate = 0.2;
 constexpr int initialFoodCount = 5;
 constexpr int initialBugPairs = 10;
 

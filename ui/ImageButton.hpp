@@ -31,5 +31,5 @@ public:
     virtual void mouseReleased(const sf::Event& event);
 
     /// Draws the picture.
-    void draw(sf::RenderTarget& target) const;
+    virtual void draw(sf::RenderTarget& target) const;
 };

@@ -1,21 +1,17 @@
 #include "ui/SettingsPanel.hpp"
 
 #include "simulation/Presets.hpp"
+#include "simulation/RuleTable.hpp"
 #include "simulation/RulesLine.hpp"
 
 #include <SFML/Graphics/RectangleShape.hpp>
 #include <SFML/Graphics/Text.hpp>
 
-#include <algorithm>
 #include <charconv>
 #include <sstream>
 
 namespace {
 constexpr double percent = 100.0;
-/// The rates the panel keeps within, as the arrow keys do: mutation up to 100 %, elitism below.
-constexpr double lowestRate = 0.0;
-constexpr double highestMutation = 1.0;
-constexpr double highestElitism = 0.99;
 /// More digits than any rate needs; a longer entry is a slip of the finger.
 constexpr std::size_t longestEntry = 7;
 
@@ -37,6 +33,12 @@ std::string shown(double rate)
     std::ostringstream text;
     text << rate * percent << " %";
     return text.str();
+}
+
+/// The rule of a rate's row.
+const NumberRule& rateRule(SettingsPanel::Row row)
+{
+    return row == SettingsPanel::Row::mutation ? RuleTable::mutation : RuleTable::elitism;
 }
 
 /// The preset after (or before) the one in force, or the first when none is.
@@ -73,11 +75,9 @@ std::optional<Rules> SettingsPanel::key(sf::Keyboard::Key key, const Rules& now)
         entry.clear();
         if (!whole || (selected != Row::mutation && selected != Row::elitism))
             return std::nullopt;
-        const double rate = typedPercent / percent;
-        if (selected == Row::mutation)
-            changed.mutationRate = std::clamp(rate, lowestRate, highestMutation);
-        else
-            changed.elitismRate = std::clamp(rate, lowestRate, highestElitism);
+        // A rate typed past its bounds is taken as the bound, as a step there would leave it.
+        const NumberRule& rule = rateRule(selected);
+        rule.in(changed) = RuleTable::clamped(rule, typedPercent / percent);
         return changed;
     }
     case sf::Keyboard::Left:
@@ -86,10 +86,8 @@ std::optional<Rules> SettingsPanel::key(sf::Keyboard::Key key, const Rules& now)
         entry.clear();
         switch (selected) {
         case Row::mutation:
-            changed.mutationRate = std::clamp(now.mutationRate + direction * mutationStep, lowestRate, highestMutation);
-            break;
         case Row::elitism:
-            changed.elitismRate = std::clamp(now.elitismRate + direction * elitismStep, lowestRate, highestElitism);
+            changed = RuleTable::stepped(rateRule(selected), now, direction > 0);
             break;
         case Row::receptors:
             changed.receptorCoding = now.receptorCoding == LadybugBrain::ReceptorCoding::design

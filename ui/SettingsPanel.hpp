@@ -11,15 +11,14 @@
 #include <string>
 
 /// The settings panel (the R key): the mutation and elitism rates, set by typing a percentage or
-/// in fine steps, the receptor coding and the presets. Up and Down pick a row; Left and Right
-/// step its value; digits and a point type a rate, which Enter puts in force.
+/// in the arrow keys' steps, the receptor coding and the presets. Up and Down pick a row; Left and
+/// Right step its value; digits and a point type a rate, which Enter puts in force within the
+/// rate's bounds (`RuleTable`).
 class SettingsPanel {
 public:
     enum class Row { mutation, elitism, receptors, preset };
+    /// How many rows the panel has.
     static constexpr int rowCount = 4;
-    /// The steps of Left and Right: 0.05 % of mutation, 1 % of elitism.
-    static constexpr double mutationStep = 0.0005;
-    static constexpr double elitismStep = 0.01;
 
     static constexpr float width = 660.0f;
     static constexpr float height = 250.0f;

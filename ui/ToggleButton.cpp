@@ -1,40 +1,51 @@
 #include "ui/ToggleButton.hpp"
 
-ToggleButton::ToggleButton(const sf::Texture* onTexture, const sf::Texture* offTexture)
+#include <utility>
+
+ToggleButton::ToggleButton(const sf::Texture* onTexture, const sf::Texture* offTexture, std::function<bool()> state)
     : ImageButton(offTexture)
     , onTexture(onTexture)
     , offTexture(offTexture)
+    , state(std::move(state))
 {
+}
+
+bool ToggleButton::isOn() const
+{
+    if (held)
+        return *held;
+    return state && state();
+}
+
+const sf::Texture* ToggleButton::picture() const
+{
+    return isOn() ? onTexture : offTexture;
 }
 
 void ToggleButton::mousePressed(const sf::Event& event)
 {
-    if (!toggleOnRelease)
-        flip();
-    pressed = toggleOnRelease;
+    // The picture is read before the command changes the state.
+    if (followsOnRelease)
+        held = isOn();
     ImageButton::mousePressed(event);
 }
 
 void ToggleButton::mouseReleased(const sf::Event& event)
 {
-    // A release without its press flipped the picture without the flag, which left the two apart.
-    if (toggleOnRelease && pressed)
-        flip();
-    pressed = false;
+    held.reset();
     ImageButton::mouseReleased(event);
 }
 
 void ToggleButton::releasedElsewhere()
 {
-    if (pressed)
-        flip();
-    pressed = false;
+    held.reset();
 }
 
-void ToggleButton::flip()
+void ToggleButton::draw(sf::RenderTarget& target) const
 {
-    isOn = !isOn;
-    // The rectangle stays that of the first picture, so the hit area never changes.
-    if (const sf::Texture* shown = isOn ? onTexture : offTexture)
-        sprite.setTexture(*shown, false);
+    sf::Sprite shown = sprite;
+    // The rectangle stays that of the off picture, so the hit area never changes.
+    if (const sf::Texture* shownPicture = picture())
+        shown.setTexture(*shownPicture, false);
+    target.draw(shown);
 }

@@ -2,30 +2,44 @@
 
 #include "ui/ImageButton.hpp"
 
-/// A button with an on and an off picture and a state that flips, picture first, on a press
-/// (or, with `toggleOnRelease`, on the release that ends a press on it, wherever it lands)
-/// before the command runs. The state pictures a flag of the world that the bound command flips;
-/// the button itself never reads the flag.
+#include <functional>
+#include <optional>
+
+/// A button with an on and an off picture that shows a state of the program it reads, such as
+/// whether the world is paused: whatever changes the state (the button's own command, a key, the
+/// start's options), the picture follows. With `followsOnRelease`, the picture waits for the
+/// release that ends a press on the button, wherever it lands, while the command runs on the press.
 class ToggleButton : public ImageButton {
 public:
-    /// An off button showing `offTexture`; its rectangle keeps that picture's size.
-    ToggleButton(const sf::Texture* onTexture, const sf::Texture* offTexture);
+    /// A button showing `onTexture` while `state` answers true and `offTexture` otherwise; its
+    /// rectangle keeps the off picture's size. Without a state it shows off.
+    ToggleButton(const sf::Texture* onTexture, const sf::Texture* offTexture, std::function<bool()> state);
 
+    /// The picture of the state on; null for none.
     const sf::Texture* onTexture;
+    /// The picture of the state off, whose size the button's rectangle keeps; null for none.
     const sf::Texture* offTexture;
-    bool isOn = false;
-    bool toggleOnRelease = false;
+    /// A press shows the state that it found until its release.
+    bool followsOnRelease = false;
+
+    /// Whether the button shows its on picture.
+    bool isOn() const;
+
+    /// The picture the button shows: the on or the off one.
+    const sf::Texture* picture() const;
 
     void mousePressed(const sf::Event& event) override;
     void mouseReleased(const sf::Event& event) override;
 
     /// A release over anything but this button: it ends a press on the button all the same, so
-    /// that the picture never shows the opposite of the flag the press flipped.
+    /// that the picture never stays behind the state.
     void releasedElsewhere();
 
-private:
-    void flip();
+    /// Draws the picture of the state in the rectangle of the off picture.
+    void draw(sf::RenderTarget& target) const override;
 
-    /// A press with `toggleOnRelease` has come and its release not yet.
-    bool pressed = false;
+private:
+    std::function<bool()> state;
+    /// The state a press with `followsOnRelease` found, while its release has not come.
+    std::optional<bool> held;
 };

@@ -2,33 +2,37 @@
 
 #include "support/AppTesting.hpp"
 #include "support/KeyEvents.hpp"
+#include "support/ManualLoopClock.hpp"
 #include "support/TestWorld.hpp"
 
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <cmath>
 #include <istream>
 #include <sstream>
 #include <memory>
 #include <streambuf>
 #include <string>
-#include <thread>
 #include <vector>
 
 namespace {
 
-// A console at which the user takes `delay` to answer.
+// A console at which the user takes `delay` of the loop clock's time to answer.
 class SlowConsole : public std::streambuf {
 public:
-    SlowConsole(std::string answer, std::chrono::milliseconds delay) : answer(std::move(answer)), delay(delay) {}
+    SlowConsole(std::string answer, ManualLoopClock& clock, sf::Time delay)
+        : answer(std::move(answer))
+        , clock(clock)
+        , delay(delay)
+    {
+    }
 
 protected:
     int_type underflow() override
     {
         if (given)
             return traits_type::eof();
-        std::this_thread::sleep_for(delay);
+        clock.advance(delay);
         given = true;
         setg(answer.data(), answer.data(), answer.data() + answer.size());
         return traits_type::to_int_type(answer[0]);
@@ -36,11 +40,14 @@ protected:
 
 private:
     std::string answer;
-    std::chrono::milliseconds delay;
+    ManualLoopClock& clock;
+    sf::Time delay;
     bool given = false;
 };
 
-constexpr std::chrono::milliseconds promptTime{5000};
+const sf::Time promptTime = sf::seconds(5.0f);
+// The main loop's turn after the answer, before the world's next step.
+const sf::Time afterTheAnswer = sf::milliseconds(16);
 
 class DialogueTime : public testing::TestWithParam<bool> {};
 
@@ -48,16 +55,17 @@ TEST_P(DialogueTime, NoWorldStepCoversTheTimeSpentAtThePrompt)
 {
     const bool inWindow = GetParam();
     TempFolder folder;
+    ManualLoopClock clock;
     // The console's user takes the prompt time to answer.
-    SlowConsole console("pop.txt\n", promptTime);
+    SlowConsole console("pop.txt\n", clock, promptTime);
     std::istream slowInput(&console);
     std::ostringstream printed;
     std::ostringstream errors;
-    World world(slowInput, printed, errors);
-    world.sim.seed(5);
+    ProgramStart start = seededStart(5);
+    start.dialoguesInWindow = inWindow;
+    World world(start, {slowInput, printed, errors}, clock);
     world.populate();
     world.appDir = folder.dir();
-    world.dialoguesInWindow = inWindow;
     auto recorder = std::make_unique<RecordingActor>();
     RecordingActor& steps = *recorder;
     world.sim.addActor(std::move(recorder));
@@ -66,22 +74,21 @@ TEST_P(DialogueTime, NoWorldStepCoversTheTimeSpentAtThePrompt)
 
     // The main loop's turn: a step, then the click on save, answered after the prompt time.
     world.clock.restart();
+    world.onSave();
     if (inWindow) {
-        world.onSave();
-        std::this_thread::sleep_for(promptTime);
+        clock.advance(promptTime);
         for (const sf::Event& event : typing(U"pop.txt") + stroke(sf::Keyboard::Return))
             world.handleEvent(event);
-    } else {
-        world.onSave();
     }
     ASSERT_FALSE(TempFolder::contentsOf(folder.path / "pop.txt").empty());
+    clock.advance(afterTheAnswer);
     world.step();
 
-    // The step covers the moment since the answer: far below the prompt's five seconds, however
-    // slow the machine; no ladybug goes farther than that time at top speed lets it.
+    // The step covers the moment since the answer, not the prompt's five seconds: no ladybug goes
+    // farther than that moment at top speed lets it.
     ASSERT_EQ(steps.updates.size(), 1u);
     const float covered = steps.updates[0];
-    EXPECT_LT(covered, 1.0f);
+    EXPECT_FLOAT_EQ(covered, afterTheAnswer.asSeconds());
     const std::vector<ActorId> ids = bugIdsOf(world.sim);
     for (std::size_t i = 0; i < ids.size(); ++i) {
         const sf::Vector2f at = world.sim.bug(ids[i]).position;

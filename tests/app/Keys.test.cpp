@@ -3,9 +3,11 @@
 #include "support/KeyEvents.hpp"
 #include "support/TestWorld.hpp"
 #include "support/UiTesting.hpp"
+#include "ui/StatusText.hpp"
 
 #include <gtest/gtest.h>
 
+#include <string>
 #include <vector>
 
 namespace {
@@ -57,10 +59,11 @@ struct RateCase {
     const char* name;
     sf::Keyboard::Key key;
     Rate rate;
-    double start;
+    /// Releases that take the program's rate to the bound, one step each.
     int releasesToBound;
-    // What the sum of that many steps gives in doubles (worked out apart from the program).
     double bound;
+    /// The status line at the bound.
+    const char* shown;
 };
 
 std::ostream& operator<<(std::ostream& out, const RateCase& c)
@@ -70,66 +73,126 @@ std::ostream& operator<<(std::ostream& out, const RateCase& c)
 
 double rateOf(const World& world, Rate rate)
 {
-    return rate == Rate::Elitism ? world.sim.rules().elitismRate : world.sim.rules().mutationRate;
+    const Rules rules = world.sim.rules();
+    return rate == Rate::Elitism ? rules.elitismRate : rules.mutationRate;
 }
 
-/// Puts `rate` in force for the world's simulation.
-void setRate(World& world, Rate which, double rate)
+Rate otherThan(Rate rate)
 {
-    Rules rules = world.sim.rules();
-    (which == Rate::Elitism ? rules.elitismRate : rules.mutationRate) = rate;
-    world.sim.applyRules(rules);
+    return rate == Rate::Elitism ? Rate::Mutation : Rate::Elitism;
+}
+
+/// The key that steps `rate` the other way.
+sf::Keyboard::Key opposite(sf::Keyboard::Key key)
+{
+    switch (key) {
+    case sf::Keyboard::Right:
+        return sf::Keyboard::Left;
+    case sf::Keyboard::Left:
+        return sf::Keyboard::Right;
+    case sf::Keyboard::Up:
+        return sf::Keyboard::Down;
+    default:
+        return sf::Keyboard::Up;
+    }
+}
+
+/// The status lines of `world`'s rates.
+std::string statusOf(const World& world)
+{
+    StatusValues values;
+    values.mutationRate = world.sim.rules().mutationRate;
+    values.elitismRate = world.sim.rules().elitismRate;
+    return StatusText::compose(values);
 }
 
 class WorldRateKeys : public testing::TestWithParam<RateCase> {};
 
-TEST_P(WorldRateKeys, StepUntilTheBoundThenStop)
+// Every release moves the rate by one step of 1 % (elitism) or 0.1 % (mutation) until it reaches
+// its bound, where it stays, as the status text shows; the other rate never moves.
+TEST_P(WorldRateKeys, StepOnceAReleaseUntilTheBoundThenStop)
 {
     const RateCase& c = GetParam();
     TestWorld world;
-    setRate(world, Rate::Elitism, 0.2);
-    setRate(world, Rate::Mutation, 0.05);
-    setRate(world, c.rate, c.start);
-    const Rate otherRate = c.rate == Rate::Elitism ? Rate::Mutation : Rate::Elitism;
-    const double other = rateOf(world, otherRate);
+    const double step = c.rate == Rate::Elitism ? 0.01 : 0.001;
+    const double direction = c.bound > rateOf(world, c.rate) ? 1.0 : -1.0;
+    const double other = rateOf(world, otherThan(c.rate));
 
-    for (int i = 0; i < c.releasesToBound - 1; ++i)
+    for (int i = 1; i <= c.releasesToBound; ++i) {
+        const double before = rateOf(world, c.rate);
         world.keyReleased(c.key);
-    const double beforeLast = rateOf(world, c.rate);
-    EXPECT_NE(beforeLast, c.bound);
-
-    world.keyReleased(c.key);
-    EXPECT_EQ(rateOf(world, c.rate), c.bound);
+        ASSERT_NEAR(rateOf(world, c.rate) - before, direction * step, 1e-12) << "release " << i;
+    }
+    const double atBound = rateOf(world, c.rate);
+    EXPECT_NEAR(atBound, c.bound, 1e-12);
+    EXPECT_NE(statusOf(world).find(c.shown), std::string::npos) << statusOf(world);
 
     for (int i = 0; i < 10; ++i)
         world.keyReleased(c.key);
-    EXPECT_EQ(rateOf(world, c.rate), c.bound);
-    EXPECT_EQ(rateOf(world, otherRate), other);
+    EXPECT_EQ(rateOf(world, c.rate), atBound) << "the keys stop at the bound";
+    EXPECT_EQ(rateOf(world, otherThan(c.rate)), other);
+
+    // And the other key leads back from there, a step at a time.
+    world.keyReleased(opposite(c.key));
+    EXPECT_NEAR(rateOf(world, c.rate), atBound - direction * step, 1e-12);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Keys, WorldRateKeys,
-    testing::Values(RateCase{"RightRaisesElitism", sf::Keyboard::Right, Rate::Elitism, 0.2, 79, 0.9900000000000007},
-                    RateCase{"LeftLowersElitism", sf::Keyboard::Left, Rate::Elitism, 0.2, 19, 0.009999999999999969},
-                    RateCase{"DownLowersMutation", sf::Keyboard::Down, Rate::Mutation, 0.05, 49,
-                             0.0009999999999999653},
-                    RateCase{"UpRaisesMutation", sf::Keyboard::Up, Rate::Mutation, 0.05, 949, 0.9990000000000008}),
+INSTANTIATE_TEST_SUITE_P(Keys, WorldRateKeys,
+    testing::Values(RateCase{"RightRaisesElitism", sf::Keyboard::Right, Rate::Elitism, 79, 0.99, "Elitism percentage: 99%"},
+        RateCase{"LeftLowersElitism", sf::Keyboard::Left, Rate::Elitism, 19, 0.01, "Elitism percentage: 1%"},
+        RateCase{"DownLowersMutation", sf::Keyboard::Down, Rate::Mutation, 49, 0.001, "Mutation probability: 0.1%"},
+        RateCase{"UpRaisesMutation", sf::Keyboard::Up, Rate::Mutation, 949, 0.999, "Mutation probability: 99.9%"}),
     [](const testing::TestParamInfo<RateCase>& info) { return info.param.name; });
 
-// The settings panel can set a rate to its bound exactly: the comparisons are strict, so a key
-// that would take it past the bound leaves it there.
+// The settings panel, the command line and a file can set a rate to its bound exactly: the keys
+// compare strictly, so a key that would take it past the bound leaves it there.
 TEST(WorldRateKeys, ARateExactlyAtItsBoundStaysThere)
 {
-    const RateCase atBounds[] = {{"RightAtElitismTop", sf::Keyboard::Right, Rate::Elitism, 0.99, 0, 0.99},
-                                 {"LeftAtElitismBottom", sf::Keyboard::Left, Rate::Elitism, 0.01, 0, 0.01},
-                                 {"UpAtMutationTop", sf::Keyboard::Up, Rate::Mutation, 0.999, 0, 0.999},
-                                 {"DownAtMutationBottom", sf::Keyboard::Down, Rate::Mutation, 0.001, 0, 0.001}};
+    const RateCase atBounds[] = {{"RightAtElitismTop", sf::Keyboard::Right, Rate::Elitism, 0, 0.99, ""},
+        {"LeftAtElitismBottom", sf::Keyboard::Left, Rate::Elitism, 0, 0.01, ""},
+        {"UpAtMutationTop", sf::Keyboard::Up, Rate::Mutation, 0, 0.999, ""},
+        {"DownAtMutationBottom", sf::Keyboard::Down, Rate::Mutation, 0, 0.001, ""}};
     for (const RateCase& c : atBounds) {
         SCOPED_TRACE(c.name);
         TestWorld world;
-        setRate(world, c.rate, c.start);
+        Rules rules = world.sim.rules();
+        (c.rate == Rate::Elitism ? rules.elitismRate : rules.mutationRate) = c.bound;
+        world.sim.applyRules(rules);
         world.keyReleased(c.key);
         EXPECT_EQ(rateOf(world, c.rate), c.bound);
+    }
+}
+
+// Left and Right on a rate's row of the settings panel step it as the arrow keys do with the panel
+// closed, to the same double after any number of presses, and stop at the same bound.
+TEST(WorldRateKeys, TheSettingsPanelStepsARateAsTheKeysDo)
+{
+    struct PanelCase {
+        const char* name;
+        sf::Keyboard::Key panelKey;
+        sf::Keyboard::Key rateKey;
+        Rate rate;
+        int panelDowns;
+    };
+    const PanelCase cases[] = {{"MutationUp", sf::Keyboard::Right, sf::Keyboard::Up, Rate::Mutation, 0},
+        {"MutationDown", sf::Keyboard::Left, sf::Keyboard::Down, Rate::Mutation, 0},
+        {"ElitismUp", sf::Keyboard::Right, sf::Keyboard::Right, Rate::Elitism, 1},
+        {"ElitismDown", sf::Keyboard::Left, sf::Keyboard::Left, Rate::Elitism, 1}};
+    for (const PanelCase& c : cases) {
+        for (const int presses : {1, 7, 30, 1000}) {
+            SCOPED_TRACE(std::string(c.name) + " x" + std::to_string(presses));
+            TestWorld keys;
+            TestWorld panel;
+            panel.keyReleased(sf::Keyboard::R);
+            for (int i = 0; i < c.panelDowns; ++i)
+                panel.keyReleased(sf::Keyboard::Down);
+            for (int i = 0; i < presses; ++i) {
+                keys.keyReleased(c.rateKey);
+                panel.keyReleased(c.panelKey);
+            }
+            EXPECT_EQ(rateOf(panel, c.rate), rateOf(keys, c.rate));
+            EXPECT_EQ(rateOf(panel, otherThan(c.rate)), rateOf(keys, otherThan(c.rate)));
+        }
     }
 }
 
@@ -242,8 +305,6 @@ TEST(WorldEvents, KeysOutsideTheTablePressesAndOtherEventsChangeNothing)
         TestWorld world;
         world.running = true;
         world.speed = 4;
-        setRate(world, Rate::Elitism, 0.2);
-        setRate(world, Rate::Mutation, 0.05);
 
         world.handleEvent(c.event);
 

@@ -1,5 +1,6 @@
 #include "app/World.hpp"
 
+#include "platform/RealLoopClock.hpp"
 #include "support/AppTesting.hpp"
 #include "support/TestWorld.hpp"
 
@@ -26,7 +27,8 @@ TEST(WorldMainLoop, RunReturnsAtOnceWhenNotReady)
 
 TEST(WorldMainLoop, TheTurnThatEndsTheRunStillStepsTheWorld)
 {
-    TestWorld world;
+    RealLoopClock machineTime;
+    TestWorld world(seededStart(), {1920, 1080}, &machineTime);
     auto recorder = std::make_unique<RunEnder>(world);
     RunEnder& ender = *recorder;
     world.sim.addActor(std::move(recorder));
@@ -41,6 +43,26 @@ TEST(WorldMainLoop, TheTurnThatEndsTheRunStillStepsTheWorld)
     ASSERT_EQ(ender.updates.size(), 1u);
     EXPECT_GE(ender.updates[0], 0.0f);
     EXPECT_LE(ender.updates[0], 4.0f * elapsed);
+}
+
+// Each step covers the loop clock's time since the step before, times the speed, and starts
+// the clock anew.
+TEST(WorldMainLoop, EachStepCoversTheClocksTimeSinceTheLastOneTimesTheSpeed)
+{
+    TestWorld world;
+    const RecordingActor& recorder = addRecorder(world.sim);
+    world.speed = 2;
+
+    world.loopClock().advance(sf::milliseconds(30));
+    world.step();
+    world.loopClock().advance(sf::milliseconds(20));
+    world.step();
+    world.step();
+
+    ASSERT_EQ(recorder.updates.size(), 3u);
+    EXPECT_FLOAT_EQ(recorder.updates[0], 0.06f);
+    EXPECT_FLOAT_EQ(recorder.updates[1], 0.04f);
+    EXPECT_EQ(recorder.updates[2], 0.0f) << "no time since the step before";
 }
 
 }

@@ -31,16 +31,28 @@ void clickAt(World& world, sf::Vector2f at)
                  mouseEvent(sf::Event::MouseButtonReleased, int(at.x), int(at.y))});
 }
 
-/// A left click on the middle of the toolbar button bound to `command`.
-void clickButtonOf(World& world, void (World::*command)())
+/// The toolbar's buttons, in its click order.
+enum ToolbarButton : std::size_t {
+    exitButton,
+    helpButton,
+    saveButton,
+    loadButton,
+    playPauseButton,
+    lessFoodButton,
+    moreFoodButton,
+    respawnButton,
+    lessBugsButton,
+    moreBugsButton,
+    eliteButton,
+    lessHazardsButton,
+    moreHazardsButton,
+};
+
+/// A left click on the middle of a toolbar button.
+void clickButton(World& world, ToolbarButton button)
 {
-    for (std::size_t i = 0; i < world.buttons.size(); ++i)
-        if (world.buttonCommands[i] == command) {
-            const sf::FloatRect area = world.buttons[i]->sprite.getGlobalBounds();
-            clickAt(world, {area.left + area.width / 2.0f, area.top + area.height / 2.0f});
-            return;
-        }
-    ADD_FAILURE() << "no button bound to the command";
+    const sf::FloatRect area = world.toolbar.button(button).sprite.getGlobalBounds();
+    clickAt(world, {area.left + area.width / 2.0f, area.top + area.height / 2.0f});
 }
 
 sf::Event pointerAt(int x, int y)
@@ -64,10 +76,22 @@ sf::Event bare(sf::Event::EventType type)
 // asked in the window's box. Frames go to off-screen pictures of the window's size.
 class PausedFrameDisplay : public SetUpWorldTest {
 protected:
+    PausedFrameDisplay()
+        : SetUpWorldTest(crowdAskingInTheWindow())
+    {
+    }
+
+    static ProgramStart crowdAskingInTheWindow()
+    {
+        ProgramStart start = seededStart();
+        start.options.food = 8;
+        start.options.ladybugs = 30;
+        start.dialoguesInWindow = true;
+        return start;
+    }
+
     void SetUp() override
     {
-        world.start.food = 8;
-        world.start.ladybugs = 30;
         SetUpWorldTest::SetUp();
         if (IsSkipped())
             return;
@@ -76,7 +100,6 @@ protected:
         for (int s = 0; s < 20; ++s)
             world.stepBy(1.0f / 30.0f);
         world.appDir = folder.dir();
-        world.dialoguesInWindow = true;
         // The picture kept for a field of any crowd (`KeptFromItsLadybugs` tests the bound).
         world.pausedPictureLadybugs = 0;
     }
@@ -102,7 +125,7 @@ protected:
 
     void pause()
     {
-        clickButtonOf(world, &World::onPlayPause);
+        clickButton(world, playPauseButton);
         ASSERT_TRUE(world.paused);
     }
 
@@ -145,7 +168,7 @@ TEST_F(PausedFrameDisplay, APauseIsPaintedOnceAndItsRestingFramesPutThePictureOn
     EXPECT_EQ(differingPixels(first, frameWithoutPicture()), 0);
 
     // The next pause shows the field where it has gone since.
-    clickButtonOf(world, &World::onPlayPause);
+    clickButton(world, playPauseButton);
     for (int turn = 0; turn < 10; ++turn) {
         world.stepBy(1.0f / 30.0f);
         frame();
@@ -190,15 +213,15 @@ TEST_F(PausedFrameDisplay, KeptFromItsLadybugsOn)
         frame();
     EXPECT_EQ(paintings(), 0u) << "30 ladybugs: painted directly, every frame";
 
-    clickButtonOf(world, &World::onMoreBugs);
+    clickButton(world, moreBugsButton);
     ASSERT_EQ(world.sim.ladybugCount(), 32u);
     for (int turn = 0; turn < 3; ++turn)
         EXPECT_EQ(differingPixels(frame(), frameWithoutPicture()), 0);
     EXPECT_EQ(paintings(), 1u) << "32: painted once and kept";
 
-    clickButtonOf(world, &World::onLessBugs);
+    clickButton(world, lessBugsButton);
     frame();
-    clickButtonOf(world, &World::onMoreBugs);
+    clickButton(world, moreBugsButton);
     EXPECT_EQ(differingPixels(frame(), frameWithoutPicture()), 0);
     EXPECT_EQ(paintings(), 2u) << "painted anew after frames without it";
 }
@@ -243,10 +266,10 @@ void loadFromTheBox(World& world, const TempFolder& folder)
         std::ofstream file(folder.dir() + "start.txt", std::ios::binary);
         file << fileHeader(321) + fileChromosomes(30);
     }
-    clickButtonOf(world, &World::onLoad);
-    ASSERT_TRUE(world.fileNameBox);
+    clickButton(world, loadButton);
+    ASSERT_TRUE(world.dialogues.box());
     send(world, typing(U"start.txt") + stroke(sf::Keyboard::Return));
-    ASSERT_FALSE(world.fileNameBox);
+    ASSERT_FALSE(world.dialogues.box());
     ASSERT_EQ(world.sim.generation(), 321);
 }
 
@@ -256,8 +279,8 @@ void clickOnALadybug(World& world, const TempFolder&)
     for (const ActorId id : bugIdsOf(world.sim)) {
         const sf::Vector2f at = world.sim.bug(id).position;
         bool covered = false;
-        for (const std::unique_ptr<ImageButton>& button : world.buttons)
-            covered = covered || button->sprite.getGlobalBounds().contains(at);
+        for (std::size_t i = 0; i < world.toolbar.size(); ++i)
+            covered = covered || world.toolbar.button(i).sprite.getGlobalBounds().contains(at);
         if (covered)
             continue;
         clickAt(world, at);
@@ -269,16 +292,16 @@ void clickOnALadybug(World& world, const TempFolder&)
 
 INSTANTIATE_TEST_SUITE_P(Changes, PausedFrameChangeDisplay,
     testing::Values(
-        ChangeCase{"moreFood", [](World& w, const TempFolder&) { clickButtonOf(w, &World::onMoreFood); }, true},
-        ChangeCase{"lessFood", [](World& w, const TempFolder&) { clickButtonOf(w, &World::onLessFood); }, true},
-        ChangeCase{"moreLadybugs", [](World& w, const TempFolder&) { clickButtonOf(w, &World::onMoreBugs); }, true},
-        ChangeCase{"fewerLadybugs", [](World& w, const TempFolder&) { clickButtonOf(w, &World::onLessBugs); }, true},
-        ChangeCase{"moreHazards", [](World& w, const TempFolder&) { clickButtonOf(w, &World::onMoreHazards); }, true},
-        ChangeCase{"fewerHazards", [](World& w, const TempFolder&) { clickButtonOf(w, &World::onLessHazards); },
+        ChangeCase{"moreFood", [](World& w, const TempFolder&) { clickButton(w, moreFoodButton); }, true},
+        ChangeCase{"lessFood", [](World& w, const TempFolder&) { clickButton(w, lessFoodButton); }, true},
+        ChangeCase{"moreLadybugs", [](World& w, const TempFolder&) { clickButton(w, moreBugsButton); }, true},
+        ChangeCase{"fewerLadybugs", [](World& w, const TempFolder&) { clickButton(w, lessBugsButton); }, true},
+        ChangeCase{"moreHazards", [](World& w, const TempFolder&) { clickButton(w, moreHazardsButton); }, true},
+        ChangeCase{"fewerHazards", [](World& w, const TempFolder&) { clickButton(w, lessHazardsButton); },
                    true},
-        ChangeCase{"respawnOnOff", [](World& w, const TempFolder&) { clickButtonOf(w, &World::onRespawnFood); },
+        ChangeCase{"respawnOnOff", [](World& w, const TempFolder&) { clickButton(w, respawnButton); },
                    true},
-        ChangeCase{"eliteOnly", [](World& w, const TempFolder&) { clickButtonOf(w, &World::onEliteOnly); }, true},
+        ChangeCase{"eliteOnly", [](World& w, const TempFolder&) { clickButton(w, eliteButton); }, true},
         ChangeCase{"loadFromTheBox", loadFromTheBox, true},
         ChangeCase{"clickOnALadybugOpensTheInspector", clickOnALadybug, true},
         ChangeCase{"speedKey", [](World& w, const TempFolder&) { send(w, stroke(sf::Keyboard::Space)); }, true},

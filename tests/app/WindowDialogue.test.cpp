@@ -21,10 +21,21 @@ namespace {
 // the console was used.
 class WindowDialogue : public WorldWithFiles {
 protected:
+    WindowDialogue()
+        : WorldWithFiles(inTheWindow())
+    {
+    }
+
+    static ProgramStart inTheWindow()
+    {
+        ProgramStart start = seededStart(11);
+        start.dialoguesInWindow = true;
+        return start;
+    }
+
     void SetUp() override
     {
         WorldWithFiles::SetUp();
-        world.dialoguesInWindow = true;
         // Read only were the console asked.
         world.type("console.txt\n");
     }
@@ -65,13 +76,13 @@ TEST_P(WindowDialogueSuccess, AsksInTheBoxDoesItAndSaysSoInTheWindowOnly)
     if (!c.fileText.empty())
         writeFile(c.file, c.fileText);
     (world.*c.command)();
-    ASSERT_TRUE(world.fileNameBox);
-    EXPECT_EQ(world.fileNameBox->text(), sf::String(c.prompt + "_"));
+    ASSERT_TRUE(world.dialogues.box());
+    EXPECT_EQ(world.dialogues.box()->text(), sf::String(c.prompt + "_"));
 
     const std::string name = c.file;
     send(typing(std::u32string(name.begin(), name.end())) + stroke(sf::Keyboard::Return));
 
-    EXPECT_FALSE(world.fileNameBox);
+    EXPECT_FALSE(world.dialogues.box());
     c.done(world, folder);
     EXPECT_EQ(world.notice.text(), std::string(c.said) + " '" + pathOf(c.file) + "'.");
     EXPECT_FALSE(world.notice.isFailure());
@@ -137,10 +148,10 @@ TEST_F(WindowDialogue, EscapeAndTheAbortWordCancelWithoutANotice)
     world.running = true;
     world.onSave();
     send(typing(U"pop.txt") + stroke(sf::Keyboard::Escape));
-    EXPECT_FALSE(world.fileNameBox);
+    EXPECT_FALSE(world.dialogues.box());
     world.onLoad();
     send(typing(U"abort") + stroke(sf::Keyboard::Return));
-    EXPECT_FALSE(world.fileNameBox);
+    EXPECT_FALSE(world.dialogues.box());
 
     EXPECT_TRUE(folder.entries().empty());
     EXPECT_FALSE(world.notice.shownAt(now()));
@@ -155,7 +166,7 @@ TEST_F(WindowDialogue, KeysAndClicksReachTheBoxOnlyWhileItIsOpen)
     int clicks = 0;
     auto button = std::make_unique<ImageButton>(nullptr);
     button->pressCallback = [&clicks](const sf::Event&) { ++clicks; };
-    world.buttons.push_back(std::move(button));
+    world.toolbar.add(std::move(button));
     world.running = true;
     const double elitism = world.sim.rules().elitismRate;
     const double mutation = world.sim.rules().mutationRate;
@@ -171,7 +182,7 @@ TEST_F(WindowDialogue, KeysAndClicksReachTheBoxOnlyWhileItIsOpen)
     // Escape goes down in the box, which closes; it comes up after, with Up, which went down in the box.
     world.handleEvent(keyEvent(sf::Event::KeyPressed, sf::Keyboard::Up));
     world.handleEvent(keyEvent(sf::Event::KeyPressed, sf::Keyboard::Escape));
-    ASSERT_FALSE(world.fileNameBox);
+    ASSERT_FALSE(world.dialogues.box());
     world.handleEvent(keyEvent(sf::Event::KeyReleased, sf::Keyboard::Escape));
     world.handleEvent(keyEvent(sf::Event::KeyReleased, sf::Keyboard::Up));
 

@@ -71,7 +71,7 @@ protected:
         auto lessBugs = std::make_unique<ImageButton>(nullptr);
         lessBugs->sprite.setTextureRect({0, 0, 70, 70});
         lessBugs->releaseCallback = [this](const sf::Event&) { world.onLessBugs(); };
-        world.buttons.push_back(std::move(lessBugs));
+        world.toolbar.add(std::move(lessBugs));
     }
 
     TestWorld world{1, {1280, 800}};

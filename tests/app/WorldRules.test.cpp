@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <sstream>
 #include <string>
 
@@ -56,7 +57,7 @@ TEST_F(WorldRules, AFileTheLabBredUnderOtherRulesSwitchesTheProgramToThemAndSays
     const double mutation = world.sim.rules().mutationRate;
     ASSERT_TRUE(world.loadPopulation(bred.save)) << world.errorText();
     EXPECT_EQ(world.sim.rules().receptorCoding, Coding::linear);
-    EXPECT_TRUE(world.sim.rules().hazards.sameAs(hazardRules().hazards));
+    EXPECT_EQ(world.sim.rules().hazards, hazardRules().hazards);
     EXPECT_EQ(world.sim.rules().mutationRate, mutation) << "the file carries no rates";
     EXPECT_NE(world.printedText().find("under its own rules: --receptors linear --hazard-sense 200"), std::string::npos)
         << world.printedText();
@@ -167,6 +168,73 @@ TEST_F(WorldRules, TheSettingsPanelSetsRatesByTypingAndByStepsAndPicksCodingAndP
     EXPECT_TRUE(world.showLearning);
     world.keyReleased(sf::Keyboard::Up);
     EXPECT_DOUBLE_EQ(world.sim.rules().mutationRate, 0.006) << "closed, the arrows are the rate keys again";
+}
+
+// A rate typed past its bounds is taken as the bound, the one the arrow keys stop at.
+TEST_F(WorldRules, TheSettingsPanelTakesATypedRateWithinItsBounds)
+{
+    const struct {
+        int downs;
+        const char* typed;
+        double mutation;
+        double elitism;
+    } cases[] = {{0, "150", 0.999, 0.2}, {0, "0", 0.001, 0.2}, {0, "0.05", 0.001, 0.2}, {0, "12.5", 0.125, 0.2},
+        {1, "100", 0.05, 0.99}, {1, "0.5", 0.05, 0.01}, {1, "42", 0.05, 0.42}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.typed);
+        TestWorld typing;
+        typing.keyReleased(sf::Keyboard::R);
+        for (int i = 0; i < c.downs; ++i)
+            typing.keyReleased(sf::Keyboard::Down);
+        for (const char* typed = c.typed; *typed; ++typed)
+            typing.settingsPanel.typed(static_cast<char32_t>(*typed));
+        typing.keyReleased(sf::Keyboard::Enter);
+        EXPECT_DOUBLE_EQ(typing.sim.rules().mutationRate, c.mutation);
+        EXPECT_DOUBLE_EQ(typing.sim.rules().elitismRate, c.elitism);
+    }
+}
+
+// The keys may carry a rate a rounding past its bound (79 Rights from 20 % end at 0.99000...07):
+// a file saved there must still load, at the bound that its rules line names.
+TEST_F(WorldRules, AFileSavedAtRatesTheKeysTookToTheirBoundsLoadsAgain)
+{
+    Rules linear = world.sim.rules();
+    linear.receptorCoding = Coding::linear;
+    world.changeRules(linear);
+    for (int i = 0; i < 100; ++i) {
+        world.keyReleased(sf::Keyboard::Right);
+        world.keyReleased(sf::Keyboard::Down);
+    }
+    ASSERT_TRUE(world.savePopulation(file("keyed.txt")));
+    EXPECT_EQ(TempFolder::contentsOf(file("keyed.txt")).rfind("Rules: --receptors linear --mutation 0.001 --elitism 0.99\n", 0),
+        0u);
+
+    TestWorld again;
+    again.populate();
+    ASSERT_TRUE(again.loadPopulation(file("keyed.txt"))) << again.errorText();
+    EXPECT_EQ(again.sim.rules().mutationRate, 0.001);
+    EXPECT_EQ(again.sim.rules().elitismRate, 0.99);
+}
+
+// A file whose rules line holds a value its rule does not take is refused whole, in one line that
+// names the file and the rule's range.
+TEST_F(WorldRules, AFileWhoseRulesLineIsOutOfBoundsIsRefused)
+{
+    ASSERT_TRUE(world.savePopulation(file("plain.txt")));
+    const std::string line = "Rules: --receptors linear --hazard-sense 200000";
+    {
+        std::ofstream out(file("far.txt"), std::ios::binary);
+        out << line << "\n" << TempFolder::contentsOf(file("plain.txt"));
+    }
+    const Rules before = world.sim.rules();
+    EXPECT_FALSE(world.loadPopulation(file("far.txt")));
+    EXPECT_EQ(world.sim.rules(), before);
+    const std::string said = world.errorText();
+    EXPECT_NE(said.find("far.txt"), std::string::npos) << said;
+    EXPECT_NE(said.find("its rules line '" + line + "' does not read: --hazard-sense takes pixels from 0 to 100000, not '200000'"),
+        std::string::npos)
+        << said;
+    EXPECT_EQ(said.find('\n'), said.size() - 1) << said;
 }
 
 TEST_F(WorldRules, TheStatusTextHasOneLineMoreOnlyUnderOtherRules)

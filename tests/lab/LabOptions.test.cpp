@@ -42,8 +42,8 @@ TEST(LabOptions, WithoutArgumentsEveryOptionHasItsDefault)
 TEST(LabOptions, EveryOptionTakesItsValue)
 {
     const Result<LabOptions> parsed = parse({"--generations", "7", "--seed", "4294967295", "--size", "640x480",
-        "--food", "12", "--ladybugs", "30", "--hazards", "3", "--respawn", "--dt", "0.02", "--mutation", "1",
-        "--elitism", "0", "--load", "in.txt", "--save", "out/pop.txt", "--csv", "stats.csv", "--plot", "chart.svg"});
+        "--food", "12", "--ladybugs", "30", "--hazards", "3", "--respawn", "--dt", "0.02", "--mutation", "0.999",
+        "--elitism", "0.01", "--load", "in.txt", "--save", "out/pop.txt", "--csv", "stats.csv", "--plot", "chart.svg"});
     ASSERT_TRUE(parsed.ok()) << parsed.error();
     const LabOptions& o = parsed.value();
     EXPECT_EQ(o.generations, 7);
@@ -54,8 +54,8 @@ TEST(LabOptions, EveryOptionTakesItsValue)
     EXPECT_EQ(o.hazards, 3);
     EXPECT_TRUE(o.respawn);
     EXPECT_EQ(o.dt, 0.02f);
-    EXPECT_EQ(o.mutation, 1.0);
-    EXPECT_EQ(o.elitism, 0.0);
+    EXPECT_EQ(o.mutation, 0.999);
+    EXPECT_EQ(o.elitism, 0.01);
     EXPECT_EQ(o.load, "in.txt");
     EXPECT_EQ(o.save, "out/pop.txt");
     EXPECT_EQ(o.csv, "stats.csv");
@@ -204,8 +204,8 @@ INSTANTIATE_TEST_SUITE_P(LabOptions, LabOptionsRefused,
         BadArguments{{"--jobs", "2"}, "--jobs is for a sweep"}, BadArguments{{"--seeds", "1-3"}, "--seeds is for a sweep"},
         BadArguments{{"--sweep", "--seed", "3"}, "--seed is for one run"},
         BadArguments{{"--sweep", "--save", "pop.txt"}, "--save is for one run"},
-        BadArguments{{"--sweep", "--mutation", "0.01,2"}, "--mutation takes a rate from 0 to 1, not '2'"},
-        BadArguments{{"--sweep", "--elitism", "0.1,,0.2"}, "--elitism takes a rate from 0 to 1 (below 1), not ''"},
+        BadArguments{{"--sweep", "--mutation", "0.01,2"}, "--mutation takes a rate from 0.001 to 0.999, not '2'"},
+        BadArguments{{"--sweep", "--elitism", "0.1,,0.2"}, "--elitism takes a rate from 0.01 to 0.99, not ''"},
         BadArguments{{"--sweep", "--elitism", "0.1,0.2,0.1"}, "--elitism takes each rate once"},
         BadArguments{{"--sweep", "--seeds", "1-5,3"}, "--seeds takes each value once"},
         BadArguments{{"--sweep", "--seeds", "5-1"}, "--seeds takes seeds"},
@@ -220,8 +220,8 @@ INSTANTIATE_TEST_SUITE_P(LabOptions, LabOptionsRefused,
         BadArguments{{"--sweep", "--shard", "2"}, "--shard takes I/N"},
         BadArguments{{"--sweep", "--mutation", "0.01,0.05", "--shard", "1/3"},
             "--shard 1/3: the sweep has only 2 combinations"},
-        BadArguments{{"--sweep", "--mutation", "0,0.1,0.2,0.3,0.4,0.5,0.6,0.7,0.8,0.9,1", "--elitism",
-                         "0,0.1,0.2,0.3,0.4,0.5,0.6,0.7,0.8,0.9", "--seeds", "1-10000"},
+        BadArguments{{"--sweep", "--mutation", "0.001,0.1,0.2,0.3,0.4,0.5,0.6,0.7,0.8,0.9,0.999", "--elitism",
+                         "0.01,0.1,0.2,0.3,0.4,0.5,0.6,0.7,0.8,0.9", "--seeds", "1-10000"},
             "--sweep: 1100000 runs are more than 1000000"},
         BadArguments{{"--merge"}, "--merge needs a value"},
         BadArguments{{"--merge", "a.csv", "--shard", "1/1"}, "--merge joins every part of a sweep: it takes no --shard"},

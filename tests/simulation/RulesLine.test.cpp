@@ -24,7 +24,7 @@ Rules readBack(const std::string& line)
 
 bool sameMeaning(const Rules& a, const Rules& b)
 {
-    return a.receptorCoding == b.receptorCoding && a.hazards.sameAs(b.hazards);
+    return a.receptorCoding == b.receptorCoding && a.hazards == b.hazards;
 }
 
 class RulesLineOfEveryOption : public testing::TestWithParam<std::vector<std::string>> {};

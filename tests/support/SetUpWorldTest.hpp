@@ -10,6 +10,12 @@
 /// skips itself; a subclass's SetUp calls this one first and returns when it skipped.
 class SetUpWorldTest : public testing::Test {
 protected:
+    /// The program started as `start` asks.
+    explicit SetUpWorldTest(const ProgramStart& start = seededStart())
+        : world(start)
+    {
+    }
+
     void SetUp() override
     {
         if (!displayAvailable())

@@ -9,10 +9,21 @@ TestSimulation::TestSimulation(std::uint32_t seed, sf::Vector2u size)
 {
 }
 
-TestWorld::TestWorld(std::uint32_t seed, sf::Vector2u size)
-    : World(typed, printed, complaints)
+ProgramStart seededStart(std::uint32_t seed)
 {
-    sim.seed(seed);
+    ProgramStart start;
+    start.options.seed = seed;
+    return start;
+}
+
+TestWorld::TestWorld(std::uint32_t seed, sf::Vector2u size)
+    : TestWorld(seededStart(seed), size)
+{
+}
+
+TestWorld::TestWorld(const ProgramStart& start, sf::Vector2u size, LoopClock* clock)
+    : World(start, {typed, printed, complaints}, clock ? *clock : manualClock)
+{
     sim.resize(size);
 }
 

@@ -3,6 +3,7 @@
 #include "app/Settings.hpp"
 #include "app/World.hpp"
 #include "simulation/Simulation.hpp"
+#include "support/ManualLoopClock.hpp"
 
 #include <cstdint>
 #include <sstream>
@@ -29,18 +30,30 @@ public:
     SmartBug& addBugAt(float x, float y, double energy = testBugEnergy) { return addBugAt(sf::Vector2f(x, y), energy); }
 };
 
-/// The console of a test's program: what it reads, prints and complains about, in strings.
+/// The console of a test's program: what it reads, prints and complains about, in strings; and
+/// the clock of its main loop, which moves when the test advances it.
 struct TestConsole {
     std::istringstream typed;
     std::ostringstream printed;
     std::ostringstream complaints;
+    ManualLoopClock manualClock;
 };
 
-/// The window program for one test, without a window until its `setup`: its simulation seeded,
-/// its console in strings.
+/// The start of a test's program: as the program starts without options, with its random source
+/// seeded by `seed`.
+ProgramStart seededStart(std::uint32_t seed = 1);
+
+/// The window program for one test, made as the program makes it but without a window until its
+/// `setup`: its console in strings, its main loop on a clock that the test moves (`loopClock`).
 class TestWorld : private TestConsole, public World {
 public:
     explicit TestWorld(std::uint32_t seed = 1, sf::Vector2u size = {1920, 1080});
+    /// A program started as `start` asks, its field `size` until a window gives it another; its
+    /// main loop timed by `clock` (a real one) instead of the test's.
+    explicit TestWorld(const ProgramStart& start, sf::Vector2u size = {1920, 1080}, LoopClock* clock = nullptr);
+
+    /// The clock of the main loop, unless the world was given another.
+    ManualLoopClock& loopClock() { return manualClock; }
 
     /// Gives the console dialogues `text` to read, from its start.
     void type(const std::string& text);

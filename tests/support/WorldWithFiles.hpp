@@ -11,6 +11,12 @@
 /// A world of 20 ladybugs at generation 5 whose files go to a folder of its own.
 class WorldWithFiles : public testing::Test {
 protected:
+    /// The world started as `start` asks.
+    explicit WorldWithFiles(const ProgramStart& start = seededStart(11))
+        : world(start)
+    {
+    }
+
     void SetUp() override
     {
         world.sim.addBugs(10);
@@ -26,5 +32,5 @@ protected:
     }
 
     TempFolder folder;
-    TestWorld world{11};
+    TestWorld world;
 };

@@ -62,7 +62,7 @@ protected:
         buttonTexture->loadFromImage(buttonPicture);
         auto button = std::make_unique<ImageButton>(&*buttonTexture);
         button->sprite.setPosition(465.0f, 385.0f);
-        world.buttons.push_back(std::move(button));
+        world.toolbar.add(std::move(button));
     }
 
 

@@ -73,8 +73,8 @@ protected:
             return;
         ASSERT_TRUE(world.hasFont);
         setUpSize = world.window->getSize();
-        for (const std::unique_ptr<ImageButton>& button : world.buttons)
-            setUpPlaces.push_back(button->sprite.getPosition());
+        for (std::size_t i = 0; i < world.toolbar.size(); ++i)
+            setUpPlaces.push_back(world.toolbar.button(i).sprite.getPosition());
         for (int g = 0; g < 30; ++g) {
             GenerationRecord record;
             record.generation = g;
@@ -107,11 +107,11 @@ protected:
     {
         world.window->create(sf::VideoMode(size.x, size.y), "PanelsDisplay", sf::Style::None);
         world.sim.resize(world.window->getSize());
-        for (std::size_t i = 0; i < world.buttons.size(); ++i) {
+        for (std::size_t i = 0; i < world.toolbar.size(); ++i) {
             const sf::Vector2f at = setUpPlaces[i];
             const float x = at.x > 0.0f ? float(size.x) - 70.0f : 0.0f;
             const float y = at.y > float(setUpSize.y) / 2.0f ? float(size.y) - (float(setUpSize.y) - at.y) : at.y;
-            world.buttons[i]->sprite.setPosition(x, y);
+            world.toolbar.button(i).sprite.setPosition(x, y);
         }
     }
 
@@ -216,7 +216,7 @@ TEST_F(PanelsDisplay, AClickOnALadybugOpensTheInspectorOnItAndButtonsKeepTheirCl
     const sf::Vector2f centre(900.0f, 500.0f);
     const SmartBug& bug = world.addBugAt(centre.x, centre.y);
     // The more-ladybugs button, with a ladybug under it, adds two and leaves the inspector open.
-    const sf::Vector2f onButton = world.buttons[9]->sprite.getPosition() + sf::Vector2f(35, 35);
+    const sf::Vector2f onButton = world.toolbar.button(9).sprite.getPosition() + sf::Vector2f(35, 35);
     world.addBugAt(onButton.x, onButton.y);
 
     click(centre);
@@ -271,8 +271,8 @@ TEST_F(PanelsDisplay, NeitherPanelCoversTheToolbarOrTheStatusText)
             sf::FloatRect inside;
             ASSERT_TRUE(window.intersects(panel, inside) && inside == panel);
             EXPECT_FALSE(panel.intersects(text));
-            for (std::size_t i = 0; i < world.buttons.size(); ++i)
-                EXPECT_FALSE(panel.intersects(world.buttons[i]->sprite.getGlobalBounds())) << "button " << i;
+            for (std::size_t i = 0; i < world.toolbar.size(); ++i)
+                EXPECT_FALSE(panel.intersects(world.toolbar.button(i).sprite.getGlobalBounds())) << "button " << i;
         }
         EXPECT_FALSE(panels[0].intersects(panels[1]));
 

@@ -28,7 +28,7 @@ struct Row {
     unsigned offset;
     bool onPress;
     const char* effect;
-    bool toggleOnRelease;
+    bool followsOnRelease;
 };
 
 const std::vector<Row> toolbar{
@@ -104,11 +104,11 @@ TEST_F(ToolbarDisplay, ThirteenButtonsStandInTwoColumnsBoundToTheirCommands)
 {
     ASSERT_TRUE(world.window && world.window->isOpen());
     const sf::Vector2u size = world.window->getSize();
-    ASSERT_EQ(world.buttons.size(), toolbar.size());
+    ASSERT_EQ(world.toolbar.size(), toolbar.size());
 
     for (std::size_t i = 0; i < toolbar.size(); ++i) {
         const Row& row = toolbar[i];
-        ImageButton& button = *world.buttons[i];
+        ImageButton& button = world.toolbar.button(i);
         auto* toggle = dynamic_cast<ToggleButton*>(&button);
         EXPECT_EQ(toggle != nullptr, row.toggle) << i;
 
@@ -117,8 +117,9 @@ TEST_F(ToolbarDisplay, ThirteenButtonsStandInTwoColumnsBoundToTheirCommands)
         const unsigned y = row.fromBottom ? size.y - side - row.offset : row.offset;
         EXPECT_EQ(button.sprite.getPosition(), sf::Vector2f(float(x), float(y))) << i;
         if (toggle) {
-            EXPECT_EQ(toggle->toggleOnRelease, row.toggleOnRelease) << i;
-            EXPECT_FALSE(toggle->isOn) << i;
+            EXPECT_EQ(toggle->followsOnRelease, row.followsOnRelease) << i;
+            EXPECT_FALSE(toggle->isOn()) << i;
+            EXPECT_EQ(toggle->picture(), toggle->offTexture) << i;
             EXPECT_EQ(button.sprite.getTexture(), toggle->offTexture) << i;
         }
 
@@ -165,13 +166,78 @@ TEST_F(ToolbarDisplay, LeavesTheFirstGenerationReady)
     // before them: play and pause are images 4 and 5, respawning 8 and 9, elite 12 and 13.
     const std::pair<std::size_t, std::uint32_t> toggles[] = {{4, 4}, {7, 8}, {10, 12}};
     for (const auto& [button, onImage] : toggles) {
-        const auto& toggle = static_cast<const ToggleButton&>(*world.buttons[button]);
+        const auto& toggle = static_cast<const ToggleButton&>(world.toolbar.button(button));
         EXPECT_EQ(toggle.onTexture, world.textures.get(onImage)) << button;
         EXPECT_EQ(toggle.offTexture, world.textures.get(onImage + 1)) << button;
     }
     EXPECT_EQ(world.actorPainter.pictures.food, world.textures.get(16));
     EXPECT_EQ(world.actorPainter.pictures.ladybug, world.textures.get(17));
     EXPECT_EQ(world.actorPainter.pictures.hazard, world.textures.get(18));
+}
+
+// The pause, respawn and elite buttons, by their place in the toolbar.
+constexpr std::size_t pauseButton = 4;
+constexpr std::size_t respawnButton = 7;
+constexpr std::size_t eliteButton = 10;
+
+const ToggleButton& toggleAt(const World& world, std::size_t i)
+{
+    return static_cast<const ToggleButton&>(world.toolbar.button(i));
+}
+
+// The toggles show the program's state, whatever changed it: a key, a command run without a
+// click, or the start's options.
+TEST_F(ToolbarDisplay, TogglesShowTheProgramsStateHoweverItChanged)
+{
+    ASSERT_EQ(world.toolbar.size(), toolbar.size());
+    world.keyReleased(sf::Keyboard::P);
+    EXPECT_TRUE(world.paused);
+    EXPECT_TRUE(toggleAt(world, pauseButton).isOn());
+    world.onRespawnFood();
+    EXPECT_TRUE(toggleAt(world, respawnButton).isOn());
+    world.onEliteOnly();
+    EXPECT_TRUE(toggleAt(world, eliteButton).isOn());
+    for (const std::size_t i : {pauseButton, respawnButton, eliteButton})
+        EXPECT_EQ(toggleAt(world, i).picture(), toggleAt(world, i).onTexture) << i;
+
+    world.keyReleased(sf::Keyboard::P);
+    world.onRespawnFood();
+    world.onEliteOnly();
+    for (const std::size_t i : {pauseButton, respawnButton, eliteButton}) {
+        EXPECT_FALSE(toggleAt(world, i).isOn()) << i;
+        EXPECT_EQ(toggleAt(world, i).picture(), toggleAt(world, i).offTexture) << i;
+    }
+}
+
+ProgramStart respawning()
+{
+    ProgramStart start = seededStart();
+    start.options.respawn = true;
+    return start;
+}
+
+class ToolbarOfARespawningStartDisplay : public SetUpWorldTest {
+protected:
+    ToolbarOfARespawningStartDisplay()
+        : SetUpWorldTest(respawning())
+    {
+    }
+};
+
+TEST_F(ToolbarOfARespawningStartDisplay, ShowsRespawningOnFromTheStart)
+{
+    EXPECT_TRUE(world.sim.respawnsFood());
+    EXPECT_TRUE(toggleAt(world, respawnButton).isOn());
+    EXPECT_FALSE(toggleAt(world, pauseButton).isOn());
+    EXPECT_FALSE(toggleAt(world, eliteButton).isOn());
+    // One click turns it off, picture and all.
+    const sf::FloatRect area = world.toolbar.button(respawnButton).sprite.getGlobalBounds();
+    const int x = static_cast<int>(area.left + area.width / 2.0f);
+    const int y = static_cast<int>(area.top + area.height / 2.0f);
+    world.handleEvent(mouseEvent(sf::Event::MouseButtonPressed, x, y));
+    world.handleEvent(mouseEvent(sf::Event::MouseButtonReleased, x, y));
+    EXPECT_FALSE(world.sim.respawnsFood());
+    EXPECT_FALSE(toggleAt(world, respawnButton).isOn());
 }
 
 }
