@@ -274,7 +274,7 @@ void World::handleEvent(const sf::Event& event)
     case sf::Event::Resized:
         // The field is the window.
         if (window)
-            sim.resize(window->getSize());
+            sim.setFieldSize(window->getSize());
         break;
     case sf::Event::TextEntered:
         if (!theBoxs && showSettings)
@@ -473,7 +473,7 @@ void World::setup()
         const GraphicsErrorFilter quiet;
         window.emplace(mode, settings::windowTitle, sf::Style::Fullscreen, sf::ContextSettings());
     }
-    sim.resize(window->getSize());
+    sim.setFieldSize(window->getSize());
     hasFont = loadFont(font, appDir, errors);
 
     const sf::Vector2u size = window->getSize();
@@ -549,7 +549,7 @@ void World::changeRules(const Rules& rules)
         return;
     // The same genes steer differently under the other coding: what was learnt is not theirs.
     learning.startOver(sim.generation(), LearningFigures::Restart::recoding);
-    notice.show(std::string("Receptor coding now ") + RulesLine::codingName(rules.receptorCoding)
+    notice.show(std::string("Receptor coding now ") + RuleTable::codingName(rules.receptorCoding)
                     + ": genes bred for one coding mean other things under the other, so the learning history starts anew.",
                 false, uptime.getElapsedTime());
 }

@@ -98,7 +98,7 @@ Rules LabRun::rulesOf(const LabOptions& options)
 
 void LabRun::populate(Simulation& world, const LabOptions& options)
 {
-    world.resize(options.size);
+    world.setFieldSize(options.size);
     world.applyRules(rulesOf(options));
     world.populate(options.food, options.ladybugs / 2);
     world.setRespawnFood(options.respawn);

@@ -1,15 +1,16 @@
 #include "lab/Receptors.hpp"
 
 #include "persistence/PopulationStore.hpp"
+#include "simulation/RuleTable.hpp"
 
 const char* Receptors::name(SmartBug::ReceptorCoding coding)
 {
-    return RulesLine::codingName(coding);
+    return RuleTable::codingName(coding);
 }
 
 std::optional<SmartBug::ReceptorCoding> Receptors::named(std::string_view name)
 {
-    return RulesLine::codingNamed(name);
+    return RuleTable::codingNamed(name);
 }
 
 Result<> Receptors::agree(const std::string& path, const Rules& rules)

@@ -1,7 +1,6 @@
 #include "simulation/RuleTable.hpp"
 
 #include "platform/ShownText.hpp"
-#include "simulation/RulesLine.hpp"
 
 #include <algorithm>
 #include <charconv>
@@ -40,9 +39,24 @@ Result<double> RuleTable::read(const NumberRule& rule, std::string_view text)
     return value;
 }
 
+const char* RuleTable::codingName(LadybugBrain::ReceptorCoding coding)
+{
+    return coding == LadybugBrain::ReceptorCoding::linear ? "linear" : "design";
+}
+
+std::optional<LadybugBrain::ReceptorCoding> RuleTable::codingNamed(std::string_view name)
+{
+    for (const LadybugBrain::ReceptorCoding coding :
+         {LadybugBrain::ReceptorCoding::design, LadybugBrain::ReceptorCoding::linear}) {
+        if (name == codingName(coding))
+            return coding;
+    }
+    return std::nullopt;
+}
+
 Result<LadybugBrain::ReceptorCoding> RuleTable::readCoding(std::string_view text)
 {
-    if (const std::optional<LadybugBrain::ReceptorCoding> coding = RulesLine::codingNamed(text))
+    if (const std::optional<LadybugBrain::ReceptorCoding> coding = codingNamed(text))
         return *coding;
     return Result<LadybugBrain::ReceptorCoding>::failure(
         std::string(receptorsOption) + " takes design or linear, not " + ShownText::quoted(text));

@@ -4,6 +4,7 @@
 #include "simulation/Rules.hpp"
 
 #include <array>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -101,6 +102,10 @@ public:
     /// The value `text` gives `rule`, or the one line that refuses it, naming the option:
     /// "--mutation takes a rate from 0.001 to 0.999, not '0'".
     static Result<double> read(const NumberRule& rule, std::string_view text);
+    /// The name of a receptor coding: "design" or "linear".
+    static const char* codingName(LadybugBrain::ReceptorCoding coding);
+    /// The coding of a name, if it is one.
+    static std::optional<LadybugBrain::ReceptorCoding> codingNamed(std::string_view name);
     /// The coding `text` names, or the line that refuses it, as `read`.
     static Result<LadybugBrain::ReceptorCoding> readCoding(std::string_view text);
     /// Whether fitness is floored at every step ("step") or not ("end"), or the line that refuses it.

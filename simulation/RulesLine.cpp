@@ -31,20 +31,6 @@ Result<Rules> refuse(std::string_view line, const std::string& why)
 }
 }
 
-const char* RulesLine::codingName(Coding coding)
-{
-    return coding == Coding::linear ? "linear" : "design";
-}
-
-std::optional<Coding> RulesLine::codingNamed(std::string_view name)
-{
-    for (const Coding coding : {Coding::design, Coding::linear}) {
-        if (name == codingName(coding))
-            return coding;
-    }
-    return std::nullopt;
-}
-
 std::string RulesLine::options(const Rules& rules)
 {
     const Rules program;
@@ -53,7 +39,7 @@ std::string RulesLine::options(const Rules& rules)
         text += (text.empty() ? "" : " ") + std::string(option) + (value.empty() ? "" : " " + value);
     };
     if (rules.receptorCoding != program.receptorCoding)
-        add(RuleTable::receptorsOption, codingName(rules.receptorCoding));
+        add(RuleTable::receptorsOption, RuleTable::codingName(rules.receptorCoding));
     for (const NumberRule& rule : RuleTable::hazardNumbers) {
         if (rule.of(rules) != rule.of(program))
             add(rule.option, RuleTable::shortest(rule.of(rules)));

@@ -20,11 +20,6 @@ public:
     /// What every other rules line starts with.
     static constexpr std::string_view prefix = "Rules:";
 
-    /// "design" or "linear".
-    static const char* codingName(LadybugBrain::ReceptorCoding coding);
-    /// The coding of a name, if it is one.
-    static std::optional<LadybugBrain::ReceptorCoding> codingNamed(std::string_view name);
-
     /// The options that set the coding and hazard rules of `rules` where they differ from the
     /// program's, such as "--receptors linear --hazard-sense 200"; empty for the program's.
     static std::string options(const Rules& rules);

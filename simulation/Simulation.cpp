@@ -100,7 +100,7 @@ void Simulation::seed(std::uint32_t seed)
     random.seed(seed);
 }
 
-void Simulation::resize(sf::Vector2u pixels)
+void Simulation::setFieldSize(sf::Vector2u pixels)
 {
     size = pixels;
 }

@@ -52,7 +52,7 @@ public:
     sf::Vector2u fieldSize() const { return size; }
     /// Gives the field a new size in pixels; nothing moves now: ladybugs outside it stop at its
     /// edge at the next step.
-    void resize(sf::Vector2u pixels);
+    void setFieldSize(sf::Vector2u pixels);
 
     /// Whether eaten food comes back at once elsewhere, or stays hidden until the generation ends.
     bool respawnsFood() const { return respawnFood; }

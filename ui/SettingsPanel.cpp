@@ -2,7 +2,6 @@
 
 #include "simulation/Presets.hpp"
 #include "simulation/RuleTable.hpp"
-#include "simulation/RulesLine.hpp"
 
 #include <SFML/Graphics/RectangleShape.hpp>
 #include <SFML/Graphics/Text.hpp>
@@ -136,7 +135,7 @@ void SettingsPanel::draw(sf::RenderTarget& target, const sf::Font* font, const R
     const std::string values[rowCount] = {
         selected == Row::mutation && !entry.empty() ? entry + " % (Enter)" : shown(now.mutationRate),
         selected == Row::elitism && !entry.empty() ? entry + " % (Enter)" : shown(now.elitismRate),
-        std::string(RulesLine::codingName(now.receptorCoding)) + hazards,
+        std::string(RuleTable::codingName(now.receptorCoding)) + hazards,
         preset ? preset->name : "none (rules of your own)",
     };
     const char* names[rowCount] = {"Mutation", "Elitism", "Receptors", "Preset"};

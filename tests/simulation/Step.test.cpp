@@ -160,7 +160,7 @@ TEST(Step, AResizedFieldStopsLadybugsAtItsNewEdge)
     TestSimulation world(1, {800, 600});
     world.addFoodAt(200.0f, 200.0f);
     SmartBug& bug = world.addBugAt(700.0f, 500.0f);
-    world.resize({640, 480});
+    world.setFieldSize({640, 480});
     EXPECT_EQ(world.fieldSize(), sf::Vector2u(640, 480));
     EXPECT_EQ(bug.position, sf::Vector2f(700.0f, 500.0f)) << "nothing moves before the step";
     world.step(0.0f);

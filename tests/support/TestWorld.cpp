@@ -24,7 +24,7 @@ TestWorld::TestWorld(std::uint32_t seed, sf::Vector2u size)
 TestWorld::TestWorld(const ProgramStart& start, sf::Vector2u size, LoopClock* clock)
     : World(start, {typed, printed, complaints}, clock ? *clock : manualClock)
 {
-    sim.resize(size);
+    sim.setFieldSize(size);
 }
 
 void TestWorld::type(const std::string& text)

@@ -41,7 +41,7 @@ protected:
         if (!displayAvailable())
             GTEST_SKIP() << "needs an X display";
         world.window.emplace(sf::VideoMode(800, 600), "FrameDisplay", sf::Style::None);
-        world.sim.resize(world.window->getSize());
+        world.sim.setFieldSize(world.window->getSize());
         ASSERT_EQ(world.fieldSize(), sf::Vector2u(800, 600));
         keepGraphicsDriverLoaded();
 

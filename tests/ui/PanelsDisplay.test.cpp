@@ -106,7 +106,7 @@ protected:
     void resize(sf::Vector2u size)
     {
         world.window->create(sf::VideoMode(size.x, size.y), "PanelsDisplay", sf::Style::None);
-        world.sim.resize(world.window->getSize());
+        world.sim.setFieldSize(world.window->getSize());
         for (std::size_t i = 0; i < world.toolbar.size(); ++i) {
             const sf::Vector2f at = setUpPlaces[i];
             const float x = at.x > 0.0f ? float(size.x) - 70.0f : 0.0f;
@@ -305,7 +305,7 @@ std::string runDrawingEveryStep(bool panelsShown)
 {
     TestWorld world(424242);
     world.window.emplace(sf::VideoMode(1024, 768), "PanelsDisplay", sf::Style::None);
-    world.sim.resize(world.window->getSize());
+    world.sim.setFieldSize(world.window->getSize());
     keepGraphicsDriverLoaded();
     const auto picture = [&](const char* name) {
         return world.textures.get(world.textures.load(VIVARIUM_SOURCE_DIR "/Images/" + std::string(name)));
