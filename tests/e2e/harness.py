@@ -283,6 +283,25 @@ def shows_pictures(screen, folder, pictures):
     return [button for button, picture in pictures.items() if not shows_picture(screen, folder, button, picture, shot)]
 
 
+def wait_for_pictures(screen, folder, pictures, window=None):
+    """Waits until one screenshot shows every button of `pictures` (button: picture) as given;
+    the status text that marks a started program may show on a screenshot taken while the rest of
+    a first frame is still on its way to the screen. Gives up naming the buttons that differ, with
+    the window's geometry when `window` is given."""
+    differing = []
+
+    def shown():
+        differing[:] = shows_pictures(screen, folder, pictures)
+        return not differing
+
+    def what():
+        geometry = screen.xdotool("getwindowgeometry", window, check=False) if window else None
+        return "the first pictures on the buttons; these showed another: %s%s" % (
+            ", ".join(differing), "\n" + geometry if geometry else "")
+
+    wait_until(shown, what, patience=30)
+
+
 def send_close_request(display, window):
     """Asks the window to close as a window manager does (WM_DELETE_WINDOW); true when sent."""
 

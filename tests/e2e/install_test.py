@@ -14,7 +14,7 @@ import tempfile
 import unittest
 
 import harness
-from harness import (FIRST_PICTURES, PATIENCE, SAVE_PROMPT, RunningProgram, VirtualScreen, shows_pictures,
+from harness import (FIRST_PICTURES, PATIENCE, SAVE_PROMPT, RunningProgram, VirtualScreen, wait_for_pictures,
                      started_before, wait_until, without_leak_checks)
 
 
@@ -99,7 +99,7 @@ class InstallTest(unittest.TestCase):
         self.addCleanup(shutil.rmtree, home, True)
         started = RunningProgram(folder, screen, cwd=elsewhere, env=started_before(screen.env, home), command=command)
         self.addCleanup(started.stop)
-        self.assertEqual(shows_pictures(screen, folder, FIRST_PICTURES), [], "buttons showing another picture")
+        wait_for_pictures(screen, folder, FIRST_PICTURES, started.window)
         started.run_dialogue("save", SAVE_PROMPT, "mine.txt")
         wait_until(lambda: os.path.exists(os.path.join(folder, "mine.txt")), "the saved file in the program's folder")
         started.keys("Escape")

@@ -19,7 +19,7 @@ from harness import (BACKGROUND, BOX_AREA, BOX_FILL, BUTTONS, COUNT_LINES, ELITI
                      NO_POPULATION, PATIENCE, SAVE_PROMPT, SIDE, TEXT_AREA, TOOLTIP_FILL, WIDTH, ProgramCase,
                      RunningProgram, VirtualScreen, button_corners, changed_share, fill_pixels, inside,
                      is_opaque_black, is_ring, is_text_ink, near, on_screen, overlap, panel_areas,
-                     send_close_request, shows_pictures, wait_until, without_leak_checks)
+                     send_close_request, wait_for_pictures, wait_until, without_leak_checks)
 
 # How long a test watches for something that must not happen (the world moving while it is
 # paused, a prompt answered by a leftover word): what the program does next it does within a few
@@ -34,7 +34,7 @@ class ProgramTest(ProgramCase):
         geometry = self.screen.xdotool("getwindowgeometry", self.program.window)
         self.assertIn("Position: 0,0", geometry)
         self.assertIn("Geometry: %dx%d" % (WIDTH, HEIGHT), geometry)
-        self.assertEqual(shows_pictures(self.screen, self.folder, FIRST_PICTURES), [], "buttons showing another picture")
+        wait_for_pictures(self.screen, self.folder, FIRST_PICTURES, self.program.window)
         shot = self.screen.shot()
         self.assertGreater(shot.count(TEXT_AREA, is_text_ink), 500)
         self.assertGreater(shot.count(FIELD, lambda p: p == BACKGROUND), WIDTH * HEIGHT // 2)
