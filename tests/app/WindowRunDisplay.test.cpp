@@ -1,0 +1,105 @@
+#include "lab/LabRun.hpp"
+#include "statistics/CsvWriter.hpp"
+
+#include "support/AppTesting.hpp"
+#include "support/SetUpWorldTest.hpp"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <sstream>
+#include <string>
+
+namespace {
+
+/// A seeded start that the window and the lab are both given, and the speed the window runs at.
+struct SeededRun {
+    const char* name;
+    std::function<void(StartOptions&)> configure;
+    int speed;
+    int generations;
+};
+
+std::ostream& operator<<(std::ostream& out, const SeededRun& run)
+{
+    return out << run.name;
+}
+
+ProgramStart startOf(const SeededRun& run, std::ostream& csv)
+{
+    ProgramStart start;
+    run.configure(start.options);
+    start.options.speed = run.speed;
+    start.csv = &csv;
+    return start;
+}
+
+/// The program set up on the test's display as `main` sets it up for the run's options and
+/// `--csv`, its main loop turning on a clock that moves `turn` a turn.
+class WindowRunDisplay : public testing::WithParamInterface<SeededRun>, public SetUpWorldTest {
+protected:
+    WindowRunDisplay()
+        : SetUpWorldTest(startOf(GetParam(), csv))
+    {
+        CsvWriter::writeHeader(csv);
+    }
+
+    std::ostringstream csv;
+};
+
+/// A turn's time: the loop's clock counts whole microseconds, and 1/64 s is one to the bit.
+constexpr float turn = 1.0f / 64.0f;
+
+} // namespace
+
+// The window's seeded run steps the simulation as the lab's run of the same seed does, turn after
+// turn: its per-generation figures and its population come out the same to the byte. The lab's
+// runs are held to fixed files of their own; this holds the window to the lab.
+TEST_P(WindowRunDisplay, WritesTheLabsFiguresAndPopulationToTheByte)
+{
+    const SeededRun& run = GetParam();
+    while (world.sim.generation() < run.generations) {
+        world.loopClock().advance(sf::seconds(turn));
+        world.step();
+    }
+    TempFolder folder;
+    ASSERT_TRUE(world.savePopulation(folder.dir() + "window.txt")) << world.errorText();
+
+    LabOptions lab;
+    run.configure(lab);
+    lab.generations = run.generations;
+    lab.size = world.fieldSize();
+    // The window steps speed × its turn's time: one step while that stays within a tenth of a second.
+    lab.dt = turn * static_cast<float>(run.speed);
+    lab.csv = folder.dir() + "lab.csv";
+    lab.save = folder.dir() + "lab.txt";
+    std::ostringstream output;
+    std::ostringstream errors;
+    ASSERT_EQ(LabRun(lab).run(output, errors, false), LabRun::done) << errors.str();
+
+    EXPECT_EQ(csv.str(), TempFolder::contentsOf(folder.path / "lab.csv"));
+    EXPECT_EQ(TempFolder::contentsOf(folder.path / "window.txt"), TempFolder::contentsOf(folder.path / "lab.txt"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Runs, WindowRunDisplay,
+    testing::Values(
+        SeededRun{"default", [](StartOptions& o) { o.seed = 1; o.threads = 1; }, 1, 3},
+        SeededRun{"hazards_respawn_two_threads",
+            [](StartOptions& o) {
+                o.seed = 3;
+                o.threads = 2;
+                o.hazards = 5;
+                o.respawn = true;
+            },
+            1, 3},
+        SeededRun{"crowded_at_speed_4",
+            [](StartOptions& o) {
+                o.seed = 4;
+                o.threads = 2;
+                o.ladybugs = 60;
+                o.food = 20;
+                o.hazards = 2;
+                o.mutation = 0.02;
+            },
+            4, 2}),
+    [](const testing::TestParamInfo<SeededRun>& info) { return std::string(info.param.name); });
