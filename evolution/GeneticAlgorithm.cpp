@@ -83,25 +83,20 @@ void GeneticAlgorithm::selectElite(int k)
 {
     std::vector<Chromosome*>& members = *population;
     const std::size_t n = members.size();
+    if (n == 0)
+        return;
     const std::size_t eliteSize = std::min(static_cast<std::size_t>(std::max(k, 0)), n);
 
     // Among equal minima the earliest: the order the population is left in, and with it which
-    // chromosomes the roulette draws pick, depends on this choice.
-    const auto weakestElite = [&]() {
-        std::size_t weakest = 0;
-        for (std::size_t j = 1; j < eliteSize; ++j) {
-            if (members[j]->fitness < members[weakest]->fitness)
-                weakest = j;
-        }
-        return weakest;
-    };
-
-    std::size_t weakest = weakestElite();
-    // With no elite places the scan still runs and brings the fittest chromosome to the front.
-    for (std::size_t i = std::max<std::size_t>(eliteSize, 1); i < n; ++i) {
+    // chromosomes the roulette draws pick, depends on this choice. With no elite places the
+    // weakest is place 0, so the scan still brings the fittest chromosome to the front.
+    const std::size_t places = std::max<std::size_t>(eliteSize, 1);
+    eliteTree.reset(members, places);
+    for (std::size_t i = places; i < n; ++i) {
+        const std::size_t weakest = eliteTree.weakest();
         if (members[i]->fitness > members[weakest]->fitness) {
             std::swap(members[i], members[weakest]);
-            weakest = weakestElite();
+            eliteTree.replayed(weakest);
         }
     }
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "evolution/Chromosome.hpp"
+#include "evolution/TournamentTree.hpp"
 
 #include <cstddef>
 #include <memory>
@@ -34,7 +35,8 @@ public:
     void epoch();
 
     /// Gathers the k fittest chromosomes at positions 0..k−1; a chromosome displaces an elite only
-    /// when strictly fitter than the weakest of them.
+    /// when strictly fitter than the weakest of them, the earliest of equally weak ones. Takes
+    /// O(n log k) for n chromosomes; no fitness may be NaN.
     void selectElite(int k);
 
     /// Fills `cumulativeFitness` from the population in its current order, a negative fitness
@@ -47,4 +49,8 @@ public:
     /// Child gene j becomes first's for j < point and second's from there on; nothing happens
     /// when point is not below both parents' gene counts.
     static void crossover(int point, const Chromosome& first, const Chromosome& second, Chromosome& child);
+
+private:
+    /// The weakest of the elite places while `selectElite` runs; kept to reuse its memory.
+    TournamentTree eliteTree;
 };

@@ -204,6 +204,50 @@ INSTANTIATE_TEST_SUITE_P(GeneticAlgorithm, SelectElite,
         EliteSelection{"AllEliteStaysPut", {1, 2, 3, 4}, 4, {0, 1, 2, 3}}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// The elite as a scan of the whole elite after every swap finds it: the order that the selection
+// must leave, swap for swap.
+std::vector<Chromosome*> scannedElite(std::vector<Chromosome*> members, std::size_t k)
+{
+    const std::size_t eliteSize = std::min(k, members.size());
+    const auto weakestElite = [&]() {
+        std::size_t weakest = 0;
+        for (std::size_t j = 1; j < eliteSize; ++j)
+            if (members[j]->fitness < members[weakest]->fitness)
+                weakest = j;
+        return weakest;
+    };
+    std::size_t weakest = weakestElite();
+    for (std::size_t i = std::max<std::size_t>(eliteSize, 1); i < members.size(); ++i) {
+        if (members[i]->fitness > members[weakest]->fitness) {
+            std::swap(members[i], members[weakest]);
+            weakest = weakestElite();
+        }
+    }
+    return members;
+}
+
+// Random populations of every size to 40, their fitness from a handful of values so that equals
+// abound (zeros, negatives and minus zero among them), every elite size from none to all.
+TEST_F(Breeding, SelectEliteLeavesTheOrderOfAScanAfterEverySwap)
+{
+    const double values[] = {-1.5, -0.0, 0.0, 0.25, 1.0, 1.0, 3.0, 7.5};
+    Random draws;
+    draws.seed(11);
+    for (std::size_t n = 1; n <= 40; ++n) {
+        for (int trial = 0; trial < 5; ++trial) {
+            population.clear();
+            for (std::size_t p = 0; p < n; ++p)
+                add(values[static_cast<std::size_t>(draws.draw()) % std::size(values)], {0.0, 0.0, 0.0});
+            const std::vector<Chromosome*> before = population;
+            for (std::size_t k = 0; k <= n; ++k) {
+                population = before;
+                ga.selectElite(static_cast<int>(k));
+                ASSERT_EQ(population, scannedElite(before, k)) << n << " chromosomes, elite of " << k;
+            }
+        }
+    }
+}
+
 TEST_F(Breeding, CumulativeFitnessHoldsTheRunningSums)
 {
     addMarked({5, 3, 0, 9, 1}, 3);
