@@ -1,6 +1,5 @@
 #include "app/World.hpp"
 
-#include "actors/Geometry.hpp"
 #include "app/FrameStats.hpp"
 #include "app/PausePacer.hpp"
 #include "app/Settings.hpp"
@@ -10,19 +9,11 @@
 #include "simulation/RulesLine.hpp"
 #include "simulation/StepWorkers.hpp"
 #include "statistics/CsvWriter.hpp"
-#include "ui/FontLocator.hpp"
-#include "ui/KeyList.hpp"
-#include "ui/MessagePanel.hpp"
-#include "ui/StatusText.hpp"
 #include "simulation/RuleTable.hpp"
 #include "persistence/PopulationStore.hpp"
 #include "ui/ToggleButton.hpp"
 
-#include <SFML/Graphics/RectangleShape.hpp>
-#include <SFML/Graphics/Text.hpp>
-
 #include <algorithm>
-#include <cmath>
 #include <ctime>
 #include <filesystem>
 #include <istream>
@@ -33,9 +24,6 @@ namespace {
 /// Speeds run 1, 2, 4, 8, 16 and wrap.
 constexpr int slowestSpeed = 1;
 constexpr int fastestSpeed = 16;
-/// A click this near a ladybug's centre picks it: about its picture's half diagonal.
-constexpr float pickRadius = 20.0f;
-
 
 enum class Column { Left, Right };
 /// Buttons stand a fixed offset below the window's top edge, or above its bottom edge.
@@ -109,37 +97,12 @@ sf::VideoMode fullScreenMode()
     return modes.empty() ? sf::VideoMode::getDesktopMode() : modes.front();
 }
 
-bool loadFont(sf::Font& font, const std::string& appDir, std::ostream& errors)
-{
-    for (const std::string& file : FontLocator::candidates(appDir)) {
-        std::error_code ignored;
-        if (std::filesystem::is_regular_file(file, ignored) && font.loadFromFile(file))
-            return true;
-    }
-    errors << "No font for the status text was found (DejaVuSans.ttf, beside the program or among the "
-                 "system's fonts); the program runs without its status text."
-              << std::endl;
-    return false;
-}
-
-const sf::Color background(239, 255, 239, 255);
-const sf::Color runningText(0, 0, 0, 191);
-const sf::Color pausedText(0, 0, 0, 255);
-const sf::Color targetLine(0, 0, 0, 63);
-constexpr float targetLineThickness = 2.0f;
-
-/// Appends the bytes of a value without padding (numbers, pointers, colours, vectors).
-template <typename Value>
-void appendBytes(std::string& key, const Value& value)
-{
-    key.append(reinterpret_cast<const char*>(&value), sizeof value);
-}
 }
 
 World::World(const ProgramStart& start, const ProgramConsole& console, LoopClock& clock)
     : clock(clock)
     , dialogues(start.dialoguesInWindow, console, clock,
-                [this](const std::string& text, bool failure) { notice.show(text, failure, uptime.getElapsedTime()); })
+                [this](const std::string& text, bool failure) { showNotice(text, failure); })
     , input(console.input)
     , console(console.output)
     , errors(console.errors)
@@ -240,7 +203,7 @@ void World::noteReport(const StepReport& stepReport)
         // The window says what went wrong or was moved too, for a user without a console.
         const std::string said = saved ? keptLine : saved.error() + (keptLine.empty() ? "" : "\n" + keptLine);
         if (!said.empty())
-            notice.show(said, !saved || !kept, uptime.getElapsedTime());
+            showNotice(said, !saved || !kept);
     }
 }
 
@@ -277,8 +240,8 @@ void World::handleEvent(const sf::Event& event)
             sim.setFieldSize(window->getSize());
         break;
     case sf::Event::TextEntered:
-        if (!theBoxs && showSettings)
-            settingsPanel.typed(event.text.unicode);
+        if (!theBoxs)
+            overlay.typed(event.text.unicode);
         break;
     case sf::Event::KeyReleased:
         if (!theBoxs)
@@ -297,7 +260,7 @@ void World::handleEvent(const sf::Event& event)
         // Buttons keep their clicks, and the field answers a left press none of them took.
         if (!theBoxs && !toolbar.dispatchMouse(event) && event.type == sf::Event::MouseButtonPressed &&
             event.mouseButton.button == sf::Mouse::Left)
-            clickField(static_cast<float>(event.mouseButton.x), static_cast<float>(event.mouseButton.y));
+            overlay.clickField(sf::Vector2f(sf::Vector2i(event.mouseButton.x, event.mouseButton.y)), sim, fieldSize());
         break;
     default:
         // The window's close request among them: only Escape and the exit button end the run.
@@ -307,15 +270,15 @@ void World::handleEvent(const sf::Event& event)
     if (event.type != sf::Event::MouseMoved && event.type != sf::Event::MouseEntered
         && event.type != sf::Event::MouseLeft && event.type != sf::Event::GainedFocus
         && event.type != sf::Event::LostFocus)
-        pausedField.markStale();
-    forgetRemovedBug();
+        field.markStale();
+    overlay.forgetRemovedBug(sim);
     sim.assertInvariants();
 }
 
 void World::keyReleased(sf::Keyboard::Key key)
 {
-    if (showSettings && key != sf::Keyboard::Escape && key != sf::Keyboard::R) {
-        if (const std::optional<Rules> changed = settingsPanel.key(key, sim.rules()))
+    if (overlay.settingsShown() && key != sf::Keyboard::Escape && key != sf::Keyboard::R) {
+        if (const std::optional<Rules> changed = overlay.settingsKey(key, sim.rules()))
             changeRules(*changed);
         // The panel's keys are its own; the others (speed, pause, panels) act as always.
         if (key == sf::Keyboard::Up || key == sf::Keyboard::Down || key == sf::Keyboard::Left
@@ -325,15 +288,7 @@ void World::keyReleased(sf::Keyboard::Key key)
     switch (key) {
     case sf::Keyboard::Escape:
         // The innermost thing open goes first; the box took its own Escape.
-        if (showKeys)
-            showKeys = false;
-        else if (showSettings)
-            showSettings = false;
-        else if (inspectedBug)
-            inspectedBug.reset();
-        else if (showLearning)
-            showLearning = false;
-        else
+        if (!overlay.closeInnermost())
             running = false;
         break;
     case sf::Keyboard::Space:
@@ -350,7 +305,7 @@ void World::keyReleased(sf::Keyboard::Key key)
         break;
     case sf::Keyboard::H:
     case sf::Keyboard::F1:
-        showKeys = !showKeys;
+        overlay.toggleKeys();
         break;
     case sf::Keyboard::Right:
     case sf::Keyboard::Left:
@@ -361,96 +316,14 @@ void World::keyReleased(sf::Keyboard::Key key)
         changeRules(RuleTable::stepped(RuleTable::mutation, sim.rules(), key == sf::Keyboard::Up));
         break;
     case sf::Keyboard::G:
-        showLearning = !showLearning;
+        overlay.toggleLearning();
         break;
     case sf::Keyboard::R:
-        showSettings = !showSettings;
+        overlay.toggleSettings();
         break;
     default:
         break;
     }
-}
-
-void World::clickField(float x, float y)
-{
-    const sf::Vector2f point(x, y);
-    if ((showLearning && learningPanelArea().contains(point)) || (inspectedBug && inspectorArea().contains(point)))
-        return;
-    const SmartBug* picked = bugAt(point);
-    if (!picked || (inspectedBug && *inspectedBug == picked->id))
-        inspectedBug.reset();
-    else
-        inspectedBug = picked->id;
-}
-
-const SmartBug* World::bugAt(sf::Vector2f point) const
-{
-    const SmartBug* picked = nullptr;
-    float nearest = 0.0f;
-    sim.forEachBug([&](const SmartBug& bug) {
-        const float d = floatDistance(bug.position, point);
-        if (d > pickRadius)
-            return;
-        // Ladybugs are drawn in id order: of two at one distance, the later stands on top.
-        if (!picked || d < nearest || (d == nearest && bug.id > picked->id)) {
-            picked = &bug;
-            nearest = d;
-        }
-    });
-    return picked;
-}
-
-sf::FloatRect World::learningPanelArea() const
-{
-    const float right = static_cast<float>(fieldSize().x) - settings::toolbarWidth - settings::panelMargin;
-    return {right - LearningPanel::width, settings::panelMargin, LearningPanel::width, LearningPanel::height};
-}
-
-sf::FloatRect World::settingsArea() const
-{
-    const sf::Vector2u size = fieldSize();
-    return {std::round((static_cast<float>(size.x) - SettingsPanel::width) / 2.0f), settings::panelMargin,
-            SettingsPanel::width, SettingsPanel::height};
-}
-
-sf::FloatRect World::inspectorArea() const
-{
-    const sf::Vector2u size = fieldSize();
-    const float right = static_cast<float>(size.x) - settings::toolbarWidth - settings::panelMargin;
-    const float bottom = static_cast<float>(size.y) - settings::panelMargin;
-    return {right - NetworkPanel::width, bottom - NetworkPanel::height, NetworkPanel::width,
-            NetworkPanel::height};
-}
-
-std::optional<InspectedLadybug> World::inspection() const
-{
-    if (!inspectedBug)
-        return std::nullopt;
-    const SmartBug* bug = sim.findBug(*inspectedBug);
-    if (!bug)
-        return std::nullopt;
-    InspectedLadybug shown;
-    shown.id = bug->id;
-    shown.network = NetworkTrace::of(sim.network(), bug->genes.data(), bug->senses.data());
-    shown.fitness = bug->fitness;
-    shown.energy = bug->energy;
-    const PopulationView population = sim.population();
-    shown.population = population.size();
-    shown.rank = 1;
-    for (const SmartBug& other : population) {
-        if (other.fitness > bug->fitness)
-            ++shown.rank;
-    }
-    const std::size_t elite = sim.eliteSize();
-    for (std::size_t i = 0; i < elite; ++i)
-        shown.elite = shown.elite || &population[i] == bug;
-    return shown;
-}
-
-void World::forgetRemovedBug()
-{
-    if (inspectedBug && !sim.findBug(*inspectedBug))
-        inspectedBug.reset();
 }
 
 sf::Vector2u World::fieldSize() const
@@ -474,7 +347,8 @@ void World::setup()
         window.emplace(mode, settings::windowTitle, sf::Style::Fullscreen, sf::ContextSettings());
     }
     sim.setFieldSize(window->getSize());
-    hasFont = loadFont(font, appDir, errors);
+    if (const Result<> font = field.loadFont(appDir); !font)
+        errors << font.error() << std::endl;
 
     const sf::Vector2u size = window->getSize();
     for (const ToolbarEntry& entry : toolbarLayout) {
@@ -504,10 +378,12 @@ void World::setup()
         toolbar.add(std::move(button), entry.name);
     }
 
-    actorPainter.pictures.food = textures.get(textures.load(appDir + "/Images/food.png"));
-    actorPainter.pictures.ladybug = textures.get(textures.load(appDir + "/Images/ladybug.png"));
+    ActorPainter::Pictures pictures;
+    pictures.food = textures.get(textures.load(appDir + "/Images/food.png"));
+    pictures.ladybug = textures.get(textures.load(appDir + "/Images/ladybug.png"));
     // No hazard exists yet; the user adds them later.
-    actorPainter.pictures.hazard = textures.get(textures.load(appDir + "/Images/hazard.png"));
+    pictures.hazard = textures.get(textures.load(appDir + "/Images/hazard.png"));
+    field.setPictures(pictures);
     populate(start.options.food, start.options.ladybugs / 2);
     applyStart();
     ready = true;
@@ -534,11 +410,10 @@ void World::applyStart()
     if (!options.file.empty()) {
         const Result<std::string> loaded = loadWithRules(options.file);
         assert(loaded);
-        notice.show(loaded.value().empty() ? "Population loaded from '" + options.file + "'." : loaded.value(),
-                    false, uptime.getElapsedTime());
+        showNotice(loaded.value().empty() ? "Population loaded from '" + options.file + "'." : loaded.value(), false);
     }
     if (start.firstStart)
-        firstStartHint.start(uptime.getElapsedTime());
+        overlay.startHint(uptime.getElapsedTime());
 }
 
 void World::changeRules(const Rules& rules)
@@ -549,9 +424,9 @@ void World::changeRules(const Rules& rules)
         return;
     // The same genes steer differently under the other coding: what was learnt is not theirs.
     learning.startOver(sim.generation(), LearningFigures::Restart::recoding);
-    notice.show(std::string("Receptor coding now ") + RuleTable::codingName(rules.receptorCoding)
-                    + ": genes bred for one coding mean other things under the other, so the learning history starts anew.",
-                false, uptime.getElapsedTime());
+    showNotice(std::string("Receptor coding now ") + RuleTable::codingName(rules.receptorCoding)
+                   + ": genes bred for one coding mean other things under the other, so the learning history starts anew.",
+               false);
 }
 
 void World::onExit()
@@ -569,7 +444,7 @@ void World::noteHelpUnopened()
 {
     const std::string address = appDir + settings::helpPage;
     errors << "Could not open the help page " << address << '\n';
-    notice.show("No browser opened the help page. Open it yourself: " + address, true, uptime.getElapsedTime());
+    showNotice("No browser opened the help page. Open it yourself: " + address, true);
 }
 
 void World::onSave()
@@ -661,7 +536,7 @@ bool World::loadPopulation(const std::string& path)
     // Only a change of rules is news on the console: a load under the same rules says nothing.
     if (!loaded.value().empty()) {
         console << loaded.value() << std::endl;
-        notice.show(loaded.value(), false, uptime.getElapsedTime());
+        showNotice(loaded.value(), false);
     }
     return true;
 }
@@ -697,135 +572,22 @@ void World::drawFrame()
 
 void World::drawTo(sf::RenderTarget& target)
 {
-    forgetRemovedBug();
-    StatusValues values;
-    values.foodCount = sim.foodCount();
-    values.bugCount = sim.ladybugCount();
-    values.hazardCount = sim.hazardCount();
-    values.respawnFood = sim.respawnsFood();
-    values.hideNonElite = hideNonElite;
-    values.paused = paused;
-    values.generation = sim.generation();
-    values.speed = speed;
-    const Rules rules = sim.rules();
-    values.mutationRate = rules.mutationRate;
-    values.elitismRate = rules.elitismRate;
-    const std::string otherRules = RulesLine::options(rules);
-    if (!otherRules.empty())
-        values.rulesLine = "Rules not the design's: " + otherRules;
-
-    sf::Text text;
-    if (hasFont)
-        text.setFont(font);
-    text.setString(StatusText::compose(values));
-    text.setCharacterSize(StatusText::characterSize);
-    text.setFillColor(paused ? pausedText : runningText);
-    text.setPosition(StatusText::position(target.getSize().y, text.getCharacterSize(), !values.rulesLine.empty()));
-
-    // The field, the status text and the target lines, in that order: the lines lie over the text.
-    const auto paintField = [this, &text](sf::RenderTarget& painted) {
-        painted.clear(background);
-        drawField(painted);
-        painted.draw(text);
-        if (paused)
-            drawTargetLines(painted);
-    };
-    // Nothing of them moves while paused: a picture of them drawn once per change serves every
-    // paused frame of a crowded field. A frame without it draws them anew, and the next frame
-    // with it paints the picture anew.
-    const bool pictured = paused && sim.ladybugCount() >= pausedPictureLadybugs;
-    if (pictured && keepPausedPicture)
-        pausedField.draw(target, pausedFieldKey(text), paintField);
-    else
-        paintField(target);
-    if (!pictured)
-        pausedField.markStale();
-
-    const std::optional<InspectedLadybug> inspected = inspection();
-    if (inspected)
-        NetworkPanel::drawRing(target, sim.bug(inspected->id).position);
+    overlay.forgetRemovedBug(sim);
+    field.draw(target, sim, {paused, hideNonElite, speed});
+    overlay.drawRing(target, sim);
     toolbar.draw(target);
 
-    // The panels stand clear of the toolbar and the status text, over the field.
-    const sf::Font* panelFont = hasFont ? &font : nullptr;
-    if (showLearning) {
-        const sf::FloatRect area = learningPanelArea();
-        if (learningPanel.stale(learning.version(), area))
-            learningPanel.rebuild(learning.figures(), learning.version(), area, panelFont);
-        learningPanel.draw(target);
-    }
-    if (showSettings)
-        settingsPanel.draw(target, panelFont, sim.rules(), settingsArea());
-    if (inspected) {
-        inspector.show(*inspected, inspectorArea(), panelFont);
-        inspector.draw(target);
-    }
-
     const sf::Time now = uptime.getElapsedTime();
-    firstStartHint.draw(target, panelFont, now);
-    if (showKeys)
-        KeyList::draw(target, panelFont);
-    if (notice.shownAt(uptime.getElapsedTime()))
-        MessagePanel::draw(target, panelFont, sf::String::fromUtf8(notice.text().begin(), notice.text().end()),
-                           notice.isFailure() ? MessagePanel::Look::Failure : MessagePanel::Look::Notice,
-                           MessagePanel::Place::Top);
+    const sf::Font* font = field.font();
+    overlay.draw(target, sim, learning, fieldSize(), font, now);
     if (dialogues.box())
-        dialogues.draw(target, panelFont);
+        dialogues.draw(target, font);
     else
         // While the box is open the toolbar waits: its names would only be in the way.
-        toolbar.drawNames(target, panelFont, now);
+        toolbar.drawNames(target, font, now);
 }
 
-void World::drawField(sf::RenderTarget& target)
+void World::showNotice(const std::string& text, bool failure)
 {
-    actorPainter.draw(sim.actors(), target, fieldBatch);
-}
-
-void World::drawTargetLines(sf::RenderTarget& target) const
-{
-    // One call per line: the library hands a shape's transform to the graphics driver, whose
-    // rounding a batch transformed on the processor would not match to the pixel.
-    sim.forEachBug([&target](const SmartBug& bug) {
-        if (!(bug.energy > 0.0) || !bug.visible)
-            return;
-        // A ladybug without a target gets a speck: width and angle are both −1.
-        sf::RectangleShape line(sf::Vector2f(static_cast<float>(distance(bug.target, bug)), targetLineThickness));
-        line.setPosition(bug.position);
-        line.setRotation(static_cast<float>(bearing(bug.target, bug)));
-        line.setFillColor(targetLine);
-        target.draw(line);
-    });
-}
-
-std::string World::pausedFieldKey(const sf::Text& text) const
-{
-    std::string key;
-    const std::basic_string<sf::Uint32> shown = text.getString().toUtf32();
-    appendBytes(key, shown.size());
-    key.append(reinterpret_cast<const char*>(shown.data()), shown.size() * sizeof(sf::Uint32));
-    appendBytes(key, text.getFont());
-    appendBytes(key, text.getCharacterSize());
-    appendBytes(key, text.getFillColor());
-    appendBytes(key, text.getPosition());
-    appendBytes(key, paused);
-    const ActorPainter::Pictures& pictures = actorPainter.pictures;
-    appendBytes(key, pictures.food);
-    appendBytes(key, pictures.ladybug);
-    appendBytes(key, pictures.hazard);
-    // An id names one actor of one kind for good: with the pictures, it says which picture shows.
-    for (const auto& [id, actor] : sim.actors().entries) {
-        appendBytes(key, id);
-        appendBytes(key, actor->visible);
-        appendBytes(key, actor->position);
-        appendBytes(key, actor->rotation());
-        const auto* bug = dynamic_cast<const SmartBug*>(actor.get());
-        appendBytes(key, bug && bug->faint);
-    }
-    sim.forEachBug([&key](const SmartBug& bug) {
-        appendBytes(key, bug.energy > 0.0);
-        appendBytes(key, static_cast<const Actor*>(bug.target));
-        if (bug.target)
-            appendBytes(key, bug.target->position);
-    });
-    return key;
+    overlay.showNotice(text, failure, uptime.getElapsedTime());
 }

@@ -12,20 +12,12 @@
 #include "platform/Result.hpp"
 #include "simulation/Simulation.hpp"
 #include "statistics/LearningHistory.hpp"
-#include "ui/ActorPainter.hpp"
-#include "ui/FadingHint.hpp"
-#include "ui/FieldPicture.hpp"
-#include "ui/LearningPanel.hpp"
-#include "ui/NetworkPanel.hpp"
-#include "ui/SettingsPanel.hpp"
-#include "ui/SpriteBatch.hpp"
+#include "ui/FieldView.hpp"
+#include "ui/Panels.hpp"
 #include "ui/TextureRegistry.hpp"
 #include "ui/Toolbar.hpp"
-#include "ui/WindowNotice.hpp"
 
-#include <SFML/Graphics/Font.hpp>
 #include <SFML/Graphics/RenderWindow.hpp>
-#include <SFML/Graphics/Text.hpp>
 #include <SFML/System/Clock.hpp>
 #include <SFML/Window/Event.hpp>
 
@@ -65,11 +57,6 @@ public:
     /// Frames are drawn only while the window has the keyboard focus.
     bool hasFocus = true;
     bool hideNonElite = false;
-    /// The learning panel is shown (the G key).
-    bool showLearning = false;
-    /// The ladybug that the inspector shows; none while it is closed. Dropped when that
-    /// ladybug is removed.
-    std::optional<ActorId> inspectedBug;
     bool paused = false;
     /// Real time since the last world step.
     LoopClock& clock;
@@ -89,46 +76,21 @@ public:
     LearningHistory learning;
     /// The main loop's figures for measurements, while `run` runs with VIVARIUM_FRAME_STATS set.
     std::unique_ptr<FrameStats> frameStats;
-    /// What the field's actors look like: the pictures of food, ladybugs and hazards, which
-    /// `setup` loads.
-    ActorPainter actorPainter;
-    /// The field's sprites on their way to the window; kept to reuse its memory frame after frame.
-    SpriteBatch fieldBatch;
-    /// A paused frame's field, status text and target lines as the window's own pixels, kept
-    /// between paused frames of `pausedPictureLadybugs` or more: nothing of them moves while
-    /// paused, so they are painted once per change, not at every frame. Marked stale by every
-    /// event but the pointer's moves and the focus, and by every frame drawn without it; painted
-    /// anew too whenever what it shows differs (`pausedFieldKey`), or the window's size or view.
-    FieldPicture pausedField;
-    /// Paused frames put `pausedField` on the window; off, they draw the field anew as running
-    /// frames do (the same pixels: tests compare the two).
-    bool keepPausedPicture = true;
-    /// The fewest ladybugs for which paused frames keep `pausedField`. Putting a whole window's
-    /// picture back costs about 10 ms a frame in the software renderer here, a target line about
-    /// 55 µs: with fewer ladybugs, painting the field anew costs less.
-    std::size_t pausedPictureLadybugs = 256;
-    /// The status text's font; `hasFont` says whether one was loaded.
-    sf::Font font;
-    bool hasFont = false;
-
-    /// What the last save or load from the box, a change of rules or a failure said, shown for a
-    /// few seconds.
-    WindowNotice notice;
     /// Real time since the world was made: the notices' clock.
     sf::Clock uptime;
     /// The save and load dialogues, on the console or in the window's box; the world stands still
     /// while the box is open.
     FileDialogues dialogues;
-    /// The list of keys is shown (H or F1).
-    bool showKeys = false;
-    /// The settings panel is shown (R); while it is, the arrows, Enter, Backspace and typed
-    /// digits are its own.
-    bool showSettings = false;
-    SettingsPanel settingsPanel;
-    /// The line of the first start that points to the keys.
-    FadingHint firstStartHint;
     /// The help pages being opened; one that finds no browser gets a notice.
     PageOpener helpPages;
+
+    /// What the field looks like: the actors' pictures, the status text's font (which the panels
+    /// and boxes write in too) and the paused field's picture.
+    FieldView& fieldView() { return field; }
+    const FieldView& fieldView() const { return field; }
+    /// The panels over the field: which are shown, the inspected ladybug, the hint and the notice.
+    Panels& panels() { return overlay; }
+    const Panels& panels() const { return overlay; }
 
     /// Opens the window, loads the pictures and the font, builds the toolbar, then `populate`
     /// with the crowd of the start and applies the rest of it (`applyStart`).
@@ -180,44 +142,14 @@ public:
     /// Draws one frame into `target` without showing it; changes nothing in the world.
     void drawTo(sf::RenderTarget& target);
 
-    /// Draws the visible food, ladybugs and hazards from their state in ascending id order, the
-    /// sprites of consecutive actors that show one picture in one call (`actorPainter` through
-    /// `fieldBatch`).
-    void drawField(sf::RenderTarget& target);
-
-    /// The lines shown while paused: from each shown ladybug with energy towards its target.
-    void drawTargetLines(sf::RenderTarget& target) const;
-
-    /// Bytes that stand for what `pausedField` shows besides the target's size and view: the
-    /// status text `text`, and of every actor what its drawing and its target line read.
-    std::string pausedFieldKey(const sf::Text& text) const;
-
     /// Handles one window event by the event table; while the file-name box is open, keys and
-    /// typed text go to the box and mouse buttons to nothing.
+    /// typed text go to the box and mouse buttons to nothing. Every event but the pointer's moves
+    /// and the focus marks the paused field's picture stale.
     void handleEvent(const sf::Event& event);
 
-    /// Acts on a released key: speed, rates, Escape.
+    /// Acts on a released key: speed, rates, panels, Escape (the innermost panel shown closes
+    /// first; with none, the run ends).
     void keyReleased(sf::Keyboard::Key key);
-
-    /// A left click on the field at (x, y) that no button took: on a ladybug it opens the
-    /// inspector on it, on the inspected one or on the empty field it closes the inspector, and
-    /// on a shown panel it does nothing.
-    void clickField(float x, float y);
-
-    /// The ladybug drawn at a point of the field: the nearest one whose centre is within 20 px,
-    /// ties to the one drawn on top; null when there is none.
-    const SmartBug* bugAt(sf::Vector2f point) const;
-
-    /// Where the learning panel and the inspector stand: the top and bottom corners on the
-    /// right, left of the toolbar's right column.
-    sf::FloatRect learningPanelArea() const;
-    sf::FloatRect inspectorArea() const;
-    /// Where the settings panel stands: the middle of the field's top half.
-    sf::FloatRect settingsArea() const;
-
-    /// The inspected ladybug's figures and its network on what it last sensed, worked out anew
-    /// without touching the simulation; none while the inspector is closed.
-    std::optional<InspectedLadybug> inspection() const;
 
     /// The field's size in pixels: the window's, or the simulation's without one.
     sf::Vector2u fieldSize() const;
@@ -272,12 +204,12 @@ private:
     /// of the start, and the first start's hint.
     void applyStart();
 
-    /// Closes the inspector when its ladybug is gone.
-    void forgetRemovedBug();
     /// Before this session's first automatic save replaces an "auto.txt" that it did not write,
     /// moves that file to "auto-previous.txt" (replacing an older one there): the line that says
     /// so (empty when there was nothing to keep), or the failure that says why it could not.
     Result<std::string> keepPreviousAutoSave();
+    /// Shows `text` in the window's notice from now on; a failure gets a warning look.
+    void showNotice(const std::string& text, bool failure);
 
     std::istream& input;
     std::ostream& console;
@@ -287,6 +219,8 @@ private:
 
     /// This session has made its first automatic save (or tried to).
     bool autoSavedThisSession = false;
-    LearningPanel learningPanel;
-    NetworkPanel inspector;
+    /// What the field, its status text and the target lines look like.
+    FieldView field;
+    /// The panels, the hint and the notice over the field.
+    Panels overlay;
 };

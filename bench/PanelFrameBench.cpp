@@ -78,9 +78,10 @@ void mainLoopTurn(benchmark::State& state)
         const std::unique_ptr<World> opened = World::open(start, {std::cin, console, console}, clock);
         World& world = *opened;
         fillFromSeed(world);
-        world.showLearning = (shown & learningPanel) != 0;
+        if (shown & learningPanel)
+            world.panels().toggleLearning();
         if (shown & inspector)
-            world.inspectedBug = world.sim.population()[0].id;
+            world.panels().inspect(world.sim.population()[0].id);
         // The panels' first drawing is built before the measured turns, as the program builds it
         // once when a panel is opened.
         world.drawFrame();

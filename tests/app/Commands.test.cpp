@@ -18,7 +18,7 @@ const sf::Color faint(255, 255, 255, 51);
 /// The colour the window draws a ladybug in.
 sf::Color shownColour(const World& world, const Actor& bug)
 {
-    return world.actorPainter.spriteOf(bug).getColor();
+    return world.fieldView().actorPainter().spriteOf(bug).getColor();
 }
 
 void setElitism(World& world, double rate)

@@ -223,9 +223,9 @@ TEST_P(WorldKeyListKeys, ShowAndHideTheKeyList)
 {
     TestWorld world;
     world.handleEvent(keyEvent(sf::Event::KeyReleased, GetParam()));
-    EXPECT_TRUE(world.showKeys);
+    EXPECT_TRUE(world.panels().keysShown());
     world.handleEvent(keyEvent(sf::Event::KeyReleased, GetParam()));
-    EXPECT_FALSE(world.showKeys);
+    EXPECT_FALSE(world.panels().keysShown());
 }
 
 INSTANTIATE_TEST_SUITE_P(Keys, WorldKeyListKeys, testing::Values(sf::Keyboard::H, sf::Keyboard::F1));
@@ -236,19 +236,19 @@ TEST(WorldKeys, EscapeClosesTheKeyListThenTheInspectorThenTheLearningPanelThenQu
     TestWorld world;
     world.populate();
     world.running = true;
-    world.showKeys = true;
-    world.showLearning = true;
-    world.inspectedBug = bugIdsOf(world.sim).front();
+    world.panels().toggleKeys();
+    world.panels().toggleLearning();
+    world.panels().inspect(bugIdsOf(world.sim).front());
     const auto escape = [&world] { world.handleEvent(keyEvent(sf::Event::KeyReleased, sf::Keyboard::Escape)); };
 
     escape();
-    EXPECT_FALSE(world.showKeys);
-    EXPECT_TRUE(world.inspectedBug && world.showLearning && world.running);
+    EXPECT_FALSE(world.panels().keysShown());
+    EXPECT_TRUE(world.panels().inspected() && world.panels().learningShown() && world.running);
     escape();
-    EXPECT_FALSE(world.inspectedBug);
-    EXPECT_TRUE(world.showLearning && world.running);
+    EXPECT_FALSE(world.panels().inspected());
+    EXPECT_TRUE(world.panels().learningShown() && world.running);
     escape();
-    EXPECT_FALSE(world.showLearning);
+    EXPECT_FALSE(world.panels().learningShown());
     EXPECT_TRUE(world.running);
     escape();
     EXPECT_FALSE(world.running);
@@ -311,9 +311,9 @@ TEST(WorldEvents, KeysOutsideTheTablePressesAndOtherEventsChangeNothing)
         EXPECT_TRUE(world.running);
         EXPECT_TRUE(world.hasFocus);
         EXPECT_FALSE(world.paused);
-        EXPECT_FALSE(world.showKeys);
-        EXPECT_FALSE(world.showLearning);
-        EXPECT_FALSE(world.showSettings);
+        EXPECT_FALSE(world.panels().keysShown());
+        EXPECT_FALSE(world.panels().learningShown());
+        EXPECT_FALSE(world.panels().settingsShown());
         EXPECT_EQ(world.speed, 4);
         EXPECT_EQ(rateOf(world, Rate::Elitism), 0.2);
         EXPECT_EQ(rateOf(world, Rate::Mutation), 0.05);

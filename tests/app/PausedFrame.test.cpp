@@ -95,13 +95,13 @@ protected:
         SetUpWorldTest::SetUp();
         if (IsSkipped())
             return;
-        ASSERT_TRUE(world.hasFont);
+        ASSERT_TRUE(world.fieldView().font());
         world.onMoreHazards();
         for (int s = 0; s < 20; ++s)
             world.stepBy(1.0f / 30.0f);
         world.appDir = folder.dir();
         // The picture kept for a field of any crowd (`KeptFromItsLadybugs` tests the bound).
-        world.pausedPictureLadybugs = 0;
+        world.fieldView().setPausedPictureLadybugs(0);
     }
 
     /// One frame drawn as the program draws it (the paused picture kept), into `picture`.
@@ -116,9 +116,9 @@ protected:
         if (picture.getSize() != size) {
             EXPECT_TRUE(picture.create(size.x, size.y));
         }
-        world.keepPausedPicture = keep;
+        world.fieldView().keepPausedPicture(keep);
         world.drawTo(picture);
-        world.keepPausedPicture = true;
+        world.fieldView().keepPausedPicture(true);
         picture.display();
         return picture.getTexture().copyToImage();
     }
@@ -129,17 +129,17 @@ protected:
         ASSERT_TRUE(world.paused);
     }
 
-    std::size_t paintings() const { return world.pausedField.paintings(); }
+    std::size_t paintings() const { return world.fieldView().paintings(); }
 
     /// How many of the window's pixels differ between frames drawn on it without the picture and
     /// with it (painted, then put back twice: both of the window's buffers hold a frame put back).
     long pixelsTheWindowsPictureChanges()
     {
-        world.keepPausedPicture = false;
+        world.fieldView().keepPausedPicture(false);
         world.drawFrame();
         world.drawFrame();
         const sf::Image without = captureWindow(*world.window);
-        world.keepPausedPicture = true;
+        world.fieldView().keepPausedPicture(true);
         world.drawFrame();
         world.drawFrame();
         world.drawFrame();
@@ -206,7 +206,7 @@ TEST_F(PausedFrameDisplay, AResizedWindowIsPaintedAnewInItsSizeAndItsFirstView)
 
 TEST_F(PausedFrameDisplay, KeptFromItsLadybugsOn)
 {
-    world.pausedPictureLadybugs = 32;
+    world.fieldView().setPausedPictureLadybugs(32);
     pause();
     ASSERT_EQ(world.sim.ladybugCount(), 30u);
     for (int turn = 0; turn < 3; ++turn)
@@ -284,7 +284,7 @@ void clickOnALadybug(World& world, const TempFolder&)
         if (covered)
             continue;
         clickAt(world, at);
-        ASSERT_TRUE(world.inspectedBug);
+        ASSERT_TRUE(world.panels().inspected());
         return;
     }
     FAIL() << "every ladybug stands under a button";

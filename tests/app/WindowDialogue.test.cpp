@@ -84,10 +84,10 @@ TEST_P(WindowDialogueSuccess, AsksInTheBoxDoesItAndSaysSoInTheWindowOnly)
 
     EXPECT_FALSE(world.dialogues.box());
     c.done(world, folder);
-    EXPECT_EQ(world.notice.text(), std::string(c.said) + " '" + pathOf(c.file) + "'.");
-    EXPECT_FALSE(world.notice.isFailure());
-    EXPECT_TRUE(world.notice.shownAt(now()));
-    EXPECT_FALSE(world.notice.shownAt(now() + sf::seconds(WindowNotice::shownSeconds)));
+    EXPECT_EQ(world.panels().notice().text(), std::string(c.said) + " '" + pathOf(c.file) + "'.");
+    EXPECT_FALSE(world.panels().notice().isFailure());
+    EXPECT_TRUE(world.panels().notice().shownAt(now()));
+    EXPECT_FALSE(world.panels().notice().shownAt(now() + sf::seconds(WindowNotice::shownSeconds)));
     // The console is neither asked nor read.
     EXPECT_EQ(world.printedText(), "");
     EXPECT_EQ(world.errorText(), "");
@@ -130,9 +130,9 @@ TEST_P(WindowDialogueFailure, ShowsTheReasonInTheWindowAndOnStandardError)
 
     const std::string line =
         std::string("Could not ") + GetParam().what + " '" + pathOf("missing/pop.txt") + "': No such file or directory";
-    EXPECT_EQ(world.notice.text(), line);
-    EXPECT_TRUE(world.notice.isFailure());
-    EXPECT_TRUE(world.notice.shownAt(now()));
+    EXPECT_EQ(world.panels().notice().text(), line);
+    EXPECT_TRUE(world.panels().notice().isFailure());
+    EXPECT_TRUE(world.panels().notice().shownAt(now()));
     EXPECT_EQ(world.errorText(), line + "\n");
     EXPECT_EQ(world.sim.generation(), 5);
     EXPECT_TRUE(folder.entries().empty());
@@ -154,7 +154,7 @@ TEST_F(WindowDialogue, EscapeAndTheAbortWordCancelWithoutANotice)
     EXPECT_FALSE(world.dialogues.box());
 
     EXPECT_TRUE(folder.entries().empty());
-    EXPECT_FALSE(world.notice.shownAt(now()));
+    EXPECT_FALSE(world.panels().notice().shownAt(now()));
     EXPECT_EQ(world.sim.generation(), 5);
     // The Escape that cancelled the box did not end the run.
     EXPECT_TRUE(world.running);

@@ -6,6 +6,7 @@
 #include "support/TestWorld.hpp"
 #include "support/UiTesting.hpp"
 #include "ui/ImageButton.hpp"
+#include "ui/Panels.hpp"
 
 #include <gtest/gtest.h>
 
@@ -43,16 +44,16 @@ void expectTheNetworkOn(const NetworkTrace& trace, const SmartBug& bug, const Ne
 TEST(WorldLearningKey, GReleasedShowsAndHidesThePanelAndNoOtherKeyDoes)
 {
     TestWorld world;
-    EXPECT_FALSE(world.showLearning);
+    EXPECT_FALSE(world.panels().learningShown());
     world.handleEvent(keyEvent(sf::Event::KeyPressed, sf::Keyboard::G));
-    EXPECT_FALSE(world.showLearning) << "keys act on release";
+    EXPECT_FALSE(world.panels().learningShown()) << "keys act on release";
     world.handleEvent(keyEvent(sf::Event::KeyReleased, sf::Keyboard::G));
-    EXPECT_TRUE(world.showLearning);
+    EXPECT_TRUE(world.panels().learningShown());
     for (const sf::Keyboard::Key other : {sf::Keyboard::F, sf::Keyboard::H, sf::Keyboard::Space, sf::Keyboard::Up})
         world.handleEvent(keyEvent(sf::Event::KeyReleased, other));
-    EXPECT_TRUE(world.showLearning);
+    EXPECT_TRUE(world.panels().learningShown());
     world.handleEvent(keyEvent(sf::Event::KeyReleased, sf::Keyboard::G));
-    EXPECT_FALSE(world.showLearning);
+    EXPECT_FALSE(world.panels().learningShown());
 }
 
 // A 1280 × 800 field of 22 ladybugs: 18 in a column on the left, then two 30 px apart, one
@@ -84,33 +85,23 @@ protected:
 TEST_F(WorldInspectorClicks, ALeftPressOnALadybugOpensItsInspectorAndAgainClosesIt)
 {
     click(world, {703.0f, 296.0f});
-    EXPECT_EQ(world.inspectedBug, alone->id);
+    EXPECT_EQ(world.panels().inspected(), alone->id);
     click(world, {395.0f, 405.0f});
-    EXPECT_EQ(world.inspectedBug, a->id) << "another ladybug takes the inspector over";
+    EXPECT_EQ(world.panels().inspected(), a->id) << "another ladybug takes the inspector over";
     click(world, {400.0f, 400.0f});
-    EXPECT_FALSE(world.inspectedBug) << "the inspected ladybug again closes it";
+    EXPECT_FALSE(world.panels().inspected()) << "the inspected ladybug again closes it";
     click(world, {700.0f, 300.0f});
     click(world, {600.0f, 150.0f});
-    EXPECT_FALSE(world.inspectedBug) << "the empty field closes it";
+    EXPECT_FALSE(world.panels().inspected()) << "the empty field closes it";
 }
 
 TEST_F(WorldInspectorClicks, OnlyALeftPressPicks)
 {
     for (const sf::Mouse::Button other : {sf::Mouse::Right, sf::Mouse::Middle})
         click(world, alone->position, other);
-    EXPECT_FALSE(world.inspectedBug);
+    EXPECT_FALSE(world.panels().inspected());
     world.handleEvent(mouseEvent(sf::Event::MouseButtonReleased, 700, 300));
-    EXPECT_FALSE(world.inspectedBug) << "a release alone";
-}
-
-TEST_F(WorldInspectorClicks, TheNearestLadybugWithinTwentyPixelsIsPicked)
-{
-    EXPECT_EQ(world.bugAt({414.0f, 400.0f}), a);
-    EXPECT_EQ(world.bugAt({416.0f, 400.0f}), b);
-    EXPECT_EQ(world.bugAt({415.0f, 400.0f}), b) << "a tie goes to the ladybug drawn on top";
-    EXPECT_EQ(world.bugAt({700.0f, 320.0f}), alone) << "20 px away";
-    EXPECT_EQ(world.bugAt({700.0f, 320.5f}), nullptr);
-    EXPECT_EQ(world.bugAt({1000.0f, 700.0f}), nullptr);
+    EXPECT_FALSE(world.panels().inspected()) << "a release alone";
 }
 
 TEST_F(WorldInspectorClicks, AButtonKeepsItsClickOverALadybug)
@@ -118,46 +109,46 @@ TEST_F(WorldInspectorClicks, AButtonKeepsItsClickOverALadybug)
     click(world, a->position);
     click(world, underButton->position);
     EXPECT_EQ(world.sim.ladybugCount(), 20u) << "the button removed two ladybugs";
-    EXPECT_EQ(world.inspectedBug, a->id) << "the click never reached the field";
+    EXPECT_EQ(world.panels().inspected(), a->id) << "the click never reached the field";
 }
 
 TEST_F(WorldInspectorClicks, AClickOnAShownPanelLeavesTheInspectorAsItIs)
 {
-    world.showLearning = true;
-    const sf::FloatRect learning = world.learningPanelArea();
+    world.panels().toggleLearning();
+    const sf::FloatRect learning = Panels::learningPanelArea(world.fieldSize());
     SmartBug& beneath = world.addBugAt(learning.left + 100.0f, learning.top + 100.0f);
     // Ladybugs come in pairs.
     world.addBugAt(600.0f, 700.0f);
     click(world, beneath.position);
-    EXPECT_FALSE(world.inspectedBug) << "the ladybug under the learning panel";
+    EXPECT_FALSE(world.panels().inspected()) << "the ladybug under the learning panel";
 
     click(world, a->position);
-    const sf::FloatRect inspector = world.inspectorArea();
+    const sf::FloatRect inspector = Panels::inspectorArea(world.fieldSize());
     click(world, {inspector.left + 20.0f, inspector.top + 20.0f});
-    EXPECT_EQ(world.inspectedBug, a->id) << "a click on the inspector's own panel";
-    world.showLearning = false;
+    EXPECT_EQ(world.panels().inspected(), a->id) << "a click on the inspector's own panel";
+    world.panels().toggleLearning();
     click(world, beneath.position);
-    EXPECT_EQ(world.inspectedBug, beneath.id) << "with the panel hidden, the ladybug beneath is picked";
+    EXPECT_EQ(world.panels().inspected(), beneath.id) << "with the panel hidden, the ladybug beneath is picked";
 }
 
 TEST_F(WorldInspectorClicks, RemovingTheInspectedLadybugClosesTheInspector)
 {
     click(world, alone->position);
-    ASSERT_EQ(world.inspectedBug, alone->id);
+    ASSERT_EQ(world.panels().inspected(), alone->id);
     click(world, {35.0f, 35.0f});
-    EXPECT_FALSE(world.inspectedBug);
-    EXPECT_FALSE(world.inspection());
+    EXPECT_FALSE(world.panels().inspected());
+    EXPECT_FALSE(world.panels().inspection(world.sim));
 
     // Removed other than by an event (the last two of the population): nothing of it is shown,
     // and the next event forgets it.
     const SmartBug& newcomer = world.addBugAt(900.0f, 600.0f);
     world.addBugAt(1000.0f, 600.0f);
     click(world, newcomer.position);
-    ASSERT_EQ(world.inspectedBug, newcomer.id);
+    ASSERT_EQ(world.panels().inspected(), newcomer.id);
     ASSERT_TRUE(world.sim.removeBugs());
-    EXPECT_FALSE(world.inspection());
+    EXPECT_FALSE(world.panels().inspection(world.sim));
     world.handleEvent(keyEvent(sf::Event::KeyReleased, sf::Keyboard::F));
-    EXPECT_FALSE(world.inspectedBug);
+    EXPECT_FALSE(world.panels().inspected());
 }
 
 TEST(WorldInspection, ShowsTheLadybugsNetworkOnWhatItLastSensedAndItsPlaceInThePopulation)
@@ -191,8 +182,8 @@ TEST(WorldInspection, ShowsTheLadybugsNetworkOnWhatItLastSensedAndItsPlaceInTheP
     for (const Case c : {Case{19, 1, false}, Case{5, 1, false}, Case{18, 3, false}, Case{0, 20, true},
                          Case{3, 17, true}, Case{4, 16, false}}) {
         const SmartBug& bug = *population[c.entry];
-        world.inspectedBug = bug.id;
-        const std::optional<InspectedLadybug> shown = world.inspection();
+        world.panels().inspect(bug.id);
+        const std::optional<InspectedLadybug> shown = world.panels().inspection(world.sim);
         ASSERT_TRUE(shown) << c.entry;
         EXPECT_EQ(shown->id, bug.id);
         EXPECT_EQ(shown->rank, c.rank) << c.entry;
@@ -211,7 +202,7 @@ TEST(WorldInspection, ShowsTheLadybugsNetworkOnWhatItLastSensedAndItsPlaceInTheP
     // neuron 1 (genes 57 and 59).
     SmartBug& bug = *population[7];
     bug.genes = genesWith({{2, 1000.0}, {8, 1000.0}, {49, -1.0}, {50, 2.0}, {57, 1.0}, {59, -4.0}});
-    world.inspectedBug = bug.id;
+    world.panels().inspect(bug.id);
     bug.energy = 1000.0;
     bug.hazard = nullptr;
     // Food on the +x axis seen from a heading of 330: rel 30, f = 0.25, so food receptors 0 and 1
@@ -230,7 +221,7 @@ TEST(WorldInspection, ShowsTheLadybugsNetworkOnWhatItLastSensedAndItsPlaceInTheP
     other.update(1.0f / 60.0f);
     ASSERT_EQ(other.lastUpdate.outcome, SmartBug::Outcome::Moved);
 
-    const std::optional<InspectedLadybug> shown = world.inspection();
+    const std::optional<InspectedLadybug> shown = world.panels().inspection(world.sim);
     ASSERT_TRUE(shown);
     EXPECT_EQ(shown->network.inputs, (std::vector<double>{0.25, 0.75, 0, 0, 0, 0}));
     ASSERT_EQ(shown->network.layers.size(), 2u);
@@ -247,13 +238,13 @@ TEST(WorldInspection, FollowsItsLadybugIntoTheNextGeneration)
     TestWorld world;
     world.populate(5, 10);
     const SmartBug& bug = world.sim.population()[11];
-    world.inspectedBug = bug.id;
+    world.panels().inspect(bug.id);
     const int generation = world.sim.generation();
     for (int step = 0; step < 100000 && world.sim.generation() == generation; ++step)
         world.stepBy(1.0f / 30.0f);
     ASSERT_EQ(world.sim.generation(), generation + 1);
-    EXPECT_EQ(world.inspectedBug, bug.id);
-    const std::optional<InspectedLadybug> shown = world.inspection();
+    EXPECT_EQ(world.panels().inspected(), bug.id);
+    const std::optional<InspectedLadybug> shown = world.panels().inspection(world.sim);
     ASSERT_TRUE(shown);
     EXPECT_EQ(shown->id, bug.id);
     EXPECT_EQ(shown->fitness, 1.0) << "a fresh generation";
@@ -306,14 +297,14 @@ TEST(WorldPanelsHeadless, WorkingOutWhatThePanelsShowChangesNothingOfTheSimulati
         world.sim.addHazard();
         world.sim.addHazard();
         if (shown) {
-            world.showLearning = true;
-            world.inspectedBug = bugIdsOf(world.sim)[4];
+            world.panels().toggleLearning();
+            world.panels().inspect(bugIdsOf(world.sim)[4]);
         }
         int steps = 0;
         while (world.sim.generation() < 4) {
             world.stepBy(1.0f / 60.0f);
             if (shown) {
-                ASSERT_TRUE(world.inspection());
+                ASSERT_TRUE(world.panels().inspection(world.sim));
                 world.learning.figures();
             }
             ASSERT_LT(++steps, 200000);

@@ -122,7 +122,8 @@ TEST_F(WorldRules, AChangeOfCodingStartsANewHistoryAndSaysWhy)
     EXPECT_TRUE(world.learning.records().empty());
     EXPECT_EQ(world.learning.figures().restartGeneration, 12);
     EXPECT_EQ(world.learning.figures().restart, LearningFigures::Restart::recoding) << "nothing was loaded";
-    EXPECT_NE(world.notice.text().find("genes bred for one coding mean other things under the other"), std::string::npos);
+    EXPECT_NE(world.panels().notice().text().find("genes bred for one coding mean other things under the other"),
+              std::string::npos);
 }
 
 /// Keys released with the settings panel open.
@@ -135,17 +136,17 @@ void release(World& world, std::initializer_list<sf::Keyboard::Key> keys)
 TEST_F(WorldRules, TheSettingsPanelSetsRatesByTypingAndByStepsAndPicksCodingAndPreset)
 {
     world.keyReleased(sf::Keyboard::R);
-    ASSERT_TRUE(world.showSettings);
+    ASSERT_TRUE(world.panels().settingsShown());
 
     for (const char c : std::string("0.5x"))
-        world.settingsPanel.typed(static_cast<char32_t>(c));
-    EXPECT_EQ(world.settingsPanel.typedText(), "0.5");
+        world.panels().typed(static_cast<char32_t>(c));
+    EXPECT_EQ(world.panels().settingsPanel().typedText(), "0.5");
     release(world, {sf::Keyboard::Enter});
     EXPECT_DOUBLE_EQ(world.sim.rules().mutationRate, 0.005);
 
     release(world, {sf::Keyboard::Down});
     for (const char c : std::string("80"))
-        world.settingsPanel.typed(static_cast<char32_t>(c));
+        world.panels().typed(static_cast<char32_t>(c));
     release(world, {sf::Keyboard::Enter, sf::Keyboard::Right});
     EXPECT_DOUBLE_EQ(world.sim.rules().elitismRate, 0.81);
     release(world, {sf::Keyboard::Left});
@@ -162,10 +163,10 @@ TEST_F(WorldRules, TheSettingsPanelSetsRatesByTypingAndByStepsAndPicksCodingAndP
     EXPECT_EQ(Presets::matching(world.sim.rules()), Presets::named("best"));
 
     // Escape closes the panel before anything else; R again works as well.
-    world.showLearning = true;
+    world.panels().toggleLearning();
     world.keyReleased(sf::Keyboard::Escape);
-    EXPECT_FALSE(world.showSettings);
-    EXPECT_TRUE(world.showLearning);
+    EXPECT_FALSE(world.panels().settingsShown());
+    EXPECT_TRUE(world.panels().learningShown());
     world.keyReleased(sf::Keyboard::Up);
     EXPECT_DOUBLE_EQ(world.sim.rules().mutationRate, 0.006) << "closed, the arrows are the rate keys again";
 }
@@ -187,7 +188,7 @@ TEST_F(WorldRules, TheSettingsPanelTakesATypedRateWithinItsBounds)
         for (int i = 0; i < c.downs; ++i)
             typing.keyReleased(sf::Keyboard::Down);
         for (const char* typed = c.typed; *typed; ++typed)
-            typing.settingsPanel.typed(static_cast<char32_t>(*typed));
+            typing.panels().typed(static_cast<char32_t>(*typed));
         typing.keyReleased(sf::Keyboard::Enter);
         EXPECT_DOUBLE_EQ(typing.sim.rules().mutationRate, c.mutation);
         EXPECT_DOUBLE_EQ(typing.sim.rules().elitismRate, c.elitism);

@@ -189,9 +189,9 @@ TEST_F(WorldGenerationEndInAReadOnlyFolder, TheReportSaysTheSaveFailedAndTheRunG
     EXPECT_EQ(printed, reportOf(150, failedLine()));
     EXPECT_EQ(world.errorText(), "");
     // The window says so as well, for a user without a console.
-    EXPECT_EQ(world.notice.text(), failedLine());
-    EXPECT_TRUE(world.notice.isFailure());
-    EXPECT_TRUE(world.notice.shownAt(world.uptime.getElapsedTime()));
+    EXPECT_EQ(world.panels().notice().text(), failedLine());
+    EXPECT_TRUE(world.panels().notice().isFailure());
+    EXPECT_TRUE(world.panels().notice().shownAt(world.uptime.getElapsedTime()));
     EXPECT_FALSE(std::filesystem::exists(folder.path / "auto.txt"));
     EXPECT_TRUE(folder.entries().empty());
 
@@ -227,9 +227,9 @@ TEST_F(WorldGenerationEndInAReadOnlyFolder, AnEarlierSessionsSaveThatCannotBeKep
     const std::string notKept = "Could not keep the previous session's automatic save as '" + folder.dir() +
         "auto-previous.txt': Permission denied";
     EXPECT_EQ(printed, reportOf(50, failedLine() + "\n" + notKept));
-    EXPECT_EQ(world.notice.text(), failedLine() + "\n" + notKept);
-    EXPECT_TRUE(world.notice.isFailure());
-    EXPECT_TRUE(world.notice.shownAt(world.uptime.getElapsedTime()));
+    EXPECT_EQ(world.panels().notice().text(), failedLine() + "\n" + notKept);
+    EXPECT_TRUE(world.panels().notice().isFailure());
+    EXPECT_TRUE(world.panels().notice().shownAt(world.uptime.getElapsedTime()));
     EXPECT_EQ(TempFolder::contentsOf(folder.path / "auto.txt"), "the long run\n");
     EXPECT_FALSE(std::filesystem::exists(folder.path / "auto-previous.txt"));
     EXPECT_EQ(world.sim.generation(), 50);
@@ -243,7 +243,7 @@ TEST_F(WorldGenerationEnd, EliteOnlyRecoloursTheNewGeneration)
     // Four ladybugs at 0.2 keep an elite of 0: all faint.
     world.sim.forEachBug([&world = world](const SmartBug& bug) {
         EXPECT_TRUE(bug.faint) << "ladybug " << bug.id;
-        EXPECT_EQ(world.actorPainter.spriteOf(bug).getColor(), sf::Color(255, 255, 255, 51));
+        EXPECT_EQ(world.fieldView().actorPainter().spriteOf(bug).getColor(), sf::Color(255, 255, 255, 51));
     });
 }
 
@@ -291,8 +291,8 @@ TEST_F(WorldAutoSaveOfAnEarlierSession, IsKeptBesideBeforeTheFirstSaveAndTheRepo
                            "\nGeneration:50\nSize: 4\nBest fitness: 3.25\t\tAverage fitness: 1.5\n---");
     EXPECT_EQ(TempFolder::contentsOf(folder.path / "auto-previous.txt"), "the long run\n");
     EXPECT_EQ(TempFolder::contentsOf(folder.path / "auto.txt").rfind("Generations:\n50\n", 0), 0u);
-    EXPECT_EQ(world.notice.text(), kept());
-    EXPECT_FALSE(world.notice.isFailure());
+    EXPECT_EQ(world.panels().notice().text(), kept());
+    EXPECT_FALSE(world.panels().notice().isFailure());
 }
 
 TEST_F(WorldAutoSaveOfAnEarlierSession, OnlyTheSessionsFirstSaveMovesIt)

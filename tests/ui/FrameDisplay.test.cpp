@@ -2,7 +2,7 @@
 
 #include "support/TestWorld.hpp"
 #include "support/UiTesting.hpp"
-#include "ui/FontLocator.hpp"
+#include "ui/FieldView.hpp"
 #include "ui/ImageButton.hpp"
 
 #include <gtest/gtest.h>
@@ -45,11 +45,8 @@ protected:
         ASSERT_EQ(world.fieldSize(), sf::Vector2u(800, 600));
         keepGraphicsDriverLoaded();
 
-        world.actorPainter.pictures = {picture("food.png"), picture("ladybug.png"), picture("hazard.png")};
-        for (const std::string& file : FontLocator::candidates(VIVARIUM_BINARY_DIR "/"))
-            if (!world.hasFont)
-                world.hasFont = world.font.loadFromFile(file);
-        ASSERT_TRUE(world.hasFont);
+        world.fieldView().setPictures({picture("food.png"), picture("ladybug.png"), picture("hazard.png")});
+        ASSERT_TRUE(world.fieldView().loadFont(VIVARIUM_BINARY_DIR "/").ok());
 
         world.addHazardAt(560.0f, 200.0f);
         Food& food = world.addFoodAt(700.0f, 420.0f);
@@ -226,7 +223,7 @@ std::ostream& operator<<(std::ostream& out, const FieldCase& c)
 // placed and turned as the actor is, a faint ladybug at alpha 51, a hazard over its reach.
 void drawEachActorInTurn(const World& world, sf::RenderTarget& target)
 {
-    const ActorPainter::Pictures& pictures = world.actorPainter.pictures;
+    const ActorPainter::Pictures& pictures = world.fieldView().actorPainter().pictures;
     for (const auto& [id, actor] : world.sim.actors().entries) {
         if (!actor->visible)
             continue;
@@ -274,7 +271,7 @@ protected:
 
     void populate(World& world, const FieldCase& c)
     {
-        world.actorPainter.pictures = {picture(world, "food.png"), picture(world, "ladybug.png"), picture(world, "hazard.png")};
+        world.fieldView().setPictures({picture(world, "food.png"), picture(world, "ladybug.png"), picture(world, "hazard.png")});
         world.populate(c.food, c.ladybugPairs);
         for (int i = 0; i < c.hazards; ++i)
             world.sim.addHazard();
@@ -284,11 +281,11 @@ protected:
     {
         target.clear(background);
         if (batched)
-            world.drawField(target);
+            world.fieldView().drawField(target, world.sim);
         else
             drawEachActorInTurn(world, target);
         if (world.paused)
-            world.drawTargetLines(target);
+            FieldView::drawTargetLines(target, world.sim);
         target.display();
         return target.getTexture().copyToImage();
     }
@@ -336,7 +333,7 @@ TEST_F(FieldBatchDisplay, DrawsTheFoodAndTheLadybugsInOneCallEach)
     TestWorld world(6);
     populate(world, FieldCase{"", 6, 40, 500, 0, 0, false, false, false});
     render(world, true);
-    EXPECT_EQ(world.fieldBatch.drawCalls(), 2u);
+    EXPECT_EQ(world.fieldView().fieldDrawCalls(), 2u);
 }
 
 }

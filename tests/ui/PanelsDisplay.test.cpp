@@ -2,9 +2,9 @@
 
 #include "support/AppTesting.hpp"
 #include "support/SetUpWorldTest.hpp"
-#include "ui/FontLocator.hpp"
 #include "ui/ImageButton.hpp"
 #include "ui/PanelCanvas.hpp"
+#include "ui/Panels.hpp"
 #include "ui/StatusText.hpp"
 
 #include <gtest/gtest.h>
@@ -71,7 +71,7 @@ protected:
         SetUpWorldTest::SetUp();
         if (IsSkipped())
             return;
-        ASSERT_TRUE(world.hasFont);
+        ASSERT_TRUE(world.fieldView().font());
         setUpSize = world.window->getSize();
         for (std::size_t i = 0; i < world.toolbar.size(); ++i)
             setUpPlaces.push_back(world.toolbar.button(i).sprite.getPosition());
@@ -128,7 +128,7 @@ protected:
         values.speed = 16;
         values.mutationRate = 0.999;
         values.elitismRate = 0.99;
-        sf::Text text(StatusText::compose(values), world.font, StatusText::characterSize);
+        sf::Text text(StatusText::compose(values), *world.fieldView().font(), StatusText::characterSize);
         text.setPosition(StatusText::position(world.window->getSize().y, StatusText::characterSize));
         return text.getGlobalBounds();
     }
@@ -143,7 +143,7 @@ TEST_F(PanelsDisplay, GShowsAndHidesTheLearningPanelAndHiddenTheFrameIsAsBefore)
     const sf::Image before = frame();
     release(sf::Keyboard::G);
     const sf::Image shown = frame();
-    const sf::FloatRect area = world.learningPanelArea();
+    const sf::FloatRect area = Panels::learningPanelArea(world.fieldSize());
     EXPECT_GT(changedShare(before, shown, area), 0.9);
     EXPECT_TRUE(changedOutside(before, shown, [&](sf::Vector2f p) { return area.contains(p); }).empty());
     int best = 0;
@@ -168,11 +168,11 @@ sf::Image titleStrip(const sf::Image& frame, const sf::FloatRect& area)
 
 TEST_F(PanelsDisplay, TheLearningPanelsTitleSaysWhereItsHistoryStarts)
 {
-    const sf::FloatRect area = world.learningPanelArea();
+    const sf::FloatRect area = Panels::learningPanelArea(world.fieldSize());
     // A panel's ground with only `title`, where the learning panel writes its title (10 pixels in).
     const auto panelTitled = [&](const std::string& title) {
         PanelCanvas canvas;
-        canvas.startPanel(area, &world.font);
+        canvas.startPanel(area, world.fieldView().font());
         canvas.text(title, {area.left + 10.0f, area.top + 6.0f}, PanelCanvas::titleSize, PanelCanvas::ink);
         canvas.bake();
         for (int i = 0; i < 2; ++i) {
@@ -205,7 +205,7 @@ TEST_F(PanelsDisplay, TheLearningPanelsTitleSaysWhereItsHistoryStarts)
     Rules linear = world.sim.rules();
     linear.receptorCoding = LadybugBrain::ReceptorCoding::linear;
     world.changeRules(linear);
-    world.notice = WindowNotice(); // which says so over the panel's top
+    world.panels().clearNotice(); // which says so over the panel's top
     const sf::Image recoded = titleStrip(frame(), area);
     keep(recoded, "learning-title-after-recoding");
     EXPECT_TRUE(sameImage(recoded, sinceTheRecoding));
@@ -220,13 +220,13 @@ TEST_F(PanelsDisplay, AClickOnALadybugOpensTheInspectorOnItAndButtonsKeepTheirCl
     world.addBugAt(onButton.x, onButton.y);
 
     click(centre);
-    ASSERT_EQ(world.inspectedBug, bug.id);
+    ASSERT_EQ(world.panels().inspected(), bug.id);
     const std::size_t count = world.sim.ladybugCount();
     click(onButton);
     ASSERT_EQ(world.sim.ladybugCount(), count + 2);
-    EXPECT_EQ(world.inspectedBug, bug.id);
+    EXPECT_EQ(world.panels().inspected(), bug.id);
     click(centre);
-    EXPECT_FALSE(world.inspectedBug);
+    EXPECT_FALSE(world.panels().inspected());
     // The newcomers stand anywhere: they go again, the last two of the population, so that they
     // cannot stand in the ring's way.
     world.onLessBugs();
@@ -234,9 +234,9 @@ TEST_F(PanelsDisplay, AClickOnALadybugOpensTheInspectorOnItAndButtonsKeepTheirCl
 
     const sf::Image before = frame();
     click(centre + sf::Vector2f(4.0f, -3.0f));
-    ASSERT_EQ(world.inspectedBug, bug.id);
+    ASSERT_EQ(world.panels().inspected(), bug.id);
     const sf::Image shown = frame();
-    const sf::FloatRect area = world.inspectorArea();
+    const sf::FloatRect area = Panels::inspectorArea(world.fieldSize());
     EXPECT_GT(changedShare(before, shown, area), 0.9);
     // The ring, 3 px wide, 21 to 24 px from the ladybug's centre.
     for (const sf::Vector2f direction : {sf::Vector2f(1, 0), sf::Vector2f(-1, 0), sf::Vector2f(0, 1),
@@ -250,7 +250,7 @@ TEST_F(PanelsDisplay, AClickOnALadybugOpensTheInspectorOnItAndButtonsKeepTheirCl
                 }).empty());
 
     click(centre);
-    EXPECT_FALSE(world.inspectedBug);
+    EXPECT_FALSE(world.panels().inspected());
     EXPECT_TRUE(sameImage(frame(), before));
 }
 
@@ -264,7 +264,7 @@ TEST_F(PanelsDisplay, NeitherPanelCoversTheToolbarOrTheStatusText)
         SCOPED_TRACE(std::to_string(size.x) + "x" + std::to_string(size.y));
         resize(size);
         ASSERT_EQ(world.fieldSize(), size);
-        const sf::FloatRect panels[] = {world.learningPanelArea(), world.inspectorArea()};
+        const sf::FloatRect panels[] = {Panels::learningPanelArea(size), Panels::inspectorArea(size)};
         const sf::FloatRect window(0.0f, 0.0f, float(size.x), float(size.y));
         const sf::FloatRect text = longestStatusText();
         for (const sf::FloatRect& panel : panels) {
@@ -282,9 +282,9 @@ TEST_F(PanelsDisplay, NeitherPanelCoversTheToolbarOrTheStatusText)
         const sf::Vector2f centre(float(size.x) / 2.0f, float(size.y) / 2.0f);
         bug.position = centre;
         const sf::Image hidden = frame();
-        world.showLearning = true;
+        world.panels().toggleLearning();
         click(centre);
-        ASSERT_EQ(world.inspectedBug, bug.id);
+        ASSERT_EQ(world.panels().inspected(), bug.id);
         const sf::Image shown = frame();
         keep(shown, "panels-" + std::to_string(size.x) + "x" + std::to_string(size.y));
         EXPECT_TRUE(changedOutside(hidden, shown, [&](sf::Vector2f p) {
@@ -293,7 +293,7 @@ TEST_F(PanelsDisplay, NeitherPanelCoversTheToolbarOrTheStatusText)
                     }).empty());
         for (const sf::FloatRect& panel : panels)
             EXPECT_GT(changedShare(hidden, shown, panel), 0.9);
-        world.showLearning = false;
+        world.panels().toggleLearning();
         click(centre);
     }
 }
@@ -310,10 +310,8 @@ std::string runDrawingEveryStep(bool panelsShown)
     const auto picture = [&](const char* name) {
         return world.textures.get(world.textures.load(VIVARIUM_SOURCE_DIR "/Images/" + std::string(name)));
     };
-    world.actorPainter.pictures = {picture("food.png"), picture("ladybug.png"), picture("hazard.png")};
-    for (const std::string& file : FontLocator::candidates(VIVARIUM_BINARY_DIR "/"))
-        if (!world.hasFont)
-            world.hasFont = world.font.loadFromFile(file);
+    world.fieldView().setPictures({picture("food.png"), picture("ladybug.png"), picture("hazard.png")});
+    EXPECT_TRUE(world.fieldView().loadFont(VIVARIUM_BINARY_DIR "/").ok());
     world.populate(6, 10);
     world.sim.addHazard();
     world.sim.addHazard();
@@ -321,15 +319,15 @@ std::string runDrawingEveryStep(bool panelsShown)
         world.handleEvent(keyEvent(sf::Event::KeyReleased, sf::Keyboard::G));
         const sf::Vector2f at = world.sim.bug(bugIdsOf(world.sim)[6]).position;
         world.handleEvent(mouseEvent(sf::Event::MouseButtonPressed, int(std::lround(at.x)), int(std::lround(at.y))));
-        EXPECT_EQ(world.inspectedBug, bugIdsOf(world.sim)[6]);
+        EXPECT_EQ(world.panels().inspected(), bugIdsOf(world.sim)[6]);
     }
     for (int steps = 0; world.sim.generation() < 3 && steps < 100000; ++steps) {
         world.stepBy(1.0f / 60.0f);
         world.drawFrame();
     }
     EXPECT_EQ(world.learning.records().size(), 3u);
-    EXPECT_EQ(world.showLearning, panelsShown);
-    EXPECT_EQ(world.inspectedBug.has_value(), panelsShown);
+    EXPECT_EQ(world.panels().learningShown(), panelsShown);
+    EXPECT_EQ(world.panels().inspected().has_value(), panelsShown);
     return simulationState(world.sim);
 }
 

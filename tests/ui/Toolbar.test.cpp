@@ -170,9 +170,9 @@ TEST_F(ToolbarDisplay, LeavesTheFirstGenerationReady)
         EXPECT_EQ(toggle.onTexture, world.textures.get(onImage)) << button;
         EXPECT_EQ(toggle.offTexture, world.textures.get(onImage + 1)) << button;
     }
-    EXPECT_EQ(world.actorPainter.pictures.food, world.textures.get(16));
-    EXPECT_EQ(world.actorPainter.pictures.ladybug, world.textures.get(17));
-    EXPECT_EQ(world.actorPainter.pictures.hazard, world.textures.get(18));
+    EXPECT_EQ(world.fieldView().actorPainter().pictures.food, world.textures.get(16));
+    EXPECT_EQ(world.fieldView().actorPainter().pictures.ladybug, world.textures.get(17));
+    EXPECT_EQ(world.fieldView().actorPainter().pictures.hazard, world.textures.get(18));
 }
 
 // The pause, respawn and elite buttons, by their place in the toolbar.

@@ -1,0 +1,106 @@
+#pragma once
+
+#include "actors/Actor.hpp"
+#include "actors/SmartBug.hpp"
+#include "simulation/Rules.hpp"
+#include "simulation/Simulation.hpp"
+#include "statistics/LearningHistory.hpp"
+#include "ui/FadingHint.hpp"
+#include "ui/LearningPanel.hpp"
+#include "ui/NetworkPanel.hpp"
+#include "ui/SettingsPanel.hpp"
+#include "ui/WindowNotice.hpp"
+
+#include <SFML/Graphics/Font.hpp>
+#include <SFML/Graphics/Rect.hpp>
+#include <SFML/Graphics/RenderTarget.hpp>
+#include <SFML/System/Time.hpp>
+#include <SFML/System/Vector2.hpp>
+#include <SFML/Window/Keyboard.hpp>
+
+#include <optional>
+#include <string>
+
+/// What stands over the field besides the toolbar: the learning panel (G), the settings panel (R),
+/// the inspector on one ladybug with its ring, the list of keys (H, F1), the first start's hint and
+/// the notice of the last save, load, change of rules or failure. Escape closes them one at a time.
+class Panels {
+public:
+    /// Where the learning panel and the inspector stand in a field of `field` pixels: the top and
+    /// bottom corners on the right, left of the toolbar's right column.
+    static sf::FloatRect learningPanelArea(sf::Vector2u field);
+    static sf::FloatRect inspectorArea(sf::Vector2u field);
+    /// Where the settings panel stands in a field of `field` pixels: the middle of its top half.
+    static sf::FloatRect settingsArea(sf::Vector2u field);
+
+    bool learningShown() const { return showLearning; }
+    /// While the settings panel is shown, the arrows, Enter, Backspace and typed digits are its own.
+    bool settingsShown() const { return showSettings; }
+    bool keysShown() const { return showKeys; }
+    /// The ladybug that the inspector shows; none while it is closed.
+    std::optional<ActorId> inspected() const { return inspectedBug; }
+
+    /// Shows the learning panel, the settings panel or the list of keys when hidden, and hides it
+    /// when shown.
+    void toggleLearning() { showLearning = !showLearning; }
+    void toggleSettings() { showSettings = !showSettings; }
+    void toggleKeys() { showKeys = !showKeys; }
+    /// Opens the inspector on the ladybug `id`, in place of any other.
+    void inspect(ActorId id) { inspectedBug = id; }
+    /// Closes the innermost thing shown: the list of keys, else the settings panel, else the
+    /// inspector, else the learning panel. False when none was shown.
+    bool closeInnermost();
+
+    /// A left click at `point` on a field of `field` pixels of `sim` that no button took: on a
+    /// ladybug it opens the inspector on it, on the inspected one or on the empty field it closes
+    /// the inspector, and on a shown panel it does nothing.
+    void clickField(sf::Vector2f point, const Simulation& sim, sf::Vector2u field);
+
+    /// The ladybug of `sim` drawn at `point`: the nearest one whose centre is within 20 px, ties
+    /// to the one drawn on top; null when there is none.
+    static const SmartBug* bugAt(const Simulation& sim, sf::Vector2f point);
+
+    /// The inspected ladybug's figures and its network on what it last sensed, worked out anew
+    /// without touching `sim`; none while the inspector is closed or its ladybug is gone.
+    std::optional<InspectedLadybug> inspection(const Simulation& sim) const;
+
+    /// Closes the inspector when its ladybug is no longer in `sim`.
+    void forgetRemovedBug(const Simulation& sim);
+
+    /// A released key given to the shown settings panel: the rules it changes `rules` to, if any.
+    std::optional<Rules> settingsKey(sf::Keyboard::Key key, const Rules& rules);
+    /// A typed character: the settings panel's while it is shown, else nothing's.
+    void typed(char32_t character);
+    /// The settings panel, for what it shows.
+    const SettingsPanel& settingsPanel() const { return settings; }
+
+    /// Shows `text` for a few seconds from `now` on, in place of any earlier notice; a failure
+    /// gets a warning look.
+    void showNotice(std::string text, bool failure, sf::Time now);
+    /// Takes the notice down before its time.
+    void clearNotice() { shownNotice = WindowNotice(); }
+    const WindowNotice& notice() const { return shownNotice; }
+    /// Shows the first start's hint from `now` on.
+    void startHint(sf::Time now) { hint.start(now); }
+
+    /// Draws the ring around the inspected ladybug of `sim`, if any: under the toolbar.
+    void drawRing(sf::RenderTarget& target, const Simulation& sim) const;
+    /// Draws, over the field and the toolbar of a field of `field` pixels, the shown panels on
+    /// `sim` and `learning`, then the hint, the list of keys and the notice as they stand at
+    /// `now`; without a font they have no text.
+    void draw(sf::RenderTarget& target, const Simulation& sim, const LearningHistory& learning, sf::Vector2u field,
+              const sf::Font* font, sf::Time now);
+
+private:
+    bool showLearning = false;
+    bool showSettings = false;
+    bool showKeys = false;
+    /// Dropped when its ladybug is removed (`forgetRemovedBug`).
+    std::optional<ActorId> inspectedBug;
+    LearningPanel learningPanel;
+    NetworkPanel inspector;
+    SettingsPanel settings;
+    /// The line of the first start that points to the keys.
+    FadingHint hint;
+    WindowNotice shownNotice;
+};
