@@ -72,9 +72,13 @@ void GeneticAlgorithm::epoch()
 
     for (std::size_t i = 0; i < childCount; ++i) {
         Chromosome& child = *members[k + i];
-        const Chromosome& buffer = *offspring[i];
-        const std::size_t copied = std::min(child.genes.size(), buffer.genes.size());
-        std::copy_n(buffer.genes.begin(), copied, child.genes.begin());
+        Chromosome& buffer = *offspring[i];
+        // The buffer's genes are all written anew by the next epoch's crossover, so the child's
+        // old ones may go there instead of being overwritten gene by gene.
+        if (child.genes.size() == buffer.genes.size())
+            child.genes.swap(buffer.genes);
+        else
+            std::copy_n(buffer.genes.begin(), std::min(child.genes.size(), buffer.genes.size()), child.genes.begin());
         child.fitness = buffer.fitness;
     }
 }

@@ -290,11 +290,14 @@ void Simulation::endGeneration()
     for (Food* item : food)
         respawn(*item);
     const double diagonal = fieldDiagonal();
+    // The food stands still while the ladybugs are placed: one index serves every try of each.
+    fieldIndex.indexTargets(food, hazards, size);
     for (SmartBug* bug : bugs) {
         placeBug(*bug);
         bug->fitness = 1.0;
         bug->energy = diagonal;
     }
+    fieldIndex.dropTargets();
     assertInvariants();
 }
 
@@ -339,7 +342,7 @@ void Simulation::placeBug(SmartBug& bug)
     const PlacementArea area = placementArea(size);
     for (int tries = 0; tries < settings::placementTries; ++tries) {
         moveToRandomPoint(bug, area, random);
-        bug.target = nearestUneaten(bug.position);
+        bug.target = fieldIndex.targetsIndexed() ? fieldIndex.nearestFood(bug.position) : nearestUneaten(bug.position);
         // With no uneaten food there is nothing to keep away from: one point is as good as any.
         if (!bug.target || distance(bug.target, bug) > SmartBug::eatRadius)
             return;

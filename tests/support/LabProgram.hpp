@@ -31,9 +31,9 @@ protected:
     std::string err;
 };
 
-/// The shell's prefix that presses Ctrl-C on the program after `seconds`, passing its own exit
-/// status on.
+/// The shell's prefix that presses Ctrl-C on the program `seconds` after it has begun to catch
+/// it, passing its own exit status on.
 inline std::string ctrlCAfter(int seconds)
 {
-    return "timeout --preserve-status -s INT " + std::to_string(seconds);
+    return "bash " + std::string(VIVARIUM_SOURCE_DIR) + "/tests/scripts/ctrl_c_once_caught.sh " + std::to_string(seconds);
 }
