@@ -2,6 +2,7 @@
 
 #include "support/AppTesting.hpp"
 #include "support/SetUpWorldTest.hpp"
+#include "ui/FadingHint.hpp"
 #include "ui/FontLocator.hpp"
 #include "ui/ImageButton.hpp"
 #include "ui/PanelCanvas.hpp"
@@ -295,6 +296,24 @@ TEST_F(PanelsDisplay, NeitherPanelCoversTheToolbarOrTheStatusText)
             EXPECT_GT(changedShare(hidden, shown, panel), 0.9);
         world.showLearning = false;
         click(centre);
+    }
+}
+
+TEST_F(PanelsDisplay, TheFirstStartHintStandsBetweenTheToolbarsAboveTheStatusText)
+{
+    for (const sf::Vector2u size : {sf::Vector2u(1024, 768), sf::Vector2u(1280, 800), sf::Vector2u(1920, 1080)}) {
+        SCOPED_TRACE(std::to_string(size.x) + "x" + std::to_string(size.y));
+        resize(size);
+        const sf::FloatRect hint = FadingHint::area(size, world.font);
+        // Between the toolbar's columns, 70 px wide each, and clear of the status text.
+        EXPECT_GE(hint.left, 70.0f);
+        EXPECT_LE(hint.left + hint.width, float(size.x) - 70.0f);
+        EXPECT_FALSE(hint.intersects(longestStatusText()));
+        for (std::size_t i = 0; i < world.toolbar.size(); ++i)
+            EXPECT_FALSE(hint.intersects(world.toolbar.button(i).sprite.getGlobalBounds())) << "button " << i;
+        // Where the end-to-end test looks for it: from 240 to 100 px above the bottom.
+        EXPECT_GE(hint.top, float(size.y) - 240.0f);
+        EXPECT_LE(hint.top + hint.height, float(size.y) - 100.0f);
     }
 }
 
