@@ -26,6 +26,7 @@ namespace {
 
 const sf::Color ring(20, 70, 200);
 const sf::Color bestLine(192, 57, 43);
+const sf::Color pursuitLine(35, 137, 90);
 
 bool sameImage(const sf::Image& a, const sf::Image& b)
 {
@@ -64,7 +65,7 @@ void keep(const sf::Image& image, const std::string& name)
 }
 
 // The program's set-up on the test's screen (the real toolbar, pictures and font), with a history
-// of 30 generations whose best fitness climbs.
+// of 30 generations whose best fitness climbs and whose pursuit efficiency climbs from below 0.
 class PanelsDisplay : public SetUpWorldTest {
 protected:
     void SetUp() override
@@ -83,6 +84,7 @@ protected:
             record.bestFitness = 40.0 + 3.0 * g + (g % 3) * 10.0;
             record.averageFitness = 10.0 + g;
             record.pursuitEfficiency = -0.2 + 0.01 * g;
+            record.simulatedSeconds = 6.0;
             world.learning.add(record);
         }
     }
@@ -147,11 +149,24 @@ TEST_F(PanelsDisplay, GShowsAndHidesTheLearningPanelAndHiddenTheFrameIsAsBefore)
     const sf::FloatRect area = world.learningPanelArea();
     EXPECT_GT(changedShare(before, shown, area), 0.9);
     EXPECT_TRUE(changedOutside(before, shown, [&](sf::Vector2f p) { return area.contains(p); }).empty());
-    int best = 0;
+    // The panel leads with the pursuit efficiency: its bold line stands above the fitness's.
+    struct Line {
+        sf::Color colour;
+        int pixels = 0;
+        double ySum = 0.0;
+    };
+    Line pursuit{pursuitLine};
+    Line best{bestLine};
     for (unsigned y = unsigned(area.top); y < unsigned(area.top + area.height); ++y)
         for (unsigned x = unsigned(area.left); x < unsigned(area.left + area.width); ++x)
-            best += closeTo(shown.getPixel(x, y), bestLine, 20);
-    EXPECT_GT(best, 200) << "the best fitness's bold line";
+            for (Line* line : {&pursuit, &best})
+                if (closeTo(shown.getPixel(x, y), line->colour, 20)) {
+                    ++line->pixels;
+                    line->ySum += y;
+                }
+    ASSERT_GT(pursuit.pixels, 200) << "the pursuit efficiency's bold line";
+    ASSERT_GT(best.pixels, 200) << "the best fitness's bold line";
+    EXPECT_LT(pursuit.ySum / pursuit.pixels + 40.0, best.ySum / best.pixels);
 
     release(sf::Keyboard::G);
     EXPECT_TRUE(sameImage(frame(), before));
