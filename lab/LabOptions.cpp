@@ -2,12 +2,14 @@
 
 #include "simulation/Settings.hpp"
 #include "lab/CommaList.hpp"
+#include "lab/LabMessage.hpp"
 #include "options/OptionValues.hpp"
 #include "platform/ShownText.hpp"
 
 #include <CLI/CLI.hpp>
 
 #include <algorithm>
+#include <cctype>
 #include <charconv>
 #include <cmath>
 #include <filesystem>
@@ -218,6 +220,21 @@ Setter size()
     };
 }
 
+/// A chart's file name: the lab draws SVG and nothing else, so a name of another kind would
+/// hold what its name does not say.
+OptionParser::Setter chartPath(std::string& field)
+{
+    return [&field](std::string_view text) -> std::string {
+        constexpr std::string_view suffix = ".svg";
+        const bool svg = text.size() >= suffix.size()
+            && std::equal(suffix.begin(), suffix.end(), text.end() - suffix.size(),
+                [](char a, char b) { return a == std::tolower(static_cast<unsigned char>(b)); });
+        if (!svg)
+            return "draws SVG only: it takes a file name ending in .svg, not " + quoted(text);
+        return OptionValues::path(field)(text);
+    };
+}
+
 Setter timeStep()
 {
     return [](LabOptions& options, std::string_view text) -> std::string {
@@ -236,7 +253,7 @@ public:
     explicit CommandLine(LabOptions& options)
         : parser("Runs Vivarium's world without a window, as fast as the machine allows, for a number of\n"
                  "generations, and records how the ladybugs fare.",
-              "vivarium-lab")
+              LabMessage::programName)
         , app(parser.app)
         , options(options)
     {
@@ -279,9 +296,9 @@ public:
         value("--plot", "FILE.svg",
             "draw fitness and pursuit efficiency over the generations as SVG;\n"
             "with --sweep, a heatmap of late pursuit efficiency",
-            OptionValues::path(options.plot));
-        StartOptions::defineThreads(parser, options);
-        app.add_flag("-h,--help", options.help, "show this text")->disable_flag_override();
+            chartPath(options.plot));
+        StartOptions::defineThreads(parser, options, "one per processor core; in a sweep, one per run");
+        parser.helpAndVersion(options.help, options.version);
 
         StartOptions::defineHazardRules(parser, options);
 
@@ -472,4 +489,9 @@ std::string LabOptions::usage()
 {
     LabOptions unused;
     return CommandLine(unused).help();
+}
+
+std::string LabOptions::versionText()
+{
+    return OptionParser::versionText(LabMessage::programName);
 }

@@ -26,6 +26,7 @@ struct LabOptions : StartOptions {
     std::string csv;
     std::string plot;
     bool help = false;
+    bool version = false;
 
     /// A sweep: a run for every combination of `receptorCodings`, `hazardCounts`, `mutations` and
     /// `elitisms` on every seed of `seeds`, summed up per combination in `csv` (standard output
@@ -57,4 +58,6 @@ struct LabOptions : StartOptions {
 
     /// The text of --help.
     static std::string usage();
+    /// The text of --version.
+    static std::string versionText();
 };

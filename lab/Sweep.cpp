@@ -6,6 +6,7 @@
 #include "lab/ProgressBar.hpp"
 #include "lab/Receptors.hpp"
 #include "lab/SweepPlan.hpp"
+#include "lab/LabMessage.hpp"
 #include "persistence/AtomicFile.hpp"
 
 #include <sched.h>
@@ -24,14 +25,8 @@
 namespace fs = std::filesystem;
 
 namespace {
-constexpr const char* programName = "vivarium-lab";
 /// Rates in error lines as the summary writes them.
 constexpr int rateDigits = 10;
-
-std::string errorLine(const std::string& what, const std::string& path, const std::string& reason)
-{
-    return std::string(programName) + ": cannot " + what + " '" + path + "': " + reason;
-}
 
 /// Seeds as a person writes them: runs of consecutive seeds as ranges.
 std::string seedText(const std::vector<std::uint32_t>& seeds)
@@ -109,7 +104,7 @@ int Sweep::run(std::ostream& out, std::ostream& err, bool showProgress)
     for (const std::string* path : {&options.csv, &options.plot}) {
         const Result<> checked = path->empty() ? Result<>() : writable(*path);
         if (!checked) {
-            err << errorLine("write", *path, checked.error()) << std::endl;
+            LabMessage::write(err, LabMessage::cannot("write", *path, checked.error()));
             return LabRun::refused;
         }
     }
@@ -118,7 +113,7 @@ int Sweep::run(std::ostream& out, std::ostream& err, bool showProgress)
     if (!options.merge.empty()) {
         const Result<> joined = joinParts();
         if (!joined) {
-            err << programName << ": " << joined.error() << std::endl;
+            LabMessage::write(err, joined.error());
             return LabRun::refused;
         }
     } else {
@@ -139,7 +134,7 @@ int Sweep::run(std::ostream& out, std::ostream& err, bool showProgress)
     for (const auto& [path, text] : {std::pair{&options.csv, table.str()}, std::pair{&options.plot, heatmap.str()}}) {
         const Result<> written = path->empty() ? Result<>() : AtomicFile::write(*path, text);
         if (!written) {
-            err << errorLine("write", *path, written.error()) << std::endl;
+            LabMessage::write(err, LabMessage::cannot("write", *path, written.error()));
             status = status == LabRun::done ? LabRun::outputFailed : status;
         }
     }
@@ -184,8 +179,8 @@ int Sweep::runPlan(std::ostream& err, bool showProgress)
     }
     records = std::move(outcome.records);
     if (outcome.status == LabRun::interrupted) {
-        err << programName << ": stopped after " << completeRuns << " of " << runs.size()
-            << " runs; the summary holds the combinations whose runs all ended" << std::endl;
+        LabMessage::write(err, "stopped after " + std::to_string(completeRuns) + " of " + std::to_string(runs.size())
+            + " runs; the summary holds the combinations whose runs all ended");
     }
     return outcome.status;
 }

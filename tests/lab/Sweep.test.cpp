@@ -228,7 +228,7 @@ TEST_F(SweepTest, ARunThatFailsStopsTheSweepWithItsOneLine)
     o.load = file("missing.txt");
     EXPECT_EQ(run(o), LabRun::refused);
     EXPECT_EQ(lineCount(err), 1) << err;
-    EXPECT_NE(err.find("Could not load a population from '" + o.load + "'"), std::string::npos) << err;
+    EXPECT_EQ(err.rfind("vivarium-lab: Could not load a population from '" + o.load + "'", 0), 0u) << err;
     EXPECT_TRUE(out.empty()) << "no summary of runs that did not run";
 }
 
