@@ -187,12 +187,10 @@ Reader codings()
 Setter seedList()
 {
     return [](LabOptions& options, std::string_view text) -> std::string {
-        std::vector<long long> values;
-        const std::string problem = wholeNumbers(text, 0, std::numeric_limits<std::uint32_t>::max(),
-            "seeds from 0 to 4294967295 such as 1-10 or 1,4,9", values);
-        if (!problem.empty())
-            return problem;
-        options.seeds.assign(values.begin(), values.end());
+        const Result<std::vector<std::uint32_t>> seeds = LabOptions::readSeeds(text);
+        if (!seeds)
+            return seeds.error();
+        options.seeds = seeds.value();
         return {};
     };
 }
@@ -494,4 +492,29 @@ std::string LabOptions::usage()
 std::string LabOptions::versionText()
 {
     return OptionParser::versionText(LabMessage::programName);
+}
+
+Result<std::vector<std::uint32_t>> LabOptions::readSeeds(std::string_view text)
+{
+    std::vector<long long> values;
+    const std::string problem = wholeNumbers(text, 0, std::numeric_limits<std::uint32_t>::max(),
+        "seeds from 0 to 4294967295 such as 1-10 or 1,4,9", values);
+    if (!problem.empty())
+        return Result<std::vector<std::uint32_t>>::failure(problem);
+    return std::vector<std::uint32_t>(values.begin(), values.end());
+}
+
+std::string LabOptions::seedsText(const std::vector<std::uint32_t>& seeds)
+{
+    std::string text;
+    for (std::size_t i = 0; i < seeds.size();) {
+        std::size_t j = i;
+        while (j + 1 < seeds.size() && seeds[j + 1] == seeds[j] + 1)
+            ++j;
+        text += (text.empty() ? "" : ",") + std::to_string(seeds[i]);
+        if (j > i)
+            text += (j == i + 1 ? "," : "-") + std::to_string(seeds[j]);
+        i = j + 1;
+    }
+    return text;
 }

@@ -28,22 +28,6 @@ namespace {
 /// Rates in error lines as the summary writes them.
 constexpr int rateDigits = 10;
 
-/// Seeds as a person writes them: runs of consecutive seeds as ranges.
-std::string seedText(const std::vector<std::uint32_t>& seeds)
-{
-    std::string text;
-    for (std::size_t i = 0; i < seeds.size();) {
-        std::size_t j = i;
-        while (j + 1 < seeds.size() && seeds[j + 1] == seeds[j] + 1)
-            ++j;
-        text += (text.empty() ? "" : ",") + std::to_string(seeds[i]);
-        if (j > i)
-            text += (j == i + 1 ? "," : "-") + std::to_string(seeds[j]);
-        i = j + 1;
-    }
-    return text;
-}
-
 /// A combination as an error line names it.
 std::string named(const SweepPlan::Combination& combination)
 {
@@ -74,7 +58,7 @@ std::string describe(const LabOptions& options)
 {
     std::ostringstream text;
     text.imbue(std::locale::classic());
-    text << "seeds " << seedText(options.seeds) << ", " << options.generations << " generations, " << options.size.x
+    text << "seeds " << LabOptions::seedsText(options.seeds) << ", " << options.generations << " generations, " << options.size.x
          << "x" << options.size.y << " px, " << options.food << " food" << (options.respawn ? " (respawning)" : "")
          << ", " << options.ladybugs << " ladybugs, dt " << options.dt << " s";
     return text.str();
@@ -211,10 +195,15 @@ Result<> Sweep::joinParts()
                 [&key](const SweepPlan::Combination& c) { return SweepSummary::keyOf(c) == key; });
             if (planned == plan.combinations().end())
                 return Result<>::failure("cannot merge " + at + ": " + named(row.combination) + " is no combination of the sweep");
-            if (row.seeds != plan.seeds().size() || row.generations != plan.generations()) {
-                return Result<>::failure("cannot merge " + at + ": " + std::to_string(row.seeds) + " seeds of " + std::to_string(row.generations)
-                    + " generations, where the sweep runs " + std::to_string(plan.seeds().size()) + " of "
-                    + std::to_string(plan.generations()));
+            // Parts of other seeds would sum up other runs under the sweep's name.
+            if (row.seedList.empty()) {
+                return Result<>::failure("cannot merge " + at
+                    + ": it does not name its seeds (it was written before summaries did); run its part again");
+            }
+            if (row.seedList != plan.seeds() || row.generations != plan.generations()) {
+                return Result<>::failure("cannot merge " + at + ": seeds " + LabOptions::seedsText(row.seedList) + " of "
+                    + std::to_string(row.generations) + " generations, where the sweep runs seeds "
+                    + LabOptions::seedsText(plan.seeds()) + " of " + std::to_string(plan.generations()));
             }
             const auto [previous, added] = found.try_emplace(key, Found{row, file, read.lines[i]});
             if (!added) {

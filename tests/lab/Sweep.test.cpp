@@ -4,6 +4,7 @@
 #include "lab/LabRun.hpp"
 #include "lab/Receptors.hpp"
 #include "lab/SweepPlan.hpp"
+#include "lab/SweepSummary.hpp"
 #include "support/AppTesting.hpp"
 #include "support/LabProgram.hpp"
 
@@ -166,6 +167,19 @@ void PrintTo(const BadJoin& c, std::ostream* os)
     *os << c.name;
 }
 
+/// Every row of a summary file, after its header, as `change` rewrites it.
+void rewriteRows(const std::string& path, std::string (*change)(const std::string& row))
+{
+    std::istringstream in(TempFolder::contentsOf(path));
+    std::string text;
+    std::string line;
+    std::getline(in, line);
+    text += line + "\n";
+    while (std::getline(in, line))
+        text += change(line) + "\n";
+    std::ofstream(path, std::ios::binary | std::ios::trunc) << text;
+}
+
 class SweepJoinRefused : public SweepTest, public testing::WithParamInterface<BadJoin> {};
 
 } // namespace
@@ -202,11 +216,30 @@ INSTANTIATE_TEST_SUITE_P(Sweep, SweepJoinRefused,
         BadJoin{"APartTwice",
             [](std::vector<std::string>& parts, LabOptions&, const std::string&) { parts.push_back(parts.front()); },
             "part1.csv' line 2: design receptors, hazards 0, mutation 0.01, elitism 0.2 is in"},
-        BadJoin{"OtherSeeds", [](std::vector<std::string>&, LabOptions& join, const std::string&) { join.seeds = {5, 6, 7}; },
-            "2 seeds of 1 generations, where the sweep runs 3 of 1"},
+        BadJoin{"MoreSeeds", [](std::vector<std::string>&, LabOptions& join, const std::string&) { join.seeds = {5, 6, 7}; },
+            "part1.csv' line 2: seeds 5,6 of 1 generations, where the sweep runs seeds 5-7 of 1"},
+        BadJoin{"AsManyOtherSeeds", [](std::vector<std::string>&, LabOptions& join, const std::string&) { join.seeds = {7, 8}; },
+            "part1.csv' line 2: seeds 5,6 of 1 generations, where the sweep runs seeds 7,8 of 1"},
+        BadJoin{"TheSeedsInAnotherOrder",
+            [](std::vector<std::string>&, LabOptions& join, const std::string&) { join.seeds = {6, 5}; },
+            "seeds 5,6 of 1 generations, where the sweep runs seeds 6,5 of 1"},
+        // The second part as --seeds 7,8 would have written it: as many seeds, but others.
+        BadJoin{"APartOfOtherSeeds",
+            [](std::vector<std::string>& parts, LabOptions&, const std::string&) {
+                rewriteRows(parts[1], [](const std::string& row) { return row.substr(0, row.rfind(',')) + ",7 8"; });
+            },
+            "part2.csv' line 2: seeds 7,8 of 1 generations, where the sweep runs seeds 5,6 of 1"},
+        BadJoin{"APartThatDoesNotNameItsSeeds",
+            [](std::vector<std::string>& parts, LabOptions&, const std::string&) {
+                rewriteRows(parts[1], [](const std::string& row) { return row.substr(0, row.rfind(',')); });
+                const std::string rows = TempFolder::contentsOf(parts[1]);
+                std::ofstream(parts[1], std::ios::binary | std::ios::trunc)
+                    << SweepSummary::headerWithoutSeeds << rows.substr(rows.find('\n'));
+            },
+            "part2.csv' line 2: it does not name its seeds (it was written before summaries did); run its part again"},
         BadJoin{"OtherGenerations",
             [](std::vector<std::string>&, LabOptions& join, const std::string&) { join.generations = 2; },
-            "2 seeds of 1 generations, where the sweep runs 2 of 2"},
+            "seeds 5,6 of 1 generations, where the sweep runs seeds 5,6 of 2"},
         BadJoin{"AnotherCombination",
             [](std::vector<std::string>&, LabOptions& join, const std::string&) { join.mutations = {0.01, 0.3}; },
             "design receptors, hazards 0, mutation 0.2, elitism 0.2 is no combination of the sweep"},
