@@ -1,5 +1,6 @@
 #include "lab/LabRun.hpp"
 
+#include "statistics/CsvFile.hpp"
 #include "statistics/CsvWriter.hpp"
 #include "lab/LabMessage.hpp"
 #include "lab/ProgressBar.hpp"
@@ -153,19 +154,21 @@ int LabRun::run(std::ostream& out, std::ostream& err, bool showProgress)
     }
 
     std::ofstream csv;
-    std::ofstream plot;
-    const std::pair<std::ofstream*, const std::string*> outputs[] = {{&csv, &options.csv}, {&plot, &options.plot}};
-    for (const auto& [file, path] : outputs) {
-        if (path->empty())
-            continue;
-        file->open(*path, std::ios::binary | std::ios::trunc);
-        if (!*file) {
-            LabMessage::write(err, LabMessage::cannot("write", *path, std::strerror(errno)));
+    if (!options.csv.empty()) {
+        const Result<> opened = CsvFile::openStatistics(csv, options.csv);
+        if (!opened) {
+            LabMessage::write(err, LabMessage::cannot("write", options.csv, opened.error()));
             return refused;
         }
     }
-    if (csv.is_open())
-        CsvWriter::writeHeader(csv);
+    std::ofstream plot;
+    if (!options.plot.empty()) {
+        plot.open(options.plot, std::ios::binary | std::ios::trunc);
+        if (!plot) {
+            LabMessage::write(err, LabMessage::cannot("write", options.plot, std::strerror(errno)));
+            return refused;
+        }
+    }
 
     // A run from the clock can only be repeated with its seed.
     if (!options.seed)

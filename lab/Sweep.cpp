@@ -8,6 +8,7 @@
 #include "lab/SweepPlan.hpp"
 #include "lab/LabMessage.hpp"
 #include "persistence/AtomicFile.hpp"
+#include "statistics/CsvFile.hpp"
 
 #include <sched.h>
 #include <unistd.h>
@@ -86,7 +87,11 @@ int Sweep::run(std::ostream& out, std::ostream& err, bool showProgress)
     // The outputs are written whole at the end, each replacing its file at once; whether they
     // can be is known before the runs, which may take hours, begin.
     for (const std::string* path : {&options.csv, &options.plot}) {
-        const Result<> checked = path->empty() ? Result<>() : writable(*path);
+        Result<> checked = path->empty() ? Result<>() : writable(*path);
+        // The summary replaces only an earlier summary (or nothing), not a file named by mistake.
+        if (checked && path == &options.csv && !path->empty())
+            checked = CsvFile::replaceable(*path, {SweepSummary::header, SweepSummary::headerWithoutSeeds},
+                "a sweep's summary");
         if (!checked) {
             LabMessage::write(err, LabMessage::cannot("write", *path, checked.error()));
             return LabRun::refused;

@@ -288,6 +288,40 @@ TEST_F(SweepTest, OutputsThatCannotBeWrittenAreRefusedBeforeAnyRun)
     }
 }
 
+// The summary replaces nothing but an earlier summary, of either form: a population file or a
+// run's statistics named by mistake are left as they were, before any run.
+TEST_F(SweepTest, TheSummaryReplacesOnlyAnEarlierSummary)
+{
+    struct Existing {
+        const char* name;
+        std::string contents;
+        bool replaced;
+    };
+    const Existing existing[] = {
+        {"pop.txt", fileHeader(4) + fileChromosomes(20), false},
+        {"stats.csv", csvOf({}), false},
+        {"summary.csv", std::string(SweepSummary::header) + "\n", true},
+        {"older.csv", std::string(SweepSummary::headerWithoutSeeds) + "\n", true},
+    };
+    for (const Existing& before : existing) {
+        SCOPED_TRACE(before.name);
+        LabOptions o = smallSweep();
+        o.generations = 1;
+        o.csv = file(before.name);
+        std::ofstream(o.csv, std::ios::binary) << before.contents;
+        if (before.replaced) {
+            ASSERT_EQ(run(o), LabRun::done) << err;
+            EXPECT_EQ(lineCount(TempFolder::contentsOf(o.csv)), 5);
+        } else {
+            EXPECT_EQ(run(o), LabRun::refused);
+            EXPECT_EQ(err, "vivarium-lab: cannot write '" + o.csv
+                    + "': its first line is not the header of a sweep's summary, so it is left as it is\n");
+            EXPECT_EQ(TempFolder::contentsOf(o.csv), before.contents);
+            EXPECT_TRUE(sweep->runRecords().empty());
+        }
+    }
+}
+
 TEST_F(SweepTest, CtrlCStopsEveryRunAfterItsStepAndWritesTheSummaryOfWhatEnded)
 {
     // Two quick combinations and two that a second cannot finish, on two threads: the quick
