@@ -5,10 +5,8 @@
 #include "platform/GraphicalDisplay.hpp"
 #include "platform/RealLoopClock.hpp"
 #include "platform/Terminal.hpp"
-#include "statistics/CsvWriter.hpp"
+#include "statistics/CsvFile.hpp"
 
-#include <cerrno>
-#include <cstring>
 #include <fstream>
 #include <iostream>
 #include <memory>
@@ -46,13 +44,11 @@ int main(int argc, char** argv)
     }
     std::ofstream csv;
     if (!options.csv.empty()) {
-        csv.open(options.csv, std::ios::binary | std::ios::trunc);
-        if (!csv) {
-            std::cerr << "vivarium: could not write '" << options.csv << "': " << std::strerror(errno) << std::endl;
+        const Result<> opened = CsvFile::openStatistics(csv, options.csv);
+        if (!opened) {
+            std::cerr << "vivarium: could not write '" << options.csv << "': " << opened.error() << std::endl;
             return badOptionStatus;
         }
-        CsvWriter::writeHeader(csv);
-        csv.flush();
     }
 
     // The graphics library would abort with a message of its own: one clear line instead.

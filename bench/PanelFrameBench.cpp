@@ -51,6 +51,8 @@ void fillFromSeed(World& world)
         record.bestFitness = 50.0 + g % 37 + g / 10.0;
         record.averageFitness = 10.0 + g % 11 + g / 40.0;
         record.pursuitEfficiency = -0.2 + (g % 17) / 100.0 + g / 5000.0;
+        // The panel charts fitness per simulated minute: generations need their length.
+        record.simulatedSeconds = 3.0 + g % 5;
         world.learning.add(record);
     }
 }
@@ -120,6 +122,7 @@ void learningPanelRebuild(benchmark::State& state)
         record.bestFitness = 50.0 + g % 37;
         record.averageFitness = 10.0 + g % 11;
         record.pursuitEfficiency = -0.2 + (g % 17) / 100.0;
+        record.simulatedSeconds = 3.0 + g % 5;
         history.add(record);
     }
     LearningPanel panel;

@@ -2,12 +2,14 @@
 
 #include "simulation/Settings.hpp"
 #include "lab/CommaList.hpp"
+#include "lab/LabMessage.hpp"
 #include "options/OptionValues.hpp"
 #include "platform/ShownText.hpp"
 
 #include <CLI/CLI.hpp>
 
 #include <algorithm>
+#include <cctype>
 #include <charconv>
 #include <cmath>
 #include <filesystem>
@@ -185,12 +187,10 @@ Reader codings()
 Setter seedList()
 {
     return [](LabOptions& options, std::string_view text) -> std::string {
-        std::vector<long long> values;
-        const std::string problem = wholeNumbers(text, 0, std::numeric_limits<std::uint32_t>::max(),
-            "seeds from 0 to 4294967295 such as 1-10 or 1,4,9", values);
-        if (!problem.empty())
-            return problem;
-        options.seeds.assign(values.begin(), values.end());
+        const Result<std::vector<std::uint32_t>> seeds = LabOptions::readSeeds(text);
+        if (!seeds)
+            return seeds.error();
+        options.seeds = seeds.value();
         return {};
     };
 }
@@ -218,6 +218,21 @@ Setter size()
     };
 }
 
+/// A chart's file name: the lab draws SVG and nothing else, so a name of another kind would
+/// hold what its name does not say.
+OptionParser::Setter chartPath(std::string& field)
+{
+    return [&field](std::string_view text) -> std::string {
+        constexpr std::string_view suffix = ".svg";
+        const bool svg = text.size() >= suffix.size()
+            && std::equal(suffix.begin(), suffix.end(), text.end() - suffix.size(),
+                [](char a, char b) { return a == std::tolower(static_cast<unsigned char>(b)); });
+        if (!svg)
+            return "draws SVG only: it takes a file name ending in .svg, not " + quoted(text);
+        return OptionValues::path(field)(text);
+    };
+}
+
 Setter timeStep()
 {
     return [](LabOptions& options, std::string_view text) -> std::string {
@@ -236,7 +251,7 @@ public:
     explicit CommandLine(LabOptions& options)
         : parser("Runs Vivarium's world without a window, as fast as the machine allows, for a number of\n"
                  "generations, and records how the ladybugs fare.",
-              "vivarium-lab")
+              LabMessage::programName)
         , app(parser.app)
         , options(options)
     {
@@ -279,9 +294,9 @@ public:
         value("--plot", "FILE.svg",
             "draw fitness and pursuit efficiency over the generations as SVG;\n"
             "with --sweep, a heatmap of late pursuit efficiency",
-            OptionValues::path(options.plot));
-        StartOptions::defineThreads(parser, options);
-        app.add_flag("-h,--help", options.help, "show this text")->disable_flag_override();
+            chartPath(options.plot));
+        StartOptions::defineThreads(parser, options, "one per processor core; in a sweep, one per run");
+        parser.helpAndVersion(options.help, options.version);
 
         StartOptions::defineHazardRules(parser, options);
 
@@ -472,4 +487,34 @@ std::string LabOptions::usage()
 {
     LabOptions unused;
     return CommandLine(unused).help();
+}
+
+std::string LabOptions::versionText()
+{
+    return OptionParser::versionText(LabMessage::programName);
+}
+
+Result<std::vector<std::uint32_t>> LabOptions::readSeeds(std::string_view text)
+{
+    std::vector<long long> values;
+    const std::string problem = wholeNumbers(text, 0, std::numeric_limits<std::uint32_t>::max(),
+        "seeds from 0 to 4294967295 such as 1-10 or 1,4,9", values);
+    if (!problem.empty())
+        return Result<std::vector<std::uint32_t>>::failure(problem);
+    return std::vector<std::uint32_t>(values.begin(), values.end());
+}
+
+std::string LabOptions::seedsText(const std::vector<std::uint32_t>& seeds)
+{
+    std::string text;
+    for (std::size_t i = 0; i < seeds.size();) {
+        std::size_t j = i;
+        while (j + 1 < seeds.size() && seeds[j + 1] == seeds[j] + 1)
+            ++j;
+        text += (text.empty() ? "" : ",") + std::to_string(seeds[i]);
+        if (j > i)
+            text += (j == i + 1 ? "," : "-") + std::to_string(seeds[j]);
+        i = j + 1;
+    }
+    return text;
 }

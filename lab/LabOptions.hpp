@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 /// What a run of vivarium-lab is asked to do, from its command line.
@@ -26,6 +27,7 @@ struct LabOptions : StartOptions {
     std::string csv;
     std::string plot;
     bool help = false;
+    bool version = false;
 
     /// A sweep: a run for every combination of `receptorCodings`, `hazardCounts`, `mutations` and
     /// `elitisms` on every seed of `seeds`, summed up per combination in `csv` (standard output
@@ -51,10 +53,18 @@ struct LabOptions : StartOptions {
     /// option and what it takes, or the two options that would write one file.
     static Result<LabOptions> parse(const std::vector<std::string>& arguments);
 
+    /// The seeds of a --seeds list such as 1-10, 1,4,9 or 1-5,20-24, in its order; or why it is
+    /// none ("takes seeds from 0 to 4294967295 ..."), each seed taken once.
+    static Result<std::vector<std::uint32_t>> readSeeds(std::string_view text);
+    /// `seeds` as --seeds takes them back, runs of consecutive seeds as ranges: "1-10", "1,4,9".
+    static std::string seedsText(const std::vector<std::uint32_t>& seeds);
+
     /// The folder of `save`, ending with "/" ("./" for a bare file name), where the world's
     /// automatic save of every 50th generation goes as well.
     std::string saveFolder() const;
 
     /// The text of --help.
     static std::string usage();
+    /// The text of --version.
+    static std::string versionText();
 };

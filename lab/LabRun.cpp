@@ -1,6 +1,8 @@
 #include "lab/LabRun.hpp"
 
+#include "statistics/CsvFile.hpp"
 #include "statistics/CsvWriter.hpp"
+#include "lab/LabMessage.hpp"
 #include "lab/ProgressBar.hpp"
 #include "lab/Receptors.hpp"
 #include "lab/SvgPlot.hpp"
@@ -25,13 +27,6 @@
 namespace fs = std::filesystem;
 
 namespace {
-constexpr const char* programName = "vivarium-lab";
-
-std::string errorLine(const std::string& what, const std::string& path, const std::string& reason)
-{
-    return std::string(programName) + ": cannot " + what + " '" + path + "': " + reason;
-}
-
 /// Whether files can be written into `folder`; if not, why.
 Result<> writableFolder(const std::string& folder)
 {
@@ -114,7 +109,7 @@ int LabRun::run(std::ostream& out, std::ostream& err, bool showProgress)
     if (!options.save.empty()) {
         const Result<> writable = writableFolder(options.saveFolder());
         if (!writable) {
-            err << errorLine("save the population to", options.save, writable.error()) << std::endl;
+            LabMessage::write(err, LabMessage::cannot("save the population to", options.save, writable.error()));
             return refused;
         }
     }
@@ -123,7 +118,7 @@ int LabRun::run(std::ostream& out, std::ostream& err, bool showProgress)
     if (!options.load.empty()) {
         const Result<> agreed = Receptors::agree(options.load, rulesOf(options));
         if (!agreed) {
-            err << programName << ": " << agreed.error() << std::endl;
+            LabMessage::write(err, agreed.error());
             return refused;
         }
     }
@@ -146,36 +141,38 @@ int LabRun::run(std::ostream& out, std::ostream& err, bool showProgress)
             return world.applyPopulation(read.contents, read.firstLine);
         });
         if (!loaded) {
-            err << loaded.error() << std::endl;
+            LabMessage::write(err, loaded.error());
             return refused;
         }
         // The run breeds at the rates its options give, whatever the file was bred at.
         world.applyRules(rulesOf(options));
     }
     if (world.generation() > std::numeric_limits<int>::max() - options.generations) {
-        err << programName << ": cannot run " << options.generations << " generations after generation "
-            << world.generation() << std::endl;
+        LabMessage::write(err, "cannot run " + std::to_string(options.generations) + " generations after generation "
+            + std::to_string(world.generation()));
         return refused;
     }
 
     std::ofstream csv;
-    std::ofstream plot;
-    const std::pair<std::ofstream*, const std::string*> outputs[] = {{&csv, &options.csv}, {&plot, &options.plot}};
-    for (const auto& [file, path] : outputs) {
-        if (path->empty())
-            continue;
-        file->open(*path, std::ios::binary | std::ios::trunc);
-        if (!*file) {
-            err << errorLine("write", *path, std::strerror(errno)) << std::endl;
+    if (!options.csv.empty()) {
+        const Result<> opened = CsvFile::openStatistics(csv, options.csv);
+        if (!opened) {
+            LabMessage::write(err, LabMessage::cannot("write", options.csv, opened.error()));
             return refused;
         }
     }
-    if (csv.is_open())
-        CsvWriter::writeHeader(csv);
+    std::ofstream plot;
+    if (!options.plot.empty()) {
+        plot.open(options.plot, std::ios::binary | std::ios::trunc);
+        if (!plot) {
+            LabMessage::write(err, LabMessage::cannot("write", options.plot, std::strerror(errno)));
+            return refused;
+        }
+    }
 
     // A run from the clock can only be repeated with its seed.
     if (!options.seed)
-        err << programName << ": seed " << seed << " (--seed " << seed << " runs this again)" << std::endl;
+        LabMessage::write(err, "seed " + std::to_string(seed) + " (--seed " + std::to_string(seed) + " runs this again)");
 
     const int last = world.generation() + options.generations;
     const int first = world.generation();
@@ -206,29 +203,29 @@ int LabRun::run(std::ostream& out, std::ostream& err, bool showProgress)
 
     int status = done;
     if (stopping()) {
-        err << programName << ": stopped after " << finished.size() << " of " << options.generations
-            << " generations" << std::endl;
+        LabMessage::write(err, "stopped after " + std::to_string(finished.size()) + " of "
+            + std::to_string(options.generations) + " generations");
         status = interrupted;
     }
     if (plot.is_open()) {
         SvgPlot::write(plot, finished, describe(options, seed));
         plot.close();
         if (!plot) {
-            err << errorLine("write", options.plot, "the chart was not written whole") << std::endl;
+            LabMessage::write(err, LabMessage::cannot("write", options.plot, "the chart was not written whole"));
             status = status == done ? outputFailed : status;
         }
     }
     if (csv.is_open()) {
         csv.close();
         if (!csv) {
-            err << errorLine("write", options.csv, "the statistics were not written whole") << std::endl;
+            LabMessage::write(err, LabMessage::cannot("write", options.csv, "the statistics were not written whole"));
             status = status == done ? outputFailed : status;
         }
     }
     if (!options.save.empty()) {
         const Result<> saved = savePopulation(world, options.save);
         if (!saved) {
-            err << saved.error() << std::endl;
+            LabMessage::write(err, saved.error());
             status = status == done ? outputFailed : status;
         }
     }

@@ -6,7 +6,9 @@
 #include "lab/ProgressBar.hpp"
 #include "lab/Receptors.hpp"
 #include "lab/SweepPlan.hpp"
+#include "lab/LabMessage.hpp"
 #include "persistence/AtomicFile.hpp"
+#include "statistics/CsvFile.hpp"
 
 #include <sched.h>
 #include <unistd.h>
@@ -24,30 +26,8 @@
 namespace fs = std::filesystem;
 
 namespace {
-constexpr const char* programName = "vivarium-lab";
 /// Rates in error lines as the summary writes them.
 constexpr int rateDigits = 10;
-
-std::string errorLine(const std::string& what, const std::string& path, const std::string& reason)
-{
-    return std::string(programName) + ": cannot " + what + " '" + path + "': " + reason;
-}
-
-/// Seeds as a person writes them: runs of consecutive seeds as ranges.
-std::string seedText(const std::vector<std::uint32_t>& seeds)
-{
-    std::string text;
-    for (std::size_t i = 0; i < seeds.size();) {
-        std::size_t j = i;
-        while (j + 1 < seeds.size() && seeds[j + 1] == seeds[j] + 1)
-            ++j;
-        text += (text.empty() ? "" : ",") + std::to_string(seeds[i]);
-        if (j > i)
-            text += (j == i + 1 ? "," : "-") + std::to_string(seeds[j]);
-        i = j + 1;
-    }
-    return text;
-}
 
 /// A combination as an error line names it.
 std::string named(const SweepPlan::Combination& combination)
@@ -79,7 +59,7 @@ std::string describe(const LabOptions& options)
 {
     std::ostringstream text;
     text.imbue(std::locale::classic());
-    text << "seeds " << seedText(options.seeds) << ", " << options.generations << " generations, " << options.size.x
+    text << "seeds " << LabOptions::seedsText(options.seeds) << ", " << options.generations << " generations, " << options.size.x
          << "x" << options.size.y << " px, " << options.food << " food" << (options.respawn ? " (respawning)" : "")
          << ", " << options.ladybugs << " ladybugs, dt " << options.dt << " s";
     return text.str();
@@ -107,9 +87,13 @@ int Sweep::run(std::ostream& out, std::ostream& err, bool showProgress)
     // The outputs are written whole at the end, each replacing its file at once; whether they
     // can be is known before the runs, which may take hours, begin.
     for (const std::string* path : {&options.csv, &options.plot}) {
-        const Result<> checked = path->empty() ? Result<>() : writable(*path);
+        Result<> checked = path->empty() ? Result<>() : writable(*path);
+        // The summary replaces only an earlier summary (or nothing), not a file named by mistake.
+        if (checked && path == &options.csv && !path->empty())
+            checked = CsvFile::replaceable(*path, {SweepSummary::header, SweepSummary::headerWithoutSeeds},
+                "a sweep's summary");
         if (!checked) {
-            err << errorLine("write", *path, checked.error()) << std::endl;
+            LabMessage::write(err, LabMessage::cannot("write", *path, checked.error()));
             return LabRun::refused;
         }
     }
@@ -118,7 +102,7 @@ int Sweep::run(std::ostream& out, std::ostream& err, bool showProgress)
     if (!options.merge.empty()) {
         const Result<> joined = joinParts();
         if (!joined) {
-            err << programName << ": " << joined.error() << std::endl;
+            LabMessage::write(err, joined.error());
             return LabRun::refused;
         }
     } else {
@@ -139,7 +123,7 @@ int Sweep::run(std::ostream& out, std::ostream& err, bool showProgress)
     for (const auto& [path, text] : {std::pair{&options.csv, table.str()}, std::pair{&options.plot, heatmap.str()}}) {
         const Result<> written = path->empty() ? Result<>() : AtomicFile::write(*path, text);
         if (!written) {
-            err << errorLine("write", *path, written.error()) << std::endl;
+            LabMessage::write(err, LabMessage::cannot("write", *path, written.error()));
             status = status == LabRun::done ? LabRun::outputFailed : status;
         }
     }
@@ -184,8 +168,8 @@ int Sweep::runPlan(std::ostream& err, bool showProgress)
     }
     records = std::move(outcome.records);
     if (outcome.status == LabRun::interrupted) {
-        err << programName << ": stopped after " << completeRuns << " of " << runs.size()
-            << " runs; the summary holds the combinations whose runs all ended" << std::endl;
+        LabMessage::write(err, "stopped after " + std::to_string(completeRuns) + " of " + std::to_string(runs.size())
+            + " runs; the summary holds the combinations whose runs all ended");
     }
     return outcome.status;
 }
@@ -216,10 +200,15 @@ Result<> Sweep::joinParts()
                 [&key](const SweepPlan::Combination& c) { return SweepSummary::keyOf(c) == key; });
             if (planned == plan.combinations().end())
                 return Result<>::failure("cannot merge " + at + ": " + named(row.combination) + " is no combination of the sweep");
-            if (row.seeds != plan.seeds().size() || row.generations != plan.generations()) {
-                return Result<>::failure("cannot merge " + at + ": " + std::to_string(row.seeds) + " seeds of " + std::to_string(row.generations)
-                    + " generations, where the sweep runs " + std::to_string(plan.seeds().size()) + " of "
-                    + std::to_string(plan.generations()));
+            // Parts of other seeds would sum up other runs under the sweep's name.
+            if (row.seedList.empty()) {
+                return Result<>::failure("cannot merge " + at
+                    + ": it does not name its seeds (it was written before summaries did); run its part again");
+            }
+            if (row.seedList != plan.seeds() || row.generations != plan.generations()) {
+                return Result<>::failure("cannot merge " + at + ": seeds " + LabOptions::seedsText(row.seedList) + " of "
+                    + std::to_string(row.generations) + " generations, where the sweep runs seeds "
+                    + LabOptions::seedsText(plan.seeds()) + " of " + std::to_string(plan.generations()));
             }
             const auto [previous, added] = found.try_emplace(key, Found{row, file, read.lines[i]});
             if (!added) {

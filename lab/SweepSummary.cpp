@@ -17,10 +17,18 @@ namespace {
 /// read; a value read back from ten digits writes the same ten digits.
 constexpr int significantDigits = 10;
 
-constexpr const char* header = "receptors,hazards,mutation,elitism,seeds,generations,pursuit_first10,pursuit_first10_se,"
-                               "pursuit_last10,pursuit_last10_se,exposure_first10,exposure_first10_se,"
-                               "exposure_last10,exposure_last10_se,best_fitness,best_seed";
-constexpr std::size_t fieldCount = 16;
+/// The fields of a row, and of a row of an older summary without the seed list.
+constexpr std::size_t fieldCount = 17;
+constexpr std::size_t fieldCountWithoutSeeds = fieldCount - 1;
+/// Between the seeds of the seed list, where --seeds has commas.
+constexpr char seedSeparator = ' ';
+
+std::string seedField(const std::vector<std::uint32_t>& seeds)
+{
+    std::string text = LabOptions::seedsText(seeds);
+    std::replace(text.begin(), text.end(), ',', seedSeparator);
+    return text;
+}
 
 std::ostringstream numberStream()
 {
@@ -102,6 +110,7 @@ SweepRow SweepSummary::summarise(const SweepPlan::Combination& combination, cons
     SweepRow row;
     row.combination = combination;
     row.seeds = seeds.size();
+    row.seedList = seeds;
     row.generations = generations;
     std::vector<double> pursuitFirst;
     std::vector<double> pursuitLast;
@@ -156,7 +165,7 @@ void SweepSummary::writeRow(std::ostream& out, const SweepRow& row)
     text << ',';
     if (row.bestSeed)
         text << *row.bestSeed;
-    text << '\n';
+    text << ',' << seedField(row.seedList) << '\n';
     out << text.str();
 }
 
@@ -171,13 +180,15 @@ Result<SweepSummary::Read> SweepSummary::read(std::istream& in)
     if (!std::getline(in, line))
         return refuse(1, "no header, the file is empty");
     ++number;
-    if (line != header)
+    if (line != header && line != headerWithoutSeeds)
         return refuse(number, "not the header of a sweep's summary");
+    const bool namesSeeds = line == header;
+    const std::size_t expected = namesSeeds ? fieldCount : fieldCountWithoutSeeds;
     while (std::getline(in, line)) {
         ++number;
         const std::vector<std::string_view> fields = CommaList::items(line);
-        if (fields.size() != fieldCount)
-            return refuse(number, std::to_string(fields.size()) + " fields, not " + std::to_string(fieldCount));
+        if (fields.size() != expected)
+            return refuse(number, std::to_string(fields.size()) + " fields, not " + std::to_string(expected));
         SweepRow row;
         const std::optional<SmartBug::ReceptorCoding> receptors = Receptors::named(fields[0]);
         if (!receptors)
@@ -202,6 +213,14 @@ Result<SweepSummary::Read> SweepSummary::read(std::istream& in)
             if (!parsed(fields[next + 1], seed))
                 return refuse(number, "the best seed is not a seed");
             row.bestSeed = seed;
+        }
+        if (namesSeeds) {
+            std::string list(fields[next + 2]);
+            std::replace(list.begin(), list.end(), seedSeparator, ',');
+            const Result<std::vector<std::uint32_t>> seeds = LabOptions::readSeeds(list);
+            if (!seeds || seeds.value().size() != row.seeds)
+                return refuse(number, "the seed list does not list the row's seeds");
+            row.seedList = seeds.value();
         }
         result.rows.push_back(row);
         result.lines.push_back(number);

@@ -9,6 +9,7 @@
 #include <limits>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 /// A mean over a sweep's seeds and its standard error; NaN when no seed had a figure (the error
@@ -22,6 +23,9 @@ struct Estimate {
 struct SweepRow {
     SweepPlan::Combination combination;
     std::size_t seeds = 0;
+    /// The seeds themselves, in the order they ran; empty in a row read from a summary written
+    /// before summaries named their seeds.
+    std::vector<std::uint32_t> seedList;
     int generations = 0;
     /// Each seed's mean over the first and over the last ten generations (all of them in a
     /// shorter run), summed up over the seeds.
@@ -37,8 +41,18 @@ struct SweepRow {
 /// Sums up a sweep's runs per combination and writes and reads the summary CSV: a header row,
 /// then a row per combination, numbers in a fixed, locale-free format, so that equal sweeps give
 /// equal bytes and a row read back writes the same bytes. An undefined figure is an empty field.
+/// The last field names the seeds as --seeds takes them, with spaces for commas ("1-5 20-24").
 class SweepSummary {
 public:
+    /// The header row, without its line feed.
+    static constexpr std::string_view header = "receptors,hazards,mutation,elitism,seeds,generations,pursuit_first10,"
+                                               "pursuit_first10_se,pursuit_last10,pursuit_last10_se,exposure_first10,"
+                                               "exposure_first10_se,exposure_last10,exposure_last10_se,best_fitness,"
+                                               "best_seed,seed_list";
+    /// The header of a summary written before summaries named their seeds: the same without the
+    /// last field. Such a summary still reads.
+    static constexpr std::string_view headerWithoutSeeds = header.substr(0, header.rfind(','));
+
     /// Generations at each end of a run that the summary looks at.
     static constexpr int window = 10;
 
@@ -58,7 +72,7 @@ public:
         /// The line number of each row in the file.
         std::vector<int> lines;
     };
-    /// Reads a summary that `writeHeader` and `writeRow` wrote; a file that is not one is refused
-    /// with one line, e.g. "line 3: 'x' is not a number".
+    /// Reads a summary that `writeHeader` and `writeRow` wrote, or an older one without the seed
+    /// list; a file that is not one is refused with one line, e.g. "line 3: a figure is not a number".
     static Result<Read> read(std::istream& in);
 };

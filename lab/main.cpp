@@ -1,3 +1,4 @@
+#include "lab/LabMessage.hpp"
 #include "lab/LabOptions.hpp"
 #include "lab/LabRun.hpp"
 #include "lab/StopRequest.hpp"
@@ -22,11 +23,11 @@ int main(int argc, char** argv)
     const std::vector<std::string> arguments(argv + 1, argv + argc);
     const Result<LabOptions> parsed = LabOptions::parse(arguments);
     if (!parsed) {
-        std::cerr << "vivarium-lab: " << parsed.error() << std::endl;
+        LabMessage::write(std::cerr, parsed.error());
         return LabRun::refused;
     }
-    if (parsed.value().help) {
-        std::cout << LabOptions::usage();
+    if (parsed.value().help || parsed.value().version) {
+        std::cout << (parsed.value().help ? LabOptions::usage() : LabOptions::versionText());
         return LabRun::done;
     }
     // Ctrl-C ends the run after the current step; what was gathered is still written.

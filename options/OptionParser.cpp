@@ -2,29 +2,43 @@
 
 #include "platform/ShownText.hpp"
 
+#include <utility>
+
 namespace {
 /// --help's layout: the usage line first, as command-line programs print it, then what the
 /// program does, the options and the exit statuses.
 class HelpFormatter : public CLI::Formatter {
 public:
+    explicit HelpFormatter(std::string operands)
+        : operands(std::move(operands))
+    {
+    }
+
     std::string make_help(const CLI::App* app, std::string name, CLI::AppFormatMode mode) const override
     {
         std::string groups = make_groups(app, mode);
         // CLI11 puts two blank lines between groups; one reads better.
         for (std::size_t gap = groups.find("\n\n\n"); gap != std::string::npos; gap = groups.find("\n\n\n", gap))
             groups.erase(gap, 1);
-        return make_usage(app, name) + make_description(app) + groups + "\n" + make_footer(app);
+        std::string usage = make_usage(app, name);
+        // The arguments beside the options are read after the parse, so CLI11 does not know them.
+        if (!operands.empty() && !usage.empty() && usage.back() == '\n')
+            usage.insert(usage.size() - 1, " " + operands);
+        return usage + make_description(app) + groups + "\n" + make_footer(app);
     }
+
+private:
+    std::string operands;
 };
 
 /// Where the descriptions start in --help: as wide as the widest option with its value.
 constexpr std::size_t helpColumn = 20;
 }
 
-OptionParser::OptionParser(const std::string& description, const std::string& name)
+OptionParser::OptionParser(const std::string& description, const std::string& name, const std::string& operands)
     : app(description, name)
 {
-    auto formatter = std::make_shared<HelpFormatter>();
+    auto formatter = std::make_shared<HelpFormatter>(operands);
     formatter->column_width(helpColumn);
     formatter->label("OPTIONS", "options");
     app.formatter(formatter);
@@ -55,6 +69,17 @@ void OptionParser::namedValue(std::string_view name, std::string_view valueName,
            description)
         ->option_text(std::string(valueName))
         ->multi_option_policy(CLI::MultiOptionPolicy::TakeLast);
+}
+
+void OptionParser::helpAndVersion(bool& help, bool& version)
+{
+    app.add_flag("-h,--help", help, "show this text")->disable_flag_override();
+    app.add_flag("--version", version, "show the version")->disable_flag_override();
+}
+
+std::string OptionParser::versionText(std::string_view name)
+{
+    return std::string(name) + " " + VIVARIUM_VERSION + "\n";
 }
 
 std::string OptionParser::parse(const std::vector<std::string>& arguments,

@@ -14,8 +14,9 @@ public:
     /// Takes an option's value in; returns why it does not fit ("takes ..., not 'x'"), or nothing.
     using Setter = std::function<std::string(std::string_view)>;
 
-    /// The command line of the program `name`, described by `description` in --help.
-    OptionParser(const std::string& description, const std::string& name);
+    /// The command line of the program `name`, described by `description` in --help; `operands`
+    /// follow the options on --help's usage line, such as "[FILE]".
+    OptionParser(const std::string& description, const std::string& name, const std::string& operands = {});
 
     /// Takes an option's value in; returns the whole line that refuses it, which names the option
     /// first ("--mutation takes ..., not 'x'"), or nothing.
@@ -30,6 +31,11 @@ public:
     /// argument left over is refused unless `extra` takes it.
     std::string parse(const std::vector<std::string>& arguments,
         const std::function<std::string(const std::string&)>& extra = {});
+
+    /// -h,--help and --version, into `help` and `version`.
+    void helpAndVersion(bool& help, bool& version);
+    /// The text of --version for the program `name`: its name and the project's version, one line.
+    static std::string versionText(std::string_view name);
 
     /// How often an option was given.
     std::size_t count(const std::string& name) const { return app.count(name); }

@@ -7,6 +7,7 @@
 #include <utility>
 
 namespace {
+constexpr const char* programName = "vivarium";
 constexpr long long maxFood = 1000000;
 constexpr long long maxHazards = 100000;
 constexpr int fastestSpeed = 16;
@@ -30,7 +31,7 @@ public:
         : parser("Vivarium: ladybugs steered by small neural networks learn to find food and keep clear of\n"
                  "hazards; a genetic algorithm breeds each generation. Options set how the world starts;\n"
                  "the toolbar and the keys work as always.",
-              "vivarium")
+              programName, "[FILE]")
         , options(options)
     {
         CLI::App& app = parser.app;
@@ -55,9 +56,8 @@ public:
             "write statistics of every generation as CSV, the lab's columns, a row\n"
             "as each generation ends",
             OptionValues::path(options.csv));
-        app.add_flag("-h,--help", options.help, "show this text")->disable_flag_override();
-        app.add_flag("--version", options.version, "show the version")->disable_flag_override();
-        StartOptions::defineThreads(parser, options);
+        parser.helpAndVersion(options.help, options.version);
+        StartOptions::defineThreads(parser, options, "one per processor core");
         StartOptions::defineHazardRules(parser, options);
         app.footer("FILE: a population file to start from, by any path.\n"
                    "Exit status: 0 when quit, 1 without a display, 2 for a bad option.");
@@ -107,5 +107,5 @@ std::string ProgramOptions::usage()
 
 std::string ProgramOptions::versionText()
 {
-    return std::string("vivarium ") + VIVARIUM_VERSION + "\n";
+    return OptionParser::versionText(programName);
 }

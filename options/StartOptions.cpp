@@ -39,11 +39,11 @@ void StartOptions::definePreset(OptionParser& parser, StartOptions& options)
         });
 }
 
-void StartOptions::defineThreads(OptionParser& parser, StartOptions& options)
+void StartOptions::defineThreads(OptionParser& parser, StartOptions& options, std::string_view byDefault)
 {
     parser.value("--threads", "N",
         "threads of the world step; every count gives the same results\n"
-        "(default: one per processor core; in a sweep, one per run)",
+        "(default: " + std::string(byDefault) + ")",
         OptionValues::count(options.threads, 1, maxThreads, "a whole number from 1 to 1024"));
 }
 

@@ -40,8 +40,9 @@ struct StartOptions {
     /// --preset NAME on `parser`, setting the rules of `options`; defined before the options
     /// of single rules, so that those given beside it win.
     static void definePreset(OptionParser& parser, StartOptions& options);
-    /// --threads N on `parser`.
-    static void defineThreads(OptionParser& parser, StartOptions& options);
+    /// --threads N on `parser`; `byDefault` says in --help how many threads a world steps on
+    /// without it ("one per processor core").
+    static void defineThreads(OptionParser& parser, StartOptions& options, std::string_view byDefault);
     /// The hazard-rule options on `parser`, in a group of their own.
     static void defineHazardRules(OptionParser& parser, StartOptions& options);
     /// A rule's --help text with its range and default, and `more` after them.

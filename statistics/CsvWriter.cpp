@@ -19,8 +19,7 @@ void field(std::ostringstream& row, double value)
 
 void CsvWriter::writeHeader(std::ostream& out)
 {
-    out << "generation,population,best_fitness,average_fitness,food_eaten,simulated_seconds,"
-           "pursuit_efficiency,hazard_exposure\n";
+    out << header << '\n';
 }
 
 void CsvWriter::writeRow(std::ostream& out, const GenerationRecord& record)

@@ -28,9 +28,12 @@ struct ChartSeries {
 
 /// What the learning panel shows, in plain figures.
 struct LearningFigures {
-    ChartSeries best;
-    ChartSeries average;
+    /// The pursuit efficiency: the measure of learning that the panel leads with.
     ChartSeries pursuit;
+    /// The best and the average fitness per simulated minute of the generation: as the ladybugs
+    /// learn, generations end sooner, so fitness per generation falls while this does not.
+    ChartSeries bestPerMinute;
+    ChartSeries averagePerMinute;
     /// The first and last generation of the history, and how many generations it holds.
     int firstGeneration = 0;
     int lastGeneration = 0;

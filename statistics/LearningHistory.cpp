@@ -8,6 +8,12 @@
 
 namespace {
 constexpr double none = std::numeric_limits<double>::quiet_NaN();
+constexpr double secondsPerMinute = 60.0;
+}
+
+double LearningHistory::perMinute(double fitness, double seconds)
+{
+    return seconds > 0.0 ? fitness * secondsPerMinute / seconds : none;
 }
 
 void LearningHistory::Series::add(double value)
@@ -45,18 +51,18 @@ ChartSeries LearningHistory::Series::chart(const std::vector<GenerationRecord>& 
 void LearningHistory::add(const GenerationRecord& record)
 {
     kept.push_back(record);
-    best.add(record.bestFitness);
-    average.add(record.averageFitness);
     pursuit.add(record.pursuitEfficiency);
+    bestPerMinute.add(perMinute(record.bestFitness, record.simulatedSeconds));
+    averagePerMinute.add(perMinute(record.averageFitness, record.simulatedSeconds));
     ++changes;
 }
 
 void LearningHistory::startOver(int generation, LearningFigures::Restart why)
 {
     kept.clear();
-    best = Series();
-    average = Series();
     pursuit = Series();
+    bestPerMinute = Series();
+    averagePerMinute = Series();
     restartGeneration = generation;
     restart = why;
     ++changes;
@@ -74,8 +80,8 @@ LearningFigures LearningHistory::figures() const
     figures.lastGeneration = kept.back().generation;
     // The fewest generations per point that keep the points within the limit.
     const std::size_t group = (kept.size() + plotPoints - 1) / plotPoints;
-    figures.best = best.chart(kept, group);
-    figures.average = average.chart(kept, group);
     figures.pursuit = pursuit.chart(kept, group);
+    figures.bestPerMinute = bestPerMinute.chart(kept, group);
+    figures.averagePerMinute = averagePerMinute.chart(kept, group);
     return figures;
 }

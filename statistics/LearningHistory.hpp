@@ -26,11 +26,14 @@ public:
     /// The generations added since the start or the last `startOver`, in order.
     const std::vector<GenerationRecord>& records() const { return kept; }
 
-    /// The moving averages (`movingAverage`) of the best fitness, the average fitness and the
-    /// pursuit efficiency, one per record.
-    const std::vector<double>& bestMeans() const { return best.means; }
-    const std::vector<double>& averageMeans() const { return average.means; }
+    /// The moving averages (`movingAverage`) of the pursuit efficiency and of the best and the
+    /// average fitness per simulated minute, one per record.
     const std::vector<double>& pursuitMeans() const { return pursuit.means; }
+    const std::vector<double>& bestPerMinuteMeans() const { return bestPerMinute.means; }
+    const std::vector<double>& averagePerMinuteMeans() const { return averagePerMinute.means; }
+
+    /// `fitness` gathered over `seconds` of simulated time, per simulated minute; NaN without time.
+    static double perMinute(double fitness, double seconds);
 
     /// Grows with every change, so a drawing of the figures knows when it is out of date.
     unsigned long version() const { return changes; }
@@ -49,9 +52,9 @@ private:
     };
 
     std::vector<GenerationRecord> kept;
-    Series best;
-    Series average;
     Series pursuit;
+    Series bestPerMinute;
+    Series averagePerMinute;
     std::optional<int> restartGeneration;
     LearningFigures::Restart restart = LearningFigures::Restart::load;
     unsigned long changes = 0;

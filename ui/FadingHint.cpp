@@ -31,22 +31,27 @@ sf::Uint8 FadingHint::opacityAt(sf::Time now) const
     return left <= 0.0f ? 0 : static_cast<sf::Uint8>(std::lround(255.0f * left));
 }
 
+sf::FloatRect FadingHint::area(sf::Vector2u window, const sf::Font& font)
+{
+    const sf::FloatRect bounds = sf::Text(text, font, characterSize).getLocalBounds();
+    const sf::Vector2f size(bounds.width + 2.0f * padding, bounds.top + bounds.height + 2.0f * padding);
+    const float left = std::round((static_cast<float>(window.x) - size.x) / 2.0f);
+    const float top = std::round(static_cast<float>(window.y) - bottomMargin - size.y);
+    return {left, top, size.x, size.y};
+}
+
 void FadingHint::draw(sf::RenderTarget& target, const sf::Font* font, sf::Time now) const
 {
     const sf::Uint8 opacity = opacityAt(now);
     if (opacity == 0 || !font)
         return;
-    sf::Text line(text, *font, characterSize);
-    line.setFillColor(sf::Color(ink.r, ink.g, ink.b, opacity));
-    const sf::FloatRect bounds = line.getLocalBounds();
-    const sf::Vector2f size(bounds.width + 2.0f * padding, bounds.top + bounds.height + 2.0f * padding);
-    const sf::Vector2f window(target.getSize());
-    const float left = std::round((window.x - size.x) / 2.0f);
-    const float top = std::round(window.y - bottomMargin - size.y);
-    sf::RectangleShape box(size);
-    box.setPosition(left, top);
+    const sf::FloatRect place = area(target.getSize(), *font);
+    sf::RectangleShape box({place.width, place.height});
+    box.setPosition(place.left, place.top);
     box.setFillColor(sf::Color(ground.r, ground.g, ground.b, opacity));
     target.draw(box);
-    line.setPosition(left + padding, top + padding);
-    target.draw(line);
+    sf::Text lines(text, *font, characterSize);
+    lines.setFillColor(sf::Color(ink.r, ink.g, ink.b, opacity));
+    lines.setPosition(place.left + padding, place.top + padding);
+    target.draw(lines);
 }

@@ -22,6 +22,8 @@ const sf::Color pursuitColour(35, 137, 90);
 constexpr sf::Uint8 faint = 80;
 
 constexpr float averageThickness = 2.5f;
+/// The pursuit efficiency, the panel's lead, stands out from the fitness lines.
+constexpr float pursuitThickness = 3.5f;
 /// Half the side of a raw figure's square.
 constexpr float rawHalf = 1.5f;
 
@@ -29,10 +31,17 @@ constexpr float rawHalf = 1.5f;
 constexpr float padding = 10.0f;
 constexpr float plotLeft = 56.0f;
 constexpr float plotRight = LearningPanel::width - 14.0f;
-constexpr float fitnessTop = 64.0f;
-constexpr float fitnessBottom = 170.0f;
-constexpr float pursuitTop = 186.0f;
-constexpr float pursuitBottom = 250.0f;
+constexpr float legendRow = 28.0f;
+constexpr float captionRow = 44.0f;
+constexpr float secondCaptionRow = 58.0f;
+constexpr float pursuitTop = 78.0f;
+constexpr float pursuitBottom = 170.0f;
+constexpr float fitnessTop = 186.0f;
+constexpr float fitnessBottom = 250.0f;
+// Where the three entries of the legend and of the latest figures begin.
+constexpr float firstColumn = padding;
+constexpr float secondColumn = 140.0f;
+constexpr float thirdColumn = 280.0f;
 constexpr float generationRow = 254.0f;
 constexpr float latestRow = 278.0f;
 constexpr float secondLatestRow = 296.0f;
@@ -123,7 +132,8 @@ void drawAxes(PanelCanvas& canvas, const ChartArea& chart)
     canvas.line({chart.left, chart.bottom}, {chart.right, chart.bottom}, 1.0f, axis);
 }
 
-void drawSeries(PanelCanvas& canvas, const ChartArea& chart, const ChartSeries& series, sf::Color colour)
+void drawSeries(PanelCanvas& canvas, const ChartArea& chart, const ChartSeries& series, sf::Color colour,
+                float thickness = averageThickness)
 {
     const sf::Color raw(colour.r, colour.g, colour.b, faint);
     for (const ChartPoint& point : series.points) {
@@ -142,16 +152,17 @@ void drawSeries(PanelCanvas& canvas, const ChartArea& chart, const ChartSeries& 
         }
         const sf::Vector2f at(chart.x(point.generation), chart.y(point.average));
         if (previous)
-            canvas.line({chart.x(previous->generation), chart.y(previous->average)}, at, averageThickness, colour);
+            canvas.line({chart.x(previous->generation), chart.y(previous->average)}, at, thickness, colour);
         else
             canvas.rectangle({at.x - 1.0f, at.y - 1.0f, 2.0f, 2.0f}, colour);
         previous = &point;
     }
 }
 
-void legendEntry(PanelCanvas& canvas, sf::Vector2f at, sf::Color colour, const std::string& label)
+void legendEntry(PanelCanvas& canvas, sf::Vector2f at, sf::Color colour, const std::string& label,
+                 float thickness = averageThickness)
 {
-    canvas.line({at.x, at.y + 7.0f}, {at.x + 18.0f, at.y + 7.0f}, averageThickness, colour);
+    canvas.line({at.x, at.y + 7.0f}, {at.x + 18.0f, at.y + 7.0f}, thickness, colour);
     canvas.text(label, {at.x + 23.0f, at.y}, PanelCanvas::labelSize, PanelCanvas::ink);
 }
 }
@@ -177,33 +188,36 @@ void LearningPanel::rebuild(const LearningFigures& figures, unsigned long versio
         since += std::to_string(*figures.restartGeneration);
     }
     canvas.text("Learning, " + since, {left + padding, top + 6.0f}, PanelCanvas::titleSize, PanelCanvas::ink);
-    legendEntry(canvas, {left + padding, top + 28.0f}, bestColour, "best fitness");
-    legendEntry(canvas, {left + 135.0f, top + 28.0f}, averageColour, "average fitness");
-    legendEntry(canvas, {left + 275.0f, top + 28.0f}, pursuitColour, "pursuit efficiency");
-    canvas.text("bold: mean of the last 10 generations; faint: each generation", {left + padding, top + 44.0f},
+    legendEntry(canvas, {left + firstColumn, top + legendRow}, pursuitColour, "pursuit efficiency", pursuitThickness);
+    legendEntry(canvas, {left + secondColumn, top + legendRow}, bestColour, "best fitness / min");
+    legendEntry(canvas, {left + thirdColumn, top + legendRow}, averageColour, "average fitness / min");
+    canvas.text("fitness per simulated minute: generations get shorter as they learn", {left + padding, top + captionRow},
+                PanelCanvas::labelSize, PanelCanvas::softInk);
+    canvas.text("bold: mean of the last 10 generations; faint: each generation", {left + padding, top + secondCaptionRow},
                 PanelCanvas::labelSize, PanelCanvas::softInk);
 
     const double first = figures.firstGeneration;
     const double last = figures.lastGeneration;
-    const ChartSeries* fitness[] = {&figures.best, &figures.average};
     const ChartSeries* pursuit[] = {&figures.pursuit};
-    const ChartArea fitnessChart(left + plotLeft, left + plotRight, top + fitnessTop, top + fitnessBottom, first,
-                                 last, rangeOf(fitness, 2, 1.0));
+    const ChartSeries* fitness[] = {&figures.bestPerMinute, &figures.averagePerMinute};
     // Pursuit efficiency is at most 1; a tenth is room enough for the figures of a young history.
     const ChartArea pursuitChart(left + plotLeft, left + plotRight, top + pursuitTop, top + pursuitBottom, first,
                                  last, rangeOf(pursuit, 1, 0.1));
-    drawAxes(canvas, fitnessChart);
+    const ChartArea fitnessChart(left + plotLeft, left + plotRight, top + fitnessTop, top + fitnessBottom, first,
+                                 last, rangeOf(fitness, 2, 1.0));
     drawAxes(canvas, pursuitChart);
+    drawAxes(canvas, fitnessChart);
 
     if (figures.generations == 0) {
-        canvas.text("no generation has ended yet", {left + (plotLeft + plotRight) / 2.0f, top + 105.0f}, PanelCanvas::labelSize,
-                    PanelCanvas::softInk, Align::Centre);
+        canvas.text("no generation has ended yet",
+                    {left + (plotLeft + plotRight) / 2.0f, top + (pursuitTop + pursuitBottom) / 2.0f - 6.0f},
+                    PanelCanvas::labelSize, PanelCanvas::softInk, Align::Centre);
         canvas.bake();
         return;
     }
-    drawSeries(canvas, fitnessChart, figures.average, averageColour);
-    drawSeries(canvas, fitnessChart, figures.best, bestColour);
-    drawSeries(canvas, pursuitChart, figures.pursuit, pursuitColour);
+    drawSeries(canvas, fitnessChart, figures.averagePerMinute, averageColour);
+    drawSeries(canvas, fitnessChart, figures.bestPerMinute, bestColour);
+    drawSeries(canvas, pursuitChart, figures.pursuit, pursuitColour, pursuitThickness);
 
     canvas.text(std::to_string(figures.firstGeneration), {left + plotLeft, top + generationRow}, PanelCanvas::labelSize, PanelCanvas::softInk,
                 first < last ? Align::Left : Align::Centre);
@@ -212,20 +226,21 @@ void LearningPanel::rebuild(const LearningFigures& figures, unsigned long versio
                     PanelCanvas::softInk, Align::Right);
     // How many generations the chart holds, and how many each point merges past 500 of them.
     std::string held = "generation (" + std::to_string(figures.generations);
-    if (figures.best.points.size() < figures.generations)
-        held += ", about " +
-            std::to_string((figures.generations + figures.best.points.size() - 1) / figures.best.points.size()) +
-            " a point";
+    const std::size_t points = figures.pursuit.points.size();
+    if (points < figures.generations)
+        held += ", about " + std::to_string((figures.generations + points - 1) / points) + " a point";
     canvas.text(held + ")", {left + (plotLeft + plotRight) / 2.0f, top + generationRow}, PanelCanvas::labelSize,
                 PanelCanvas::softInk, Align::Centre);
     canvas.text("Generation " + std::to_string(figures.lastGeneration) + ", in brackets the mean of the last 10:",
                 {left + padding, top + latestRow}, PanelCanvas::labelSize, PanelCanvas::ink);
-    canvas.text("best " + PanelCanvas::fixed(figures.best.latest, 1) + " (" + PanelCanvas::fixed(figures.best.latestAverage, 1) + ")",
-                {left + padding, top + secondLatestRow}, PanelCanvas::labelSize, bestColour);
-    canvas.text("average " + PanelCanvas::fixed(figures.average.latest, 1) + " (" + PanelCanvas::fixed(figures.average.latestAverage, 1) + ")",
-                {left + 140.0f, top + secondLatestRow}, PanelCanvas::labelSize, averageColour);
     canvas.text("pursuit " + PanelCanvas::fixed(figures.pursuit.latest, 3) + " (" + PanelCanvas::fixed(figures.pursuit.latestAverage, 3) + ")",
-                {left + 285.0f, top + secondLatestRow}, PanelCanvas::labelSize, pursuitColour);
+                {left + firstColumn, top + secondLatestRow}, PanelCanvas::labelSize, pursuitColour);
+    canvas.text("best " + PanelCanvas::fixed(figures.bestPerMinute.latest, 0) + "/min (" +
+                    PanelCanvas::fixed(figures.bestPerMinute.latestAverage, 0) + ")",
+                {left + secondColumn, top + secondLatestRow}, PanelCanvas::labelSize, bestColour);
+    canvas.text("average " + PanelCanvas::fixed(figures.averagePerMinute.latest, 0) + "/min (" +
+                    PanelCanvas::fixed(figures.averagePerMinute.latestAverage, 0) + ")",
+                {left + thirdColumn, top + secondLatestRow}, PanelCanvas::labelSize, averageColour);
     canvas.bake();
 }
 

@@ -9,10 +9,10 @@
 
 #include <optional>
 
-/// The learning panel: an opaque chart of best and average fitness and of pursuit
-/// efficiency over the generations, each series' moving average bold over its faint raw
-/// figures, with axes, a legend and the latest figures. Its drawing is built once per change
-/// of the figures or of its place and then only drawn.
+/// The learning panel: an opaque chart of pursuit efficiency over the generations, first and
+/// largest, and below it of the best and average fitness per simulated minute, each series'
+/// moving average bold over its faint raw figures, with axes, a legend and the latest figures.
+/// Its drawing is built once per change of the figures or of its place and then only drawn.
 class LearningPanel {
 public:
     /// The panel's size in pixels.

@@ -78,7 +78,9 @@ TEST(LabOptions, APopulationMaySaveBackToItsFileAndOutputsMayShareAFolder)
              {"--load", "pop.txt", "--save", "./pop.txt", "--csv", "pop.csv", "--plot", "pop.svg"},
              // The automatic save goes beside --save's file, or without --save into a folder of its own.
              {"--save", "out/pop.txt", "--csv", "auto.txt"}, {"--csv", "auto.txt"}, {"--save", "auto.txt"},
-             {"--dt", "0.0001"}, {"--dt", "1/10000"}}) {
+             {"--dt", "0.0001"}, {"--dt", "1/10000"},
+             // An SVG's name in capitals is an SVG's name all the same.
+             {"--plot", "out/Chart.SVG"}, {"--sweep", "--plot", "heatmap.svg"}}) {
         const Result<LabOptions> parsed = parse(arguments);
         EXPECT_TRUE(parsed.ok()) << arguments[0] << " " << arguments[1] << ": " << parsed.error();
     }
@@ -185,16 +187,20 @@ INSTANTIATE_TEST_SUITE_P(LabOptions, LabOptionsRefused,
         BadArguments{{"--respawn=yes"}, "--respawn takes no value"},
         BadArguments{{"--colour", "red"}, "unknown option '--colour'"},
         BadArguments{{"stray"}, "unexpected argument 'stray'"},
-        BadArguments{{"--csv", "a", "--plot", "a"}, "--csv 'a' and --plot 'a' are the same file"},
+        BadArguments{{"--csv", "a.svg", "--plot", "a.svg"}, "--csv 'a.svg' and --plot 'a.svg' are the same file"},
         BadArguments{{"--csv", "a", "--save", "a"}, "--csv 'a' and --save 'a'"},
-        BadArguments{{"--save", "a", "--plot=a"}, "--plot 'a' and --save 'a'"},
-        BadArguments{{"--plot", "./a", "--csv", "a"}, "--csv 'a' and --plot './a'"},
+        BadArguments{{"--save", "a.svg", "--plot=a.svg"}, "--plot 'a.svg' and --save 'a.svg'"},
+        BadArguments{{"--plot", "./a.svg", "--csv", "a.svg"}, "--csv 'a.svg' and --plot './a.svg'"},
         BadArguments{{"--csv", "a", "--save", "no/../a"}, "--csv 'a' and --save 'no/../a'"},
         BadArguments{{"--save", "out/pop.txt", "--csv", "out/auto.txt"},
             "--csv 'out/auto.txt' and --save's automatic save 'out/auto.txt'"},
-        BadArguments{{"--plot", "auto.txt", "--save", "pop.txt"}, "--plot 'auto.txt' and --save's automatic save"},
+        // A chart is SVG by its name, so it never names the automatic save.
+        BadArguments{{"--plot", "auto.txt", "--save", "pop.txt"}, "--plot draws SVG only: it takes a file name ending in .svg, not 'auto.txt'"},
+        BadArguments{{"--plot", "chart.png"}, "--plot draws SVG only: it takes a file name ending in .svg, not 'chart.png'"},
+        BadArguments{{"--plot", "chart.svg.png"}, "--plot draws SVG only"}, BadArguments{{"--plot", "svg"}, "--plot draws SVG only"},
+        BadArguments{{"--sweep", "--plot", "heatmap.png"}, "--plot draws SVG only"},
         BadArguments{{"--load", "pop.txt", "--csv", "./pop.txt"}, "--load 'pop.txt' and --csv './pop.txt'"},
-        BadArguments{{"--plot", "pop.txt", "--load", "pop.txt"}, "--load 'pop.txt' and --plot 'pop.txt'"},
+        BadArguments{{"--plot", "pop.svg", "--load", "pop.svg"}, "--load 'pop.svg' and --plot 'pop.svg'"},
         // Sweeps.
         BadArguments{{"--mutation", "0.01,0.05"}, "--mutation takes a list only with --sweep"},
         BadArguments{{"--hazards", "0-5"}, "--hazards takes a list only with --sweep"},

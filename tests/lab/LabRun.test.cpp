@@ -293,6 +293,7 @@ TEST_P(LabRunRefused, WithOneLineAndStatusTwo)
     GetParam().set(o, folder.dir());
     EXPECT_EQ(run(o), LabRun::refused);
     EXPECT_EQ(lineCount(err), 1) << err;
+    EXPECT_EQ(err.rfind("vivarium-lab: ", 0), 0u) << err;
     EXPECT_NE(err.find(GetParam().says), std::string::npos) << err;
     EXPECT_TRUE(records.empty());
 }
@@ -343,6 +344,19 @@ TEST_F(LabProgram, SaysHowToUseIt)
 {
     EXPECT_EQ(launch("--help"), 0);
     EXPECT_EQ(out.rfind("Usage: vivarium-lab", 0), 0u) << out;
+}
+
+TEST_F(LabProgram, SaysTheVersionThatTheWindowProgramSays)
+{
+    EXPECT_EQ(launch("--version"), 0) << err;
+    const std::string lab = out;
+    EXPECT_EQ(lab, LabOptions::versionText());
+    // The window program answers without a display.
+    program = "vivarium";
+    EXPECT_EQ(launch("--version", "env -u DISPLAY"), 0) << err;
+    const std::string prefix = "vivarium-lab ";
+    ASSERT_EQ(lab.rfind(prefix, 0), 0u) << lab;
+    EXPECT_EQ(out, "vivarium " + lab.substr(prefix.size()));
 }
 
 // Ctrl-C in the middle of a run, and a second run started and run to its end before the first
@@ -415,7 +429,9 @@ TEST_F(LabProgram, RefusesBadOptionsAndUnreadableFilesWithStatusTwo)
     std::filesystem::create_directory_symlink(folder.dir() + "real", folder.dir() + "link");
     const std::pair<std::string, std::string> cases[] = {
         {"--frobnicate", "vivarium-lab: unknown option"},
-        {"--load " + missing, "Could not load a population from '" + missing + "'"},
+        {"--load " + missing, "vivarium-lab: Could not load a population from '" + missing + "'"},
+        // Before the run, and nothing is written.
+        {"--generations 1 --plot " + folder.dir() + "chart.png", "vivarium-lab: --plot draws SVG only"},
         {"--generations 1 --csv " + folder.dir() + "link/out --save " + folder.dir() + "real/out",
             "vivarium-lab: --csv '" + folder.dir() + "link/out' and --save '" + folder.dir() + "real/out'"},
     };
@@ -425,6 +441,7 @@ TEST_F(LabProgram, RefusesBadOptionsAndUnreadableFilesWithStatusTwo)
         EXPECT_EQ(err.rfind(begins, 0), 0u) << err;
         EXPECT_EQ(out, "");
     }
+    EXPECT_FALSE(std::filesystem::exists(folder.dir() + "chart.png"));
 }
 
 TEST_F(LabProgram, CtrlCEndsTheRunAfterItsStepAndWritesWhatWasGathered)

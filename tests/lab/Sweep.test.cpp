@@ -4,6 +4,7 @@
 #include "lab/LabRun.hpp"
 #include "lab/Receptors.hpp"
 #include "lab/SweepPlan.hpp"
+#include "lab/SweepSummary.hpp"
 #include "support/AppTesting.hpp"
 #include "support/LabProgram.hpp"
 
@@ -166,6 +167,19 @@ void PrintTo(const BadJoin& c, std::ostream* os)
     *os << c.name;
 }
 
+/// Every row of a summary file, after its header, as `change` rewrites it.
+void rewriteRows(const std::string& path, std::string (*change)(const std::string& row))
+{
+    std::istringstream in(TempFolder::contentsOf(path));
+    std::string text;
+    std::string line;
+    std::getline(in, line);
+    text += line + "\n";
+    while (std::getline(in, line))
+        text += change(line) + "\n";
+    std::ofstream(path, std::ios::binary | std::ios::trunc) << text;
+}
+
 class SweepJoinRefused : public SweepTest, public testing::WithParamInterface<BadJoin> {};
 
 } // namespace
@@ -202,11 +216,30 @@ INSTANTIATE_TEST_SUITE_P(Sweep, SweepJoinRefused,
         BadJoin{"APartTwice",
             [](std::vector<std::string>& parts, LabOptions&, const std::string&) { parts.push_back(parts.front()); },
             "part1.csv' line 2: design receptors, hazards 0, mutation 0.01, elitism 0.2 is in"},
-        BadJoin{"OtherSeeds", [](std::vector<std::string>&, LabOptions& join, const std::string&) { join.seeds = {5, 6, 7}; },
-            "2 seeds of 1 generations, where the sweep runs 3 of 1"},
+        BadJoin{"MoreSeeds", [](std::vector<std::string>&, LabOptions& join, const std::string&) { join.seeds = {5, 6, 7}; },
+            "part1.csv' line 2: seeds 5,6 of 1 generations, where the sweep runs seeds 5-7 of 1"},
+        BadJoin{"AsManyOtherSeeds", [](std::vector<std::string>&, LabOptions& join, const std::string&) { join.seeds = {7, 8}; },
+            "part1.csv' line 2: seeds 5,6 of 1 generations, where the sweep runs seeds 7,8 of 1"},
+        BadJoin{"TheSeedsInAnotherOrder",
+            [](std::vector<std::string>&, LabOptions& join, const std::string&) { join.seeds = {6, 5}; },
+            "seeds 5,6 of 1 generations, where the sweep runs seeds 6,5 of 1"},
+        // The second part as --seeds 7,8 would have written it: as many seeds, but others.
+        BadJoin{"APartOfOtherSeeds",
+            [](std::vector<std::string>& parts, LabOptions&, const std::string&) {
+                rewriteRows(parts[1], [](const std::string& row) { return row.substr(0, row.rfind(',')) + ",7 8"; });
+            },
+            "part2.csv' line 2: seeds 7,8 of 1 generations, where the sweep runs seeds 5,6 of 1"},
+        BadJoin{"APartThatDoesNotNameItsSeeds",
+            [](std::vector<std::string>& parts, LabOptions&, const std::string&) {
+                rewriteRows(parts[1], [](const std::string& row) { return row.substr(0, row.rfind(',')); });
+                const std::string rows = TempFolder::contentsOf(parts[1]);
+                std::ofstream(parts[1], std::ios::binary | std::ios::trunc)
+                    << SweepSummary::headerWithoutSeeds << rows.substr(rows.find('\n'));
+            },
+            "part2.csv' line 2: it does not name its seeds (it was written before summaries did); run its part again"},
         BadJoin{"OtherGenerations",
             [](std::vector<std::string>&, LabOptions& join, const std::string&) { join.generations = 2; },
-            "2 seeds of 1 generations, where the sweep runs 2 of 2"},
+            "seeds 5,6 of 1 generations, where the sweep runs seeds 5,6 of 2"},
         BadJoin{"AnotherCombination",
             [](std::vector<std::string>&, LabOptions& join, const std::string&) { join.mutations = {0.01, 0.3}; },
             "design receptors, hazards 0, mutation 0.2, elitism 0.2 is no combination of the sweep"},
@@ -228,7 +261,7 @@ TEST_F(SweepTest, ARunThatFailsStopsTheSweepWithItsOneLine)
     o.load = file("missing.txt");
     EXPECT_EQ(run(o), LabRun::refused);
     EXPECT_EQ(lineCount(err), 1) << err;
-    EXPECT_NE(err.find("Could not load a population from '" + o.load + "'"), std::string::npos) << err;
+    EXPECT_EQ(err.rfind("vivarium-lab: Could not load a population from '" + o.load + "'", 0), 0u) << err;
     EXPECT_TRUE(out.empty()) << "no summary of runs that did not run";
 }
 
@@ -252,6 +285,40 @@ TEST_F(SweepTest, OutputsThatCannotBeWrittenAreRefusedBeforeAnyRun)
         EXPECT_EQ(lineCount(err), 1) << err;
         EXPECT_NE(err.find(chart ? "Is a directory" : "does not exist"), std::string::npos) << err;
         EXPECT_TRUE(sweep->runRecords().empty());
+    }
+}
+
+// The summary replaces nothing but an earlier summary, of either form: a population file or a
+// run's statistics named by mistake are left as they were, before any run.
+TEST_F(SweepTest, TheSummaryReplacesOnlyAnEarlierSummary)
+{
+    struct Existing {
+        const char* name;
+        std::string contents;
+        bool replaced;
+    };
+    const Existing existing[] = {
+        {"pop.txt", fileHeader(4) + fileChromosomes(20), false},
+        {"stats.csv", csvOf({}), false},
+        {"summary.csv", std::string(SweepSummary::header) + "\n", true},
+        {"older.csv", std::string(SweepSummary::headerWithoutSeeds) + "\n", true},
+    };
+    for (const Existing& before : existing) {
+        SCOPED_TRACE(before.name);
+        LabOptions o = smallSweep();
+        o.generations = 1;
+        o.csv = file(before.name);
+        std::ofstream(o.csv, std::ios::binary) << before.contents;
+        if (before.replaced) {
+            ASSERT_EQ(run(o), LabRun::done) << err;
+            EXPECT_EQ(lineCount(TempFolder::contentsOf(o.csv)), 5);
+        } else {
+            EXPECT_EQ(run(o), LabRun::refused);
+            EXPECT_EQ(err, "vivarium-lab: cannot write '" + o.csv
+                    + "': its first line is not the header of a sweep's summary, so it is left as it is\n");
+            EXPECT_EQ(TempFolder::contentsOf(o.csv), before.contents);
+            EXPECT_TRUE(sweep->runRecords().empty());
+        }
     }
 }
 

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdint>
 #include <limits>
 #include <sstream>
 #include <string>
@@ -50,6 +51,7 @@ TEST(SweepSummary, AveragesEachSeedsFirstAndLastTenGenerationsThenTheSeeds)
     EXPECT_EQ(row.combination.receptors, SmartBug::ReceptorCoding::linear);
     EXPECT_EQ(row.combination.hazards, 5);
     EXPECT_EQ(row.seeds, 3u);
+    EXPECT_EQ(row.seedList, (std::vector<std::uint32_t>{11, 12, 13}));
     EXPECT_EQ(row.generations, 25);
     // (0.045 + 0.1) / 2, and the standard error of two values is half their distance.
     EXPECT_NEAR(row.pursuitFirst.mean, 0.0725, 1e-12);
@@ -72,11 +74,11 @@ TEST(SweepSummary, AShortRunIsItsOwnFirstAndLastWindowAndOneSeedHasNoError)
     EXPECT_EQ(row.exposureLast.mean, 0.0);
     EXPECT_EQ(row.bestFitness, 4.0);
     EXPECT_EQ(row.bestSeed, 3u);
-    // No figure is an empty field.
-    EXPECT_EQ(written(row), "design,0,0.05,0.2,1,4,0.15,,0.15,,0,,0,,4,3\n");
+    // No figure is an empty field; the seed list comes last.
+    EXPECT_EQ(written(row), "design,0,0.05,0.2,1,4,0.15,,0.15,,0,,0,,4,3,3\n");
 
     const SweepRow none = SweepSummary::summarise({design, 0, 0.05, 0.2}, {3}, 0, {});
-    EXPECT_EQ(written(none), "design,0,0.05,0.2,1,0,,,,,,,,,,\n");
+    EXPECT_EQ(written(none), "design,0,0.05,0.2,1,0,,,,,,,,,,,3\n");
 }
 
 TEST(SweepSummary, ARowReadBackWritesTheSameBytes)
@@ -87,18 +89,37 @@ TEST(SweepSummary, ARowReadBackWritesTheSameBytes)
     SweepSummary::writeHeader(out);
     SweepSummary::writeRow(out, SweepSummary::summarise({SmartBug::ReceptorCoding::linear, 5, 0.001, 0.1}, {1, 2}, 30, {&a, &b}));
     SweepSummary::writeRow(out, SweepSummary::summarise({design, 0, 0.123456789, 0.4}, {1}, 30, {&a}));
+    // Seeds in the order given, with ranges and gaps.
+    SweepSummary::writeRow(out, SweepSummary::summarise({design, 5, 0.02, 0.8}, {3, 4, 5, 9, 1, 2}, 30, {&a, &b, &a, &b, &a, &b}));
 
     std::istringstream in(out.str());
     const Result<SweepSummary::Read> read = SweepSummary::read(in);
     ASSERT_TRUE(read.ok()) << read.error();
-    ASSERT_EQ(read.value().rows.size(), 2u);
-    EXPECT_EQ(read.value().lines, (std::vector<int>{2, 3}));
+    ASSERT_EQ(read.value().rows.size(), 3u);
+    EXPECT_EQ(read.value().lines, (std::vector<int>{2, 3, 4}));
+    EXPECT_EQ(read.value().rows[2].seedList, (std::vector<std::uint32_t>{3, 4, 5, 9, 1, 2}));
+    EXPECT_NE(out.str().find(",3-5 9 1 2\n"), std::string::npos) << out.str();
     std::ostringstream again;
     SweepSummary::writeHeader(again);
     for (const SweepRow& row : read.value().rows)
         SweepSummary::writeRow(again, row);
     EXPECT_EQ(again.str(), out.str());
     EXPECT_EQ(SweepSummary::keyOf(read.value().rows[1].combination), "design,0,0.123456789,0.4");
+}
+
+// A summary written before summaries named their seeds still reads; its rows do not say which
+// seeds they ran.
+TEST(SweepSummary, ASummaryWithoutTheSeedListReadsWithoutSeeds)
+{
+    const std::string older = std::string(SweepSummary::headerWithoutSeeds) + "\n"
+        + "design,0,0.05,0.2,2,10,0.1,0.01,0.2,0.02,0,0,0,0,30,1\n";
+    std::istringstream in(older);
+    const Result<SweepSummary::Read> read = SweepSummary::read(in);
+    ASSERT_TRUE(read.ok()) << read.error();
+    ASSERT_EQ(read.value().rows.size(), 1u);
+    EXPECT_EQ(read.value().rows[0].seeds, 2u);
+    EXPECT_TRUE(read.value().rows[0].seedList.empty());
+    EXPECT_EQ(read.value().rows[0].bestSeed, 1u);
 }
 
 struct BadSummary {
@@ -128,19 +149,26 @@ std::string summaryWith(const std::string& row)
 {
     std::ostringstream out;
     SweepSummary::writeHeader(out);
-    return out.str() + "design,0,0.05,0.2,2,10,0.1,0.01,0.2,0.02,0,0,0,0,30,1\n" + row;
+    return out.str() + "design,0,0.05,0.2,2,10,0.1,0.01,0.2,0.02,0,0,0,0,30,1,1-2\n" + row;
 }
 } // namespace
 
 INSTANTIATE_TEST_SUITE_P(SweepSummary, SweepSummaryRefused,
     testing::Values(BadSummary{"Empty", "", "line 1: no header"},
         BadSummary{"PerGenerationCsv", "generation,population,best_fitness\n0,20,3\n", "line 1: not the header"},
-        BadSummary{"FieldMissing", summaryWith("design,0,0.05,0.4,2,10,0.1,0.01,0.2,0.02,0,0,0,0,30\n"), "line 3: 15 fields"},
-        BadSummary{"FigureNotANumber", summaryWith("design,0,0.05,0.4,2,10,0.1,x,0.2,0.02,0,0,0,0,30,1\n"), "line 3: a figure"},
-        BadSummary{"InfiniteFigure", summaryWith("linear,0,0.05,0.4,2,10,inf,0,0.2,0.02,0,0,0,0,30,1\n"), "line 3"},
-        BadSummary{"CombinationMissing", summaryWith("design,,0.05,0.4,2,10,0.1,0,0.2,0.02,0,0,0,0,30,1\n"), "line 3: the combination"},
-        BadSummary{"UnknownCoding", summaryWith("Design,0,0.05,0.4,2,10,0.1,0,0.2,0.02,0,0,0,0,30,1\n"),
+        BadSummary{"FieldMissing", summaryWith("design,0,0.05,0.4,2,10,0.1,0.01,0.2,0.02,0,0,0,0,30,1\n"), "line 3: 16 fields, not 17"},
+        BadSummary{"FigureNotANumber", summaryWith("design,0,0.05,0.4,2,10,0.1,x,0.2,0.02,0,0,0,0,30,1,1-2\n"), "line 3: a figure"},
+        BadSummary{"InfiniteFigure", summaryWith("linear,0,0.05,0.4,2,10,inf,0,0.2,0.02,0,0,0,0,30,1,1-2\n"), "line 3"},
+        BadSummary{"CombinationMissing", summaryWith("design,,0.05,0.4,2,10,0.1,0,0.2,0.02,0,0,0,0,30,1,1-2\n"), "line 3: the combination"},
+        BadSummary{"UnknownCoding", summaryWith("Design,0,0.05,0.4,2,10,0.1,0,0.2,0.02,0,0,0,0,30,1,1-2\n"),
             "line 3: the receptors are neither design nor linear"},
-        BadSummary{"SeedTooLarge", summaryWith("design,0,0.05,0.4,2,10,0.1,0,0.2,0.02,0,0,0,0,30,4294967296\n"),
-            "line 3: the best seed"}),
+        BadSummary{"SeedTooLarge", summaryWith("design,0,0.05,0.4,2,10,0.1,0,0.2,0.02,0,0,0,0,30,4294967296,1-2\n"),
+            "line 3: the best seed"},
+        BadSummary{"SeedListOfOtherLength", summaryWith("design,0,0.05,0.4,2,10,0.1,0,0.2,0.02,0,0,0,0,30,1,1-3\n"),
+            "line 3: the seed list does not list the row's seeds"},
+        BadSummary{"SeedListNotSeeds", summaryWith("design,0,0.05,0.4,2,10,0.1,0,0.2,0.02,0,0,0,0,30,1,1 x\n"),
+            "line 3: the seed list"},
+        BadSummary{"SeedListEmpty", summaryWith("design,0,0.05,0.4,2,10,0.1,0,0.2,0.02,0,0,0,0,30,1,\n"), "line 3: the seed list"},
+        BadSummary{"SeedTwiceInTheList", summaryWith("design,0,0.05,0.4,2,10,0.1,0,0.2,0.02,0,0,0,0,30,1,4 4\n"),
+            "line 3: the seed list"}),
     [](const testing::TestParamInfo<BadSummary>& info) { return info.param.name; });

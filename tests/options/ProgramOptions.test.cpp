@@ -5,6 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <regex>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -120,5 +123,51 @@ TEST(ProgramOptions, TheLabTakesThePresetToo)
     EXPECT_EQ(lab.value().mutation, 0.005);
     EXPECT_EQ(lab.value().elitism, 0.8);
     EXPECT_EQ(lab.value().receptors, LadybugBrain::ReceptorCoding::linear);
+}
+
+/// The lines of a --help text that begin with `entry` after their indent, with the lines that
+/// continue its description.
+std::string helpEntry(const std::string& help, const std::string& entry)
+{
+    const std::size_t at = help.find("\n  " + entry);
+    if (at == std::string::npos)
+        return {};
+    std::size_t end = at + 1;
+    // Continuation lines stand deeper than an option's own line.
+    do
+        end = help.find('\n', end + 1);
+    while (end != std::string::npos && help.compare(end + 1, 3, "   ") == 0);
+    return help.substr(at + 1, end == std::string::npos ? std::string::npos : end - at - 1);
+}
+
+TEST(ProgramOptions, HelpShowsTheFileOnTheUsageLineAndEachProgramsOwnWordsForThreads)
+{
+    const std::string program = ProgramOptions::usage();
+    const std::string lab = LabOptions::usage();
+    EXPECT_EQ(program.substr(0, program.find('\n')), "Usage: vivarium [options] [FILE]");
+    EXPECT_EQ(lab.substr(0, lab.find('\n')), "Usage: vivarium-lab [options]");
+
+    const std::string programThreads = helpEntry(program, "--threads N");
+    const std::string labThreads = helpEntry(lab, "--threads N");
+    ASSERT_FALSE(programThreads.empty()) << program;
+    ASSERT_FALSE(labThreads.empty()) << lab;
+    EXPECT_NE(programThreads.find("one per processor core"), std::string::npos) << programThreads;
+    EXPECT_EQ(programThreads.find("sweep"), std::string::npos) << programThreads;
+    EXPECT_NE(labThreads.find("in a sweep, one per run"), std::string::npos) << labThreads;
+}
+
+TEST(ProgramOptions, BothProgramsTellTheProjectsVersion)
+{
+    EXPECT_TRUE(ProgramOptions::parse({"--version"}).value().version);
+    EXPECT_TRUE(LabOptions::parse({"--version"}).value().version);
+    // The version as the top CMakeLists.txt gives it: project(Vivarium VERSION x.y ...).
+    std::ifstream lists(VIVARIUM_SOURCE_DIR "/CMakeLists.txt");
+    std::stringstream text;
+    text << lists.rdbuf();
+    std::smatch found;
+    const std::string content = text.str();
+    ASSERT_TRUE(std::regex_search(content, found, std::regex(R"(project\(Vivarium VERSION ([0-9.]+))")));
+    EXPECT_EQ(ProgramOptions::versionText(), "vivarium " + found[1].str() + "\n");
+    EXPECT_EQ(LabOptions::versionText(), "vivarium-lab " + found[1].str() + "\n");
 }
 }

@@ -13,6 +13,7 @@
 #include <algorithm>
 #include <cmath>
 #include <functional>
+#include <iterator>
 #include <limits>
 #include <sstream>
 #include <vector>
@@ -21,7 +22,9 @@ namespace {
 
 constexpr double nan = std::numeric_limits<double>::quiet_NaN();
 
-GenerationRecord recordOf(int generation, double best, double average, double pursuit)
+/// A generation of a simulated minute unless `seconds` says otherwise: its fitness per minute is
+/// then its fitness.
+GenerationRecord recordOf(int generation, double best, double average, double pursuit, double seconds = 60.0)
 {
     GenerationRecord record;
     record.generation = generation;
@@ -29,6 +32,7 @@ GenerationRecord recordOf(int generation, double best, double average, double pu
     record.bestFitness = best;
     record.averageFitness = average;
     record.pursuitEfficiency = pursuit;
+    record.simulatedSeconds = seconds;
     return record;
 }
 
@@ -40,14 +44,14 @@ LearningHistory noisyHistory(int count, int firstGeneration = 0)
     for (int i = 0; i < count; ++i) {
         const double wobble = (i * 7919 % 101) / 10.0;
         history.add(recordOf(firstGeneration + i, 20.0 + wobble, 5.0 + wobble / 4.0,
-                             i % 13 == 4 ? nan : -0.2 + wobble / 50.0));
+                             i % 13 == 4 ? nan : -0.2 + wobble / 50.0, 2.0 + wobble / 3.0));
     }
     return history;
 }
 
 using Figure = std::function<double(const GenerationRecord&)>;
-const Figure bestOf = [](const GenerationRecord& r) { return r.bestFitness; };
-const Figure averageOf = [](const GenerationRecord& r) { return r.averageFitness; };
+const Figure bestPerMinuteOf = [](const GenerationRecord& r) { return r.bestFitness * 60.0 / r.simulatedSeconds; };
+const Figure averagePerMinuteOf = [](const GenerationRecord& r) { return r.averageFitness * 60.0 / r.simulatedSeconds; };
 const Figure pursuitOf = [](const GenerationRecord& r) { return r.pursuitEfficiency; };
 
 std::vector<double> column(const std::vector<GenerationRecord>& records, const Figure& figure)
@@ -66,8 +70,8 @@ bool sameFigure(double a, double b)
 /// Every series plots one point per record: the record's own figure and its moving average.
 void expectOnePointPerGeneration(const LearningFigures& figures, const std::vector<GenerationRecord>& records)
 {
-    const std::pair<const ChartSeries*, Figure> series[] = {
-        {&figures.best, bestOf}, {&figures.average, averageOf}, {&figures.pursuit, pursuitOf}};
+    const std::pair<const ChartSeries*, Figure> series[] = {{&figures.pursuit, pursuitOf},
+        {&figures.bestPerMinute, bestPerMinuteOf}, {&figures.averagePerMinute, averagePerMinuteOf}};
     for (const auto& [plotted, figure] : series) {
         const std::vector<double> raw = column(records, figure);
         const std::vector<double> means = movingAverage(raw);
@@ -94,12 +98,13 @@ TEST(LearningHistory, PlotsEveryGenerationWithItsMovingAverageUpToFiveHundred)
         EXPECT_EQ(figures.lastGeneration, 3 + count - 1);
         EXPECT_FALSE(figures.restartGeneration);
         expectOnePointPerGeneration(figures, history.records());
-        EXPECT_EQ(history.bestMeans(), movingAverage(column(history.records(), bestOf)));
+        EXPECT_EQ(history.bestPerMinuteMeans(), movingAverage(column(history.records(), bestPerMinuteOf)));
     }
 }
 
-// Generations 0..count-1 whose best fitness is the generation's number and whose pursuit is
-// a thousandth of it, but for generations 3, 4 and 5, in which nobody moved.
+// Generations 0..count-1 of a simulated minute each, whose best fitness is the generation's
+// number and whose pursuit is a thousandth of it, but for generations 3, 4 and 5, in which nobody
+// moved.
 LearningHistory countingHistory(int count)
 {
     LearningHistory history;
@@ -112,7 +117,7 @@ TEST(LearningHistory, TwelveGenerationsPlotTheirOwnFiguresAndMeansWorkedByHand)
 {
     const LearningHistory history = countingHistory(12);
     const LearningFigures figures = history.figures();
-    ASSERT_EQ(figures.best.points.size(), 12u);
+    ASSERT_EQ(figures.bestPerMinute.points.size(), 12u);
     // Best g: the mean of 0..g while g < 10, then of the last ten: (1 + ... + 10) / 10 = 5.5 and
     // (2 + ... + 11) / 10 = 6.5.
     const std::vector<double> bestMeans{0, 0.5, 1, 1.5, 2, 2.5, 3, 3.5, 4, 4.5, 5.5, 6.5};
@@ -123,12 +128,12 @@ TEST(LearningHistory, TwelveGenerationsPlotTheirOwnFiguresAndMeansWorkedByHand)
                                            0.033 / 7, 0.043 / 7, 0.053 / 7};
     for (std::size_t g = 0; g < 12; ++g) {
         const double figure = static_cast<double>(g);
-        const ChartPoint& best = figures.best.points[g];
+        const ChartPoint& best = figures.bestPerMinute.points[g];
         EXPECT_EQ(best.generation, figure);
         EXPECT_EQ(best.low, figure);
         EXPECT_EQ(best.high, figure);
         EXPECT_DOUBLE_EQ(best.average, bestMeans[g]) << "generation " << g;
-        const ChartPoint& average = figures.average.points[g];
+        const ChartPoint& average = figures.averagePerMinute.points[g];
         EXPECT_EQ(average.low, 1.0);
         EXPECT_EQ(average.average, 1.0);
         const ChartPoint& pursuit = figures.pursuit.points[g];
@@ -138,11 +143,43 @@ TEST(LearningHistory, TwelveGenerationsPlotTheirOwnFiguresAndMeansWorkedByHand)
             EXPECT_DOUBLE_EQ(pursuit.low, figure / 1000.0);
         EXPECT_NEAR(pursuit.average, pursuitMeans[g], 1e-15) << "generation " << g;
     }
-    EXPECT_EQ(figures.best.latest, 11.0);
-    EXPECT_DOUBLE_EQ(figures.best.latestAverage, 6.5);
+    EXPECT_EQ(figures.bestPerMinute.latest, 11.0);
+    EXPECT_DOUBLE_EQ(figures.bestPerMinute.latestAverage, 6.5);
     EXPECT_NEAR(figures.pursuit.latestAverage, 0.053 / 7, 1e-15);
-    EXPECT_EQ(history.bestMeans().size(), 12u);
-    EXPECT_DOUBLE_EQ(history.bestMeans().back(), 6.5);
+    EXPECT_EQ(history.bestPerMinuteMeans().size(), 12u);
+    EXPECT_DOUBLE_EQ(history.bestPerMinuteMeans().back(), 6.5);
+}
+
+// As the ladybugs learn, they reach their food sooner and generations shorten: the fitness of a
+// generation falls while the fitness per simulated minute, which the panel charts, rises.
+TEST(LearningHistory, ChartsFitnessPerSimulatedMinuteSoThatShorterGenerationsDoNotReadAsWorse)
+{
+    struct Generation {
+        double best, average, seconds;
+        /// What the panel charts.
+        double bestPerMinute, averagePerMinute;
+    };
+    const Generation generations[] = {
+        {18.0, 6.0, 30.0, 36.0, 12.0},
+        {12.0, 4.0, 12.0, 60.0, 20.0},
+        {8.0, 3.0, 4.0, 120.0, 45.0},
+        // No simulated time: no figure, which the means leave out.
+        {5.0, 1.0, 0.0, nan, nan},
+    };
+    LearningHistory history;
+    for (std::size_t g = 0; g < std::size(generations); ++g) {
+        const Generation& c = generations[g];
+        history.add(recordOf(int(g), c.best, c.average, 0.1 * g, c.seconds));
+    }
+    const LearningFigures figures = history.figures();
+    for (std::size_t g = 0; g < std::size(generations); ++g) {
+        SCOPED_TRACE(g);
+        EXPECT_TRUE(sameFigure(figures.bestPerMinute.points[g].high, generations[g].bestPerMinute));
+        EXPECT_TRUE(sameFigure(figures.averagePerMinute.points[g].low, generations[g].averagePerMinute));
+    }
+    EXPECT_TRUE(std::isnan(figures.bestPerMinute.latest));
+    EXPECT_DOUBLE_EQ(figures.bestPerMinute.latestAverage, (36.0 + 60.0 + 120.0) / 3.0);
+    EXPECT_DOUBLE_EQ(history.averagePerMinuteMeans()[2], (12.0 + 20.0 + 45.0) / 3.0);
 }
 
 struct MergeCase {
@@ -158,12 +195,14 @@ TEST_P(LearningHistoryMerging, KeepsAtMostFiveHundredPointsOfWholeGroups)
 {
     const MergeCase& c = GetParam();
     const LearningFigures figures = countingHistory(c.generations).figures();
-    ASSERT_EQ(figures.best.points.size(), c.points);
+    const ChartSeries& best = figures.bestPerMinute;
+    ASSERT_EQ(best.points.size(), c.points);
+    EXPECT_EQ(figures.pursuit.points.size(), c.points);
     // The first point is the first group's; the last holds the last generation.
-    EXPECT_EQ(figures.best.points.front().low, 0.0);
-    EXPECT_EQ(figures.best.points.front().high, c.group - 1.0);
-    EXPECT_EQ(figures.best.points.back().high, c.generations - 1.0);
-    EXPECT_EQ(figures.best.latest, c.generations - 1.0);
+    EXPECT_EQ(best.points.front().low, 0.0);
+    EXPECT_EQ(best.points.front().high, c.group - 1.0);
+    EXPECT_EQ(best.points.back().high, c.generations - 1.0);
+    EXPECT_EQ(best.latest, c.generations - 1.0);
 }
 
 INSTANTIATE_TEST_SUITE_P(Lengths, LearningHistoryMerging,
@@ -177,7 +216,7 @@ TEST(LearningHistory, AMergedPointSpansItsGroupAndTakesTheMeanOfTheTenGeneration
 {
     // 1,001 generations merge in threes: point p holds generations 3p, 3p + 1 and 3p + 2.
     const LearningFigures figures = countingHistory(1001).figures();
-    const std::vector<ChartPoint>& best = figures.best.points;
+    const std::vector<ChartPoint>& best = figures.bestPerMinute.points;
     // Generations 0-2: the mean of 0, 1 and 2 at the last of them.
     EXPECT_EQ(best[0].generation, 1.0);
     EXPECT_EQ(best[0].low, 0.0);
@@ -210,12 +249,12 @@ TEST(LearningHistory, ALoadStartsANewHistoryThatSaysSo)
     history.startOver(77, LearningFigures::Restart::load);
     EXPECT_GT(history.version(), before);
     EXPECT_TRUE(history.records().empty());
-    EXPECT_TRUE(history.bestMeans().empty());
+    EXPECT_TRUE(history.bestPerMinuteMeans().empty());
     LearningFigures figures = history.figures();
     EXPECT_EQ(figures.generations, 0u);
     EXPECT_EQ(figures.restartGeneration, 77);
     EXPECT_EQ(figures.restart, LearningFigures::Restart::load);
-    EXPECT_TRUE(figures.best.points.empty());
+    EXPECT_TRUE(figures.bestPerMinute.points.empty());
 
     // The averages start again from the loaded population's first generation.
     history.add(recordOf(77, 40.0, 10.0, 0.5));
@@ -223,7 +262,7 @@ TEST(LearningHistory, ALoadStartsANewHistoryThatSaysSo)
     figures = history.figures();
     EXPECT_EQ(figures.restartGeneration, 77);
     EXPECT_EQ(figures.firstGeneration, 77);
-    EXPECT_EQ(history.bestMeans(), (std::vector<double>{40.0, 50.0}));
+    EXPECT_EQ(history.bestPerMinuteMeans(), (std::vector<double>{40.0, 50.0}));
     EXPECT_EQ(history.pursuitMeans(), (std::vector<double>{0.5, 0.5}));
     EXPECT_TRUE(std::isnan(figures.pursuit.latest));
     EXPECT_EQ(figures.pursuit.latestAverage, 0.5);

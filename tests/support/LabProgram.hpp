@@ -9,14 +9,15 @@
 #include <cstdlib>
 #include <string>
 
-/// vivarium-lab itself, run from a shell as a person runs it, in a folder of the test's own.
+/// vivarium-lab itself (or the window program, when `program` says so), run from a shell as a
+/// person runs it, in a folder of the test's own.
 class LabProgram : public testing::Test {
 protected:
     /// Runs the program with `arguments` under the shell's `prefix` (such as a `timeout` that
     /// sends Ctrl-C), its output and errors into files; the exit status.
     int launch(const std::string& arguments, const std::string& prefix = {})
     {
-        const std::string command = prefix + " " + std::string(VIVARIUM_BINARY_DIR) + "/vivarium-lab " + arguments
+        const std::string command = prefix + " " + std::string(VIVARIUM_BINARY_DIR) + "/" + program + " " + arguments
             + " >" + file("out.txt") + " 2>" + file("err.txt") + " </dev/null";
         const int status = std::system(command.c_str());
         out = TempFolder::contentsOf(file("out.txt"));
@@ -26,6 +27,8 @@ protected:
 
     std::string file(const std::string& name) const { return folder.dir() + name; }
 
+    /// The executable in the build folder that `launch` runs.
+    std::string program = "vivarium-lab";
     TempFolder folder;
     std::string out;
     std::string err;

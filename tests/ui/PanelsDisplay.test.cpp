@@ -2,6 +2,8 @@
 
 #include "support/AppTesting.hpp"
 #include "support/SetUpWorldTest.hpp"
+#include "ui/FadingHint.hpp"
+#include "ui/FontLocator.hpp"
 #include "ui/ImageButton.hpp"
 #include "ui/PanelCanvas.hpp"
 #include "ui/Panels.hpp"
@@ -25,6 +27,7 @@ namespace {
 
 const sf::Color ring(20, 70, 200);
 const sf::Color bestLine(192, 57, 43);
+const sf::Color pursuitLine(35, 137, 90);
 
 bool sameImage(const sf::Image& a, const sf::Image& b)
 {
@@ -63,7 +66,7 @@ void keep(const sf::Image& image, const std::string& name)
 }
 
 // The program's set-up on the test's screen (the real toolbar, pictures and font), with a history
-// of 30 generations whose best fitness climbs.
+// of 30 generations whose best fitness climbs and whose pursuit efficiency climbs from below 0.
 class PanelsDisplay : public SetUpWorldTest {
 protected:
     void SetUp() override
@@ -82,6 +85,7 @@ protected:
             record.bestFitness = 40.0 + 3.0 * g + (g % 3) * 10.0;
             record.averageFitness = 10.0 + g;
             record.pursuitEfficiency = -0.2 + 0.01 * g;
+            record.simulatedSeconds = 6.0;
             world.learning.add(record);
         }
     }
@@ -146,11 +150,24 @@ TEST_F(PanelsDisplay, GShowsAndHidesTheLearningPanelAndHiddenTheFrameIsAsBefore)
     const sf::FloatRect area = Panels::learningPanelArea(world.fieldSize());
     EXPECT_GT(changedShare(before, shown, area), 0.9);
     EXPECT_TRUE(changedOutside(before, shown, [&](sf::Vector2f p) { return area.contains(p); }).empty());
-    int best = 0;
+    // The panel leads with the pursuit efficiency: its bold line stands above the fitness's.
+    struct Line {
+        sf::Color colour;
+        int pixels = 0;
+        double ySum = 0.0;
+    };
+    Line pursuit{pursuitLine};
+    Line best{bestLine};
     for (unsigned y = unsigned(area.top); y < unsigned(area.top + area.height); ++y)
         for (unsigned x = unsigned(area.left); x < unsigned(area.left + area.width); ++x)
-            best += closeTo(shown.getPixel(x, y), bestLine, 20);
-    EXPECT_GT(best, 200) << "the best fitness's bold line";
+            for (Line* line : {&pursuit, &best})
+                if (closeTo(shown.getPixel(x, y), line->colour, 20)) {
+                    ++line->pixels;
+                    line->ySum += y;
+                }
+    ASSERT_GT(pursuit.pixels, 200) << "the pursuit efficiency's bold line";
+    ASSERT_GT(best.pixels, 200) << "the best fitness's bold line";
+    EXPECT_LT(pursuit.ySum / pursuit.pixels + 40.0, best.ySum / best.pixels);
 
     release(sf::Keyboard::G);
     EXPECT_TRUE(sameImage(frame(), before));
@@ -295,6 +312,26 @@ TEST_F(PanelsDisplay, NeitherPanelCoversTheToolbarOrTheStatusText)
             EXPECT_GT(changedShare(hidden, shown, panel), 0.9);
         world.panels().toggleLearning();
         click(centre);
+    }
+}
+
+TEST_F(PanelsDisplay, TheFirstStartHintStandsBetweenTheToolbarsAboveTheStatusText)
+{
+    const sf::Font* font = world.fieldView().font();
+    ASSERT_NE(font, nullptr);
+    for (const sf::Vector2u size : {sf::Vector2u(1024, 768), sf::Vector2u(1280, 800), sf::Vector2u(1920, 1080)}) {
+        SCOPED_TRACE(std::to_string(size.x) + "x" + std::to_string(size.y));
+        resize(size);
+        const sf::FloatRect hint = FadingHint::area(size, *font);
+        // Between the toolbar's columns, 70 px wide each, and clear of the status text.
+        EXPECT_GE(hint.left, 70.0f);
+        EXPECT_LE(hint.left + hint.width, float(size.x) - 70.0f);
+        EXPECT_FALSE(hint.intersects(longestStatusText()));
+        for (std::size_t i = 0; i < world.toolbar.size(); ++i)
+            EXPECT_FALSE(hint.intersects(world.toolbar.button(i).sprite.getGlobalBounds())) << "button " << i;
+        // Where the end-to-end test looks for it: from 240 to 100 px above the bottom.
+        EXPECT_GE(hint.top, float(size.y) - 240.0f);
+        EXPECT_LE(hint.top + hint.height, float(size.y) - 100.0f);
     }
 }
 
