@@ -13,8 +13,8 @@
 /// person runs it, in a folder of the test's own.
 class LabProgram : public testing::Test {
 protected:
-    /// Runs the program with `arguments` under the shell's `prefix` (such as a `timeout` that
-    /// sends Ctrl-C), its output and errors into files; the exit status.
+    /// Runs the program with `arguments` under the shell's `prefix` (such as `ctrlCAfter`), its
+    /// output and errors into files; the exit status.
     int launch(const std::string& arguments, const std::string& prefix = {})
     {
         const std::string command = prefix + " " + std::string(VIVARIUM_BINARY_DIR) + "/" + program + " " + arguments
