@@ -51,8 +51,9 @@ int main(int argc, char** argv)
         }
     }
 
-    // The graphics library would abort with a message of its own: one clear line instead.
-    const Result<> display = checkGraphicalDisplay();
+    // The graphics library would abort with a message of its own: one clear line instead. The
+    // connection stays open while the program runs.
+    const Result<GraphicalDisplay> display = GraphicalDisplay::open();
     if (!display) {
         std::cerr << "Vivarium needs a graphical display: " << display.error() << std::endl;
         return noDisplayStatus;

@@ -5,6 +5,7 @@
 #include <X11/Xlib.h>
 
 #include <cstdlib>
+#include <utility>
 
 namespace {
 /// What a refusing server says is a line or two; more is cut off.
@@ -27,19 +28,42 @@ std::string oneLine(const std::string& text)
 }
 }
 
-Result<> checkGraphicalDisplay()
+Result<GraphicalDisplay> GraphicalDisplay::open()
 {
     const char* name = std::getenv("DISPLAY");
     if (!name || !*name)
-        return Result<>::failure("DISPLAY is not set; start Vivarium from a desktop session");
-    Display* display = nullptr;
+        return Result<GraphicalDisplay>::failure("DISPLAY is not set; start Vivarium from a desktop session");
     StandardErrorCatch catching;
-    display = XOpenDisplay(name);
+    Display* display = XOpenDisplay(name);
     const std::string refusal = oneLine(catching.release(longestReason));
-    if (display) {
-        XCloseDisplay(display);
-        return {};
-    }
+    if (display)
+        return GraphicalDisplay(display);
     const std::string problem = std::string("the X display '") + name + "' cannot be opened";
-    return Result<>::failure(refusal.empty() ? problem : problem + ": " + refusal);
+    return Result<GraphicalDisplay>::failure(refusal.empty() ? problem : problem + ": " + refusal);
+}
+
+GraphicalDisplay::GraphicalDisplay(_XDisplay* connection)
+    : connection(connection)
+{
+}
+
+GraphicalDisplay::GraphicalDisplay(GraphicalDisplay&& other) noexcept
+    : connection(std::exchange(other.connection, nullptr))
+{
+}
+
+GraphicalDisplay& GraphicalDisplay::operator=(GraphicalDisplay&& other) noexcept
+{
+    if (this != &other) {
+        if (connection)
+            XCloseDisplay(connection);
+        connection = std::exchange(other.connection, nullptr);
+    }
+    return *this;
+}
+
+GraphicalDisplay::~GraphicalDisplay()
+{
+    if (connection)
+        XCloseDisplay(connection);
 }

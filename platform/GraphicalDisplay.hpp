@@ -2,7 +2,25 @@
 
 #include "platform/Result.hpp"
 
-/// Whether the program can open a window on the X display that DISPLAY names; if not, why, in a
-/// few words for the user. Tries a connection and closes it again; what the X libraries would
-/// write on standard error about a refusal becomes part of the answer instead.
-Result<> checkGraphicalDisplay();
+struct _XDisplay;
+
+/// A connection to the X display that DISPLAY names, held open while this lives. The window's
+/// own connection then never meets a server that resets as its last client leaves (a virtual
+/// screen started without -noreset turns clients away while it resets).
+class GraphicalDisplay {
+public:
+    /// Opens the connection; if it cannot be opened, why, in a few words for the user. What the
+    /// X libraries would write on standard error about a refusal becomes part of the answer.
+    static Result<GraphicalDisplay> open();
+
+    GraphicalDisplay(GraphicalDisplay&& other) noexcept;
+    GraphicalDisplay& operator=(GraphicalDisplay&& other) noexcept;
+    GraphicalDisplay(const GraphicalDisplay&) = delete;
+    GraphicalDisplay& operator=(const GraphicalDisplay&) = delete;
+    ~GraphicalDisplay();
+
+private:
+    explicit GraphicalDisplay(_XDisplay* connection);
+
+    _XDisplay* connection = nullptr;
+};

@@ -359,9 +359,10 @@ class VirtualScreen:
     resetting is turned away now and then.
     """
 
-    def __init__(self, key_file=None, width=WIDTH, height=HEIGHT):
+    def __init__(self, key_file=None, width=WIDTH, height=HEIGHT, resets=False):
         """With `key_file`, the server takes only clients that show the key written there; its own
-        clients (`env`) are given it."""
+        clients (`env`) are given it. With `resets`, the server resets whenever its last client
+        leaves, as Xvfb does by default."""
         self.width, self.height = width, height
         read_end, write_end = os.pipe()
         access = []
@@ -369,8 +370,8 @@ class VirtualScreen:
             write_key(key_file)
             access = ["-auth", key_file]
         self.server = subprocess.Popen(
-            ["Xvfb", "-displayfd", str(write_end), "-screen", "0", "%dx%dx24" % (width, height), "-nolisten", "tcp",
-             "-noreset"] + access,
+            ["Xvfb", "-displayfd", str(write_end), "-screen", "0", "%dx%dx24" % (width, height), "-nolisten", "tcp"]
+            + ([] if resets else ["-noreset"]) + access,
             pass_fds=(write_end,), stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, start_new_session=True)
         os.close(write_end)
         number = b""

@@ -17,9 +17,9 @@ from harness import (BACKGROUND, BOX_AREA, BOX_FILL, BUTTONS, COUNT_LINES, ELITI
                      FIRST_PICTURES, FIRST_WORD_NOTE, HEIGHT, HINT_AREA, HINT_FILL, KEY_LIST_FILL, LIST_AREA,
                      LIST_FIRST_ROW, LIST_ROW, LOAD_PROMPT, MUTATION_LINE, NOTICE_AREA, NOTICE_FILL, NO_DISPLAY,
                      NO_POPULATION, PATIENCE, SAVE_PROMPT, SIDE, TEXT_AREA, TOOLTIP_FILL, WIDTH, ProgramCase,
-                     RunningProgram, VirtualScreen, button_corners, changed_share, fill_pixels, inside,
+                     RunningProgram, VirtualScreen, button_corners, changed_share, copy_program, fill_pixels, inside,
                      is_opaque_black, is_ring, is_text_ink, near, on_screen, overlap, panel_areas,
-                     send_close_request, wait_for_pictures, wait_until, without_leak_checks)
+                     send_close_request, started_before, wait_for_pictures, wait_until, without_leak_checks)
 
 # How long a test watches for something that must not happen (the world moving while it is
 # paused, a prompt answered by a leftover word): what the program does next it does within a few
@@ -607,6 +607,32 @@ class HelpWithBrowserTest(ProgramCase):
         while time.monotonic() < deadline:
             self.assertEqual(fill_pixels(self.screen.shot(), NOTICE_AREA, FAILURE_FILL), 0)
         self.assertEqual(self.program.err.text(), "")
+
+
+class ResettingScreenTest(unittest.TestCase):
+    """A screen whose server resets as its last client leaves (Xvfb as xvfb-run starts it)."""
+
+    # A connection that comes while the server resets is turned away: when the display check
+    # closed its own, the window's came right after it, and one start in three or four ended
+    # there. A dozen starts show that most times.
+    STARTS = 12
+
+    def test_the_window_opens_although_the_display_check_came_first(self):
+        screen = VirtualScreen(resets=True)
+        self.addCleanup(screen.stop)
+        folder = tempfile.mkdtemp(prefix="vivarium-e2e-")
+        self.addCleanup(shutil.rmtree, folder, True)
+        copy_program(harness.PROGRAM, folder)
+        home = tempfile.mkdtemp(prefix="vivarium-e2e-home-")
+        self.addCleanup(shutil.rmtree, home, True)
+        env = started_before(screen.env, home)
+        for start in range(self.STARTS):
+            with self.subTest(start=start):
+                program = RunningProgram(folder, screen, cwd=folder, env=env, console=False)
+                try:
+                    self.assertTrue(program.running(), program.err.text())
+                finally:
+                    program.stop()
 
 
 class NoDisplayTest(unittest.TestCase):
