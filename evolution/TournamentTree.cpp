@@ -13,21 +13,22 @@ void TournamentTree::reset(const std::vector<Chromosome*>& population, std::size
     winners.assign(2 * leaves, 0);
     for (std::size_t i = 0; i < leaves; ++i)
         winners[leaves + i] = i;
-    for (std::size_t node = leaves - 1; node >= 1; --node) {
-        const std::size_t left = winners[2 * node];
-        const std::size_t right = winners[2 * node + 1];
-        winners[node] = weaker(right, left) ? right : left;
-    }
+    for (std::size_t node = leaves - 1; node >= 1; --node)
+        play(node);
 }
 
 void TournamentTree::replayed(std::size_t place)
 {
     assert(place < places);
-    for (std::size_t node = (leaves + place) / 2; node >= 1; node /= 2) {
-        const std::size_t left = winners[2 * node];
-        const std::size_t right = winners[2 * node + 1];
-        winners[node] = weaker(right, left) ? right : left;
-    }
+    for (std::size_t node = (leaves + place) / 2; node >= 1; node /= 2)
+        play(node);
+}
+
+void TournamentTree::play(std::size_t node)
+{
+    const std::size_t left = winners[2 * node];
+    const std::size_t right = winners[2 * node + 1];
+    winners[node] = weaker(right, left) ? right : left;
 }
 
 bool TournamentTree::weaker(std::size_t a, std::size_t b) const

@@ -21,6 +21,8 @@ public:
     void replayed(std::size_t place);
 
 private:
+    /// Node `node` takes the winner of its two children's match.
+    void play(std::size_t node);
     /// Whether place a loses to place b for the weakest: less fit, or as fit and earlier.
     bool weaker(std::size_t a, std::size_t b) const;
 

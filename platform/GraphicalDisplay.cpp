@@ -52,16 +52,6 @@ GraphicalDisplay::GraphicalDisplay(GraphicalDisplay&& other) noexcept
 {
 }
 
-GraphicalDisplay& GraphicalDisplay::operator=(GraphicalDisplay&& other) noexcept
-{
-    if (this != &other) {
-        if (connection)
-            XCloseDisplay(connection);
-        connection = std::exchange(other.connection, nullptr);
-    }
-    return *this;
-}
-
 GraphicalDisplay::~GraphicalDisplay()
 {
     if (connection)

@@ -14,7 +14,7 @@ public:
     static Result<GraphicalDisplay> open();
 
     GraphicalDisplay(GraphicalDisplay&& other) noexcept;
-    GraphicalDisplay& operator=(GraphicalDisplay&& other) noexcept;
+    GraphicalDisplay& operator=(GraphicalDisplay&&) = delete;
     GraphicalDisplay(const GraphicalDisplay&) = delete;
     GraphicalDisplay& operator=(const GraphicalDisplay&) = delete;
     ~GraphicalDisplay();
