@@ -9,7 +9,8 @@ struct _XDisplay;
 /// screen started without -noreset turns clients away while it resets).
 class GraphicalDisplay {
 public:
-    /// Opens the connection; if it cannot be opened, why, in a few words for the user. What the
+    /// Opens the connection, trying again for a few seconds while a server on this machine is
+    /// resetting; if it cannot be opened, why, in a few words for the user. What the
     /// X libraries would write on standard error about a refusal becomes part of the answer.
     static Result<GraphicalDisplay> open();
 
