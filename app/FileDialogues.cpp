@@ -1,5 +1,6 @@
 #include "app/FileDialogues.hpp"
 
+#include "persistence/AutoSaveHistory.hpp"
 #include "persistence/PopulationShelf.hpp"
 #include "ui/MessagePanel.hpp"
 
@@ -36,6 +37,13 @@ void FileDialogues::ask(PopulationDialogue::Kind kind, const std::string& folder
         std::vector<FileList::Row> rows;
         for (const ShelvedPopulation& file : PopulationShelf::list(folder))
             rows.push_back({file.name, PopulationShelf::describe(file)});
+        // The sessions' automatic saves follow the folder's own files, newest first.
+        if (kind == PopulationDialogue::Kind::Load) {
+            for (ShelvedPopulation file : PopulationShelf::list(folder + AutoSaveHistory::folderName)) {
+                file.name = AutoSaveHistory::folderName + file.name;
+                rows.push_back({file.name, PopulationShelf::describe(file)});
+            }
+        }
         fileList.fill(std::move(rows));
         return;
     }

@@ -6,16 +6,23 @@
 #include "persistence/PopulationDialogue.hpp"
 #include "platform/ExecutablePath.hpp"
 #include "platform/GraphicsErrorFilter.hpp"
+#include "platform/PictureFolder.hpp"
+#include "platform/StampedName.hpp"
 #include "simulation/RulesLine.hpp"
 #include "simulation/StepWorkers.hpp"
 #include "statistics/CsvWriter.hpp"
+#include "statistics/SvgPlot.hpp"
 #include "simulation/RuleTable.hpp"
 #include "persistence/PopulationStore.hpp"
+#include "ui/LearningPanel.hpp"
 #include "ui/ToggleButton.hpp"
+
+#include <SFML/Graphics/RenderTexture.hpp>
 
 #include <algorithm>
 #include <ctime>
 #include <filesystem>
+#include <fstream>
 #include <istream>
 #include <ostream>
 #include <string>
@@ -107,6 +114,8 @@ World::World(const ProgramStart& start, const ProgramConsole& console, LoopClock
     , console(console.output)
     , errors(console.errors)
     , start(start)
+    , sessionStart(std::time(nullptr))
+    , capture([this](const std::string& text, bool failure) { showNotice(text, failure); })
 {
     sim.seed(start.options.seed ? *start.options.seed : static_cast<std::uint32_t>(std::time(nullptr)));
 }
@@ -193,35 +202,31 @@ void World::noteReport(const StepReport& stepReport)
         if (hideNonElite)
             colourElite();
     }
-    if (stepReport.checkpoint) {
-        const Result<std::string> kept = keepPreviousAutoSave();
-        const std::string keptLine = kept ? kept.value() : kept.error();
-        const Result<> saved = PopulationStore::save(appDir + settings::autoSaveName,
-                                                     [this](std::ostream& out) { return sim.writePopulation(out); });
-        stepReport.writeConsoleReport(console, saved, keptLine);
-        console << std::flush;
-        // The window says what went wrong or was moved too, for a user without a console.
-        const std::string said = saved ? keptLine : saved.error() + (keptLine.empty() ? "" : "\n" + keptLine);
-        if (!said.empty())
-            showNotice(said, !saved || !kept);
-    }
+    if (stepReport.checkpoint)
+        saveAtCheckpoint(stepReport);
 }
 
-Result<std::string> World::keepPreviousAutoSave()
+void World::saveAtCheckpoint(const StepReport& stepReport)
 {
-    if (autoSavedThisSession)
-        return std::string();
-    autoSavedThisSession = true;
     const std::string path = appDir + settings::autoSaveName;
-    std::error_code error;
-    if (!std::filesystem::is_regular_file(path, error))
-        return std::string();
-    const std::string kept = appDir + settings::previousAutoSaveName;
-    std::filesystem::rename(path, kept, error);
-    if (error)
-        return Result<std::string>::failure("Could not keep the previous session's automatic save as '" + kept
-                                            + "': " + error.message());
-    return "The previous session's automatic save is kept as '" + kept + "'.";
+    if (!autoSaves)
+        autoSaves.emplace(path, sessionStart);
+    const Result<std::string> kept = autoSaves->keepEarlier();
+    std::string keptLine = kept ? kept.value() : kept.error();
+    const Result<> saved = PopulationStore::save(path, [this](std::ostream& out) { return sim.writePopulation(out); });
+    bool failed = !saved || !kept;
+    if (saved) {
+        if (const Result<> recorded = autoSaves->record(); !recorded) {
+            keptLine += (keptLine.empty() ? "" : "\n") + recorded.error();
+            failed = true;
+        }
+    }
+    stepReport.writeConsoleReport(console, saved, keptLine);
+    console << std::flush;
+    // The window says what went wrong or was kept too, for a user without a console.
+    const std::string said = saved ? keptLine : saved.error() + (keptLine.empty() ? "" : "\n" + keptLine);
+    if (!said.empty())
+        showNotice(said, failed);
 }
 
 void World::handleEvent(const sf::Event& event)
@@ -321,6 +326,16 @@ void World::keyReleased(sf::Keyboard::Key key)
     case sf::Keyboard::R:
         overlay.toggleSettings();
         break;
+    case sf::Keyboard::F12:
+        capture.wantPicture(pictureFile("vivarium", ".png"));
+        break;
+    case sf::Keyboard::F9:
+        toggleVideo();
+        break;
+    case sf::Keyboard::C:
+        if (overlay.learningShown())
+            saveLearningChart();
+        break;
     default:
         break;
     }
@@ -412,8 +427,59 @@ void World::applyStart()
         assert(loaded);
         showNotice(loaded.value().empty() ? "Population loaded from '" + options.file + "'." : loaded.value(), false);
     }
+    if (!options.record.empty() && window) {
+        if (const Result<> recording = capture.startVideo(options.record, window->getSize()); !recording) {
+            errors << "vivarium: " << recording.error() << std::endl;
+            showNotice(recording.error(), true);
+        }
+    }
     if (start.firstStart)
         overlay.startHint(uptime.getElapsedTime());
+}
+
+std::string World::pictureFile(const std::string& what, const std::string& ending) const
+{
+    return StampedName::fresh(PictureFolder::path(appDir), what, std::time(nullptr), ending);
+}
+
+void World::toggleVideo()
+{
+    if (capture.recording()) {
+        capture.endVideo();
+        return;
+    }
+    if (!window)
+        return;
+    if (const Result<> started = capture.startVideo(pictureFile("vivarium", ".mp4"), window->getSize()); !started)
+        showNotice(started.error(), true);
+}
+
+void World::saveLearningChart()
+{
+    const std::string drawing = pictureFile("learning", ".svg");
+    const std::string picture = drawing.substr(0, drawing.size() - 4) + ".png";
+    std::error_code error;
+    std::filesystem::create_directories(PictureFolder::path(appDir), error);
+    std::ofstream svg(drawing, std::ios::binary);
+    SvgPlot::write(svg, learning.records(), "from the window, generation " + std::to_string(sim.generation()));
+    svg.close();
+    // The panel drawn on its own, as it shows: a notice over it stays out of the picture.
+    LearningPanel panel;
+    const sf::FloatRect area(0.0f, 0.0f, LearningPanel::width, LearningPanel::height);
+    panel.rebuild(learning.figures(), learning.version(), area, field.font());
+    sf::RenderTexture canvas;
+    bool drawn = canvas.create(static_cast<unsigned>(area.width), static_cast<unsigned>(area.height));
+    if (drawn) {
+        canvas.clear(sf::Color::White);
+        panel.draw(canvas);
+        canvas.display();
+        drawn = canvas.getTexture().copyToImage().saveToFile(picture);
+    }
+    if (!svg || !drawn) {
+        showNotice("Could not save the learning chart to '" + (svg ? picture : drawing) + "'.", true);
+        return;
+    }
+    showNotice("Learning chart saved to '" + picture + "' and '" + drawing + "'.", false);
 }
 
 void World::changeRules(const Rules& rules)
@@ -565,6 +631,7 @@ void World::drawFrame()
     if (!window)
         return;
     drawTo(*window);
+    capture.afterDraw(*window);
     window->display();
     if (frameStats)
         frameStats->frameDrawn();

@@ -3,9 +3,11 @@
 #include "app/FileDialogues.hpp"
 #include "app/ProgramConsole.hpp"
 #include "app/ProgramStart.hpp"
+#include "app/WindowCapture.hpp"
 #include "app/Settings.hpp"
 #include "app/StepPlan.hpp"
 #include "options/ProgramOptions.hpp"
+#include "persistence/AutoSaveHistory.hpp"
 #include "persistence/PopulationDialogue.hpp"
 #include "platform/LoopClock.hpp"
 #include "platform/PageOpener.hpp"
@@ -23,6 +25,7 @@
 
 #include <iosfwd>
 #include <cassert>
+#include <ctime>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -204,10 +207,16 @@ private:
     /// of the start, and the first start's hint.
     void applyStart();
 
-    /// Before this session's first automatic save replaces an "auto.txt" that it did not write,
-    /// moves that file to "auto-previous.txt" (replacing an older one there): the line that says
-    /// so (empty when there was nothing to keep), or the failure that says why it could not.
-    Result<std::string> keepPreviousAutoSave();
+    /// Saves the population to "auto.txt" and keeps it in the history of the sessions' saves;
+    /// prints the console report and says in a notice what went wrong or was kept.
+    void saveAtCheckpoint(const StepReport& stepReport);
+    /// A new file for a picture or video of `what` ("vivarium", "learning") in the pictures'
+    /// folder, named by the time now.
+    std::string pictureFile(const std::string& what, const std::string& ending) const;
+    /// Starts a video of the window into the pictures' folder, or ends the one being recorded.
+    void toggleVideo();
+    /// Saves the learning panel's chart as a drawing (SVG) and as the picture it shows (PNG).
+    void saveLearningChart();
     /// Shows `text` in the window's notice from now on; a failure gets a warning look.
     void showNotice(const std::string& text, bool failure);
 
@@ -217,8 +226,12 @@ private:
     /// How the command line asked the program to start; without options, as it always has.
     ProgramStart start;
 
-    /// This session has made its first automatic save (or tried to).
-    bool autoSavedThisSession = false;
+    /// When this session started: its automatic saves' file in the history is named by it.
+    std::time_t sessionStart;
+    /// The sessions' automatic saves, from this session's first on.
+    std::optional<AutoSaveHistory> autoSaves;
+    /// Pictures and videos of the window.
+    WindowCapture capture;
     /// What the field, its status text and the target lines look like.
     FieldView field;
     /// The panels, the hint and the notice over the field.

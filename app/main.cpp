@@ -5,6 +5,7 @@
 #include "platform/GraphicalDisplay.hpp"
 #include "platform/RealLoopClock.hpp"
 #include "platform/Terminal.hpp"
+#include "platform/VideoPipe.hpp"
 #include "statistics/CsvFile.hpp"
 
 #include <fstream>
@@ -39,6 +40,12 @@ int main(int argc, char** argv)
         });
         if (!loads) {
             std::cerr << "vivarium: " << loads.error() << std::endl;
+            return badOptionStatus;
+        }
+    }
+    if (!options.record.empty()) {
+        if (const std::string missing = VideoPipe::missingEncoder(); !missing.empty()) {
+            std::cerr << "vivarium: --record: " << missing << std::endl;
             return badOptionStatus;
         }
     }

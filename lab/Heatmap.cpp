@@ -1,7 +1,7 @@
 #include "lab/Heatmap.hpp"
 
 #include "lab/Receptors.hpp"
-#include "lab/SvgText.hpp"
+#include "statistics/SvgText.hpp"
 
 #include <algorithm>
 #include <array>

@@ -5,7 +5,7 @@
 #include "lab/LabMessage.hpp"
 #include "lab/ProgressBar.hpp"
 #include "lab/Receptors.hpp"
-#include "lab/SvgPlot.hpp"
+#include "statistics/SvgPlot.hpp"
 #include "persistence/PopulationStore.hpp"
 #include "simulation/Simulation.hpp"
 

@@ -24,6 +24,24 @@ OptionParser::Setter speed(int& field)
     };
 }
 
+/// Why a video cannot be recorded into `file`, or nothing: it must be a new file of a kind the
+/// video holds, in a folder that exists.
+std::string recordable(const std::string& file)
+{
+    namespace fs = std::filesystem;
+    const std::string ending = fs::path(file).extension().string();
+    const std::string named = "--record " + ShownText::quoted(file);
+    if (ending != ".mp4" && ending != ".mkv")
+        return named + " must end in .mp4 or .mkv";
+    std::error_code error;
+    if (fs::exists(fs::symlink_status(file, error)))
+        return named + " exists; a video never replaces a file, choose a new name";
+    const fs::path folder = fs::path(file).parent_path();
+    if (!folder.empty() && !fs::is_directory(folder, error))
+        return named + ": the folder " + ShownText::quoted(folder.string()) + " does not exist";
+    return {};
+}
+
 /// The program's command line: every option writes into `options` as it is read.
 class CommandLine {
 public:
@@ -56,6 +74,10 @@ public:
             "write statistics of every generation as CSV, the lab's columns, a row\n"
             "as each generation ends",
             OptionValues::path(options.csv));
+        parser.value("--record", "FILE",
+            "record a video of the window into FILE (.mp4 or .mkv, a new file) with\n"
+            "ffmpeg, at 25 frames a second of real time; F9 ends it",
+            OptionValues::path(options.record));
         parser.helpAndVersion(options.help, options.version);
         StartOptions::defineThreads(parser, options, "one per processor core");
         StartOptions::defineHazardRules(parser, options);
@@ -79,6 +101,8 @@ public:
         std::error_code error;
         if (!options.file.empty() && !options.csv.empty() && std::filesystem::equivalent(options.file, options.csv, error))
             return "--csv " + ShownText::quoted(options.csv) + " is the population file to start from";
+        if (!options.record.empty())
+            return recordable(options.record);
         return {};
     }
 

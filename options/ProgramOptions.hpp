@@ -16,6 +16,8 @@ struct ProgramOptions : StartOptions {
     int speed = 1;
     /// Per-generation statistics (CSV), a row as each generation ends; empty for none.
     std::string csv;
+    /// A video of the window, recorded from the start; empty for none.
+    std::string record;
     bool help = false;
     bool version = false;
 

@@ -12,6 +12,7 @@ packages=(
   libcli11-dev           # vivarium-lab's command line
   fonts-dejavu-core      # the status text's font
   xdg-utils              # opens the help page in the default browser
+  ffmpeg                 # records videos of the window (--record, F9)
 )
 if [ "${1:-}" = "--test" ]; then
   packages+=(

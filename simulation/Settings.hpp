@@ -7,9 +7,6 @@ namespace settings {
 
 /// Name of the automatic save, in the program's folder.
 constexpr const char* autoSaveName = "auto.txt";
-/// Where the program keeps the automatic save of an earlier session before its own first one
-/// replaces it.
-constexpr const char* previousAutoSaveName = "auto-previous.txt";
 /// Every this many generations the population is saved automatically and reported.
 constexpr int autoSaveInterval = 50;
 

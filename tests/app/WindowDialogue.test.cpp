@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <iostream>
 #include <memory>
 #include <string>
@@ -202,4 +203,22 @@ TEST_F(WindowDialogue, KeysAndClicksReachTheBoxOnlyWhileItIsOpen)
     EXPECT_FALSE(world.running);
 }
 
+}
+
+TEST_F(WindowDialogue, TheLoadBoxListsTheSessionsAutomaticSavesAfterTheFolderItsOwnAndLoadsOne)
+{
+    writeFile("mine.txt", fileHeader(12) + fileChromosomes(20));
+    std::filesystem::create_directories(folder.path / "autosaves");
+    writeFile("autosaves/auto-2026-12-18-093512.txt", fileHeader(150) + fileChromosomes(20));
+    world.onLoad();
+    ASSERT_TRUE(world.dialogues.box());
+
+    // The folder's own file first, then the session's; Down twice picks the second.
+    send(stroke(sf::Keyboard::Down) + stroke(sf::Keyboard::Down));
+    EXPECT_EQ(world.dialogues.box()->text(), sf::String(std::string(loadPrompt) + "autosaves/auto-2026-12-18-093512.txt_"));
+    send(stroke(sf::Keyboard::Return));
+    EXPECT_FALSE(world.dialogues.box());
+    EXPECT_EQ(world.sim.generation(), 150);
+    EXPECT_EQ(world.panels().notice().text(),
+              "Population loaded from '" + pathOf("autosaves/auto-2026-12-18-093512.txt") + "'.");
 }

@@ -1,5 +1,6 @@
 #include "actors/Geometry.hpp"
 #include "app/World.hpp"
+#include "persistence/AutoSaveHistory.hpp"
 
 #include "support/AppTesting.hpp"
 #include "support/GenerationEndField.hpp"
@@ -8,6 +9,9 @@
 
 #include <gtest/gtest.h>
 
+#include <utime.h>
+
+#include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
@@ -19,6 +23,9 @@
 #include <vector>
 
 namespace {
+
+/// When an earlier session last wrote its automatic save.
+constexpr std::time_t earlier = 1800000000;
 
 struct TimeCase {
     int speed;
@@ -218,6 +225,8 @@ TEST_F(WorldGenerationEndInAReadOnlyFolder, AnEarlierSessionsSaveThatCannotBeKep
 {
     std::filesystem::permissions(folder.path, std::filesystem::perms::owner_all);
     std::ofstream(folder.path / "auto.txt") << "the long run\n";
+    const utimbuf written{earlier, earlier};
+    ASSERT_EQ(::utime((folder.path / "auto.txt").c_str(), &written), 0);
     makeReadOnly();
     atGeneration(world.sim, 49);
     const std::string printed = endGenerationUnprivileged();
@@ -225,13 +234,13 @@ TEST_F(WorldGenerationEndInAReadOnlyFolder, AnEarlierSessionsSaveThatCannotBeKep
         GTEST_SKIP() << "running as root without the right to change its file-system user id (setfsuid)";
 
     const std::string notKept = "Could not keep the previous session's automatic save as '" + folder.dir() +
-        "auto-previous.txt': Permission denied";
+        "autosaves/" + AutoSaveHistory::nameOf(earlier) + "': Permission denied";
     EXPECT_EQ(printed, reportOf(50, failedLine() + "\n" + notKept));
     EXPECT_EQ(world.panels().notice().text(), failedLine() + "\n" + notKept);
     EXPECT_TRUE(world.panels().notice().isFailure());
     EXPECT_TRUE(world.panels().notice().shownAt(world.uptime.getElapsedTime()));
     EXPECT_EQ(TempFolder::contentsOf(folder.path / "auto.txt"), "the long run\n");
-    EXPECT_FALSE(std::filesystem::exists(folder.path / "auto-previous.txt"));
+    EXPECT_FALSE(std::filesystem::exists(folder.path / "autosaves"));
     EXPECT_EQ(world.sim.generation(), 50);
 }
 
@@ -268,34 +277,37 @@ TEST(WorldConsoleReport, TheMainLoopsStepPrintsTheAutomaticSavesReport)
 
 namespace {
 
-// The program's folder holds an earlier session's automatic save (and one kept before it).
+// The program's folder holds the automatic save of a session from before the history of
+// sessions' saves began, written at `earlier`.
 class WorldAutoSaveOfAnEarlierSession : public WorldGenerationEnd {
 protected:
     void SetUp() override
     {
         WorldGenerationEnd::SetUp();
         std::ofstream(folder.path / "auto.txt") << "the long run\n";
-        std::ofstream(folder.path / "auto-previous.txt") << "an older run\n";
+        const utimbuf written{earlier, earlier};
+        ASSERT_EQ(::utime((folder.path / "auto.txt").c_str(), &written), 0);
         atGeneration(world.sim, 49);
     }
 
-    std::string kept() const { return "The previous session's automatic save is kept as '" + folder.dir() + "auto-previous.txt'."; }
+    std::string keptPath() const { return folder.dir() + "autosaves/" + AutoSaveHistory::nameOf(earlier); }
+    std::string kept() const { return "The previous session's automatic save is kept as '" + keptPath() + "'."; }
 };
 
 }
 
-TEST_F(WorldAutoSaveOfAnEarlierSession, IsKeptBesideBeforeTheFirstSaveAndTheReportSaysSo)
+TEST_F(WorldAutoSaveOfAnEarlierSession, MovesIntoTheHistoryBeforeTheFirstSaveAndTheReportSaysSo)
 {
     const std::string printed = endGeneration();
     EXPECT_EQ(printed, "---\nPopulation automatically saved on 'auto.txt' file.\n" + kept() +
                            "\nGeneration:50\nSize: 4\nBest fitness: 3.25\t\tAverage fitness: 1.5\n---");
-    EXPECT_EQ(TempFolder::contentsOf(folder.path / "auto-previous.txt"), "the long run\n");
+    EXPECT_EQ(TempFolder::contentsOf(keptPath()), "the long run\n");
     EXPECT_EQ(TempFolder::contentsOf(folder.path / "auto.txt").rfind("Generations:\n50\n", 0), 0u);
     EXPECT_EQ(world.panels().notice().text(), kept());
     EXPECT_FALSE(world.panels().notice().isFailure());
 }
 
-TEST_F(WorldAutoSaveOfAnEarlierSession, OnlyTheSessionsFirstSaveMovesIt)
+TEST_F(WorldAutoSaveOfAnEarlierSession, OnlyTheSessionsFirstSaveMovesItAndEachSaveIsKeptAsTheSessions)
 {
     endGeneration();
     atGeneration(world.sim, 99);
@@ -303,8 +315,14 @@ TEST_F(WorldAutoSaveOfAnEarlierSession, OnlyTheSessionsFirstSaveMovesIt)
         bug->energy = 0.0;
     const std::string printed = endGeneration();
     EXPECT_EQ(printed.find("kept as"), std::string::npos) << printed;
-    EXPECT_EQ(TempFolder::contentsOf(folder.path / "auto-previous.txt"), "the long run\n");
-    EXPECT_EQ(TempFolder::contentsOf(folder.path / "auto.txt").rfind("Generations:\n100\n", 0), 0u);
+    EXPECT_EQ(TempFolder::contentsOf(keptPath()), "the long run\n");
+    const std::string newest = TempFolder::contentsOf(folder.path / "auto.txt");
+    EXPECT_EQ(newest.rfind("Generations:\n100\n", 0), 0u);
+    std::vector<std::string> sessions;
+    for (const auto& entry : std::filesystem::directory_iterator(folder.path / "autosaves"))
+        if (entry.path() != keptPath())
+            sessions.push_back(TempFolder::contentsOf(entry.path()));
+    EXPECT_EQ(sessions, std::vector<std::string>{newest}) << "this session's file holds its newest save";
 }
 
 TEST_F(WorldGenerationEnd, WithoutAnEarlierAutomaticSaveNothingIsKeptOrSaid)
@@ -312,5 +330,5 @@ TEST_F(WorldGenerationEnd, WithoutAnEarlierAutomaticSaveNothingIsKeptOrSaid)
     atGeneration(world.sim, 49);
     const std::string printed = endGeneration();
     EXPECT_EQ(printed.find("kept as"), std::string::npos) << printed;
-    EXPECT_FALSE(std::filesystem::exists(folder.path / "auto-previous.txt"));
+    EXPECT_EQ(world.panels().notice().text(), "");
 }

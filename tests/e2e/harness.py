@@ -473,7 +473,7 @@ class RunningProgram:
     when `console` is set, as when started from a shell, else /dev/null, as when started from a
     desktop menu; standard output and error go to pipes."""
 
-    def __init__(self, folder, screen, cwd, env=None, console=True, command=None):
+    def __init__(self, folder, screen, cwd, env=None, console=True, command=None, arguments=()):
         self.folder = folder
         self.screen = screen
         env = without_leak_checks(env or screen.env)
@@ -483,7 +483,8 @@ class RunningProgram:
         else:
             stdin = subprocess.DEVNULL
         try:
-            self.process = subprocess.Popen([command or os.path.join(folder, "vivarium")], cwd=cwd, env=env,
+            self.process = subprocess.Popen([command or os.path.join(folder, "vivarium")] + list(arguments),
+                                            cwd=cwd, env=env,
                                             stdin=stdin, stdout=subprocess.PIPE, stderr=subprocess.PIPE,
                                             start_new_session=True)
         finally:
@@ -593,6 +594,18 @@ def started_before(env, folder):
     return dict(env, XDG_CONFIG_HOME=config)
 
 
+def program_of_its_own(test, screen):
+    """A copy of the program in a folder of its own and a home folder for it, both removed after
+    `test`, with an environment on `screen` in which it has started before; returns the folder,
+    the home and the environment."""
+    folder = tempfile.mkdtemp(prefix="vivarium-e2e-")
+    test.addCleanup(shutil.rmtree, folder, True)
+    copy_program(PROGRAM, folder)
+    home = tempfile.mkdtemp(prefix="vivarium-e2e-home-")
+    test.addCleanup(shutil.rmtree, home, True)
+    return folder, home, dict(started_before(screen.env, home), HOME=home)
+
+
 class ProgramCase(unittest.TestCase):
     """One run of the program on its own screen, from its own folder; with a terminal on its
     standard input unless `CONSOLE` is false. It has started before (no first-start hint) unless
@@ -601,6 +614,8 @@ class ProgramCase(unittest.TestCase):
     CONSOLE = True
     FIRST_START = False
     OPENER_STATUS = None
+    # The command line after the program's name.
+    ARGUMENTS = ()
 
     def setUp(self):
         width, height = getattr(getattr(self, self._testMethodName), "screen_size", (WIDTH, HEIGHT))
@@ -615,9 +630,9 @@ class ProgramCase(unittest.TestCase):
         self.addCleanup(shutil.rmtree, self.elsewhere, True)
         self.home = tempfile.mkdtemp(prefix="vivarium-e2e-home-")
         self.addCleanup(shutil.rmtree, self.home, True)
-        env = dict(self.screen.env, XDG_CONFIG_HOME=os.path.join(self.home, "config"))
+        env = dict(self.screen.env, XDG_CONFIG_HOME=os.path.join(self.home, "config"), HOME=self.home)
         if not self.FIRST_START:
-            env = started_before(self.screen.env, self.home)
+            env = dict(started_before(self.screen.env, self.home), HOME=self.home)
         if self.OPENER_STATUS is not None:
             opener = os.path.join(self.home, "bin", "xdg-open")
             os.makedirs(os.path.dirname(opener))
@@ -625,7 +640,8 @@ class ProgramCase(unittest.TestCase):
                 f.write("#!/bin/sh\necho \"$1\" > '%s.asked'\nexit %d\n" % (opener, self.OPENER_STATUS))
             os.chmod(opener, 0o755)
             env["PATH"] = os.path.dirname(opener) + os.pathsep + env["PATH"]
-        self.program = RunningProgram(self.folder, self.screen, cwd=self.elsewhere, env=env, console=self.CONSOLE)
+        self.program = RunningProgram(self.folder, self.screen, cwd=self.elsewhere, env=env, console=self.CONSOLE,
+                                      arguments=[a.format(folder=self.folder, home=self.home) for a in self.ARGUMENTS])
         self.addCleanup(self.program.stop)
 
     # --- looking at the screen -------------------------------------------------------------

@@ -11,15 +11,17 @@ import subprocess
 import tempfile
 import time
 import unittest
+from xml.etree import ElementTree
 
 import harness
 from harness import (BACKGROUND, BOX_AREA, BOX_FILL, BUTTONS, COUNT_LINES, ELITISM_LINE, FAILURE_FILL, FIELD,
                      FIRST_PICTURES, FIRST_WORD_NOTE, HEIGHT, HINT_AREA, HINT_FILL, KEY_LIST_FILL, LIST_AREA,
                      LIST_FIRST_ROW, LIST_ROW, LOAD_PROMPT, MUTATION_LINE, NOTICE_AREA, NOTICE_FILL, NO_DISPLAY,
                      NO_POPULATION, PATIENCE, SAVE_PROMPT, SIDE, TEXT_AREA, TOOLTIP_FILL, WIDTH, ProgramCase,
-                     RunningProgram, VirtualScreen, button_corners, changed_share, copy_program, fill_pixels, inside,
+                     RunningProgram, VirtualScreen, button_corners, changed_share, fill_pixels, inside,
                      is_opaque_black, is_ring, is_text_ink, near, on_screen, overlap, panel_areas,
-                     send_close_request, started_before, wait_for_pictures, wait_until, without_leak_checks)
+                     program_of_its_own, send_close_request, wait_for_pictures, wait_until,
+                     without_leak_checks)
 
 # How long a test watches for something that must not happen (the world moving while it is
 # paused, a prompt answered by a leftover word): what the program does next it does within a few
@@ -620,12 +622,7 @@ class ResettingScreenTest(unittest.TestCase):
     def test_the_window_opens_although_the_display_check_came_first(self):
         screen = VirtualScreen(resets=True)
         self.addCleanup(screen.stop)
-        folder = tempfile.mkdtemp(prefix="vivarium-e2e-")
-        self.addCleanup(shutil.rmtree, folder, True)
-        copy_program(harness.PROGRAM, folder)
-        home = tempfile.mkdtemp(prefix="vivarium-e2e-home-")
-        self.addCleanup(shutil.rmtree, home, True)
-        env = started_before(screen.env, home)
+        folder, home, env = program_of_its_own(self, screen)
         for start in range(self.STARTS):
             with self.subTest(start=start):
                 program = RunningProgram(folder, screen, cwd=folder, env=env, console=False)
@@ -671,6 +668,155 @@ class NoDisplayTest(unittest.TestCase):
         self.addCleanup(screen.stop)
         env = dict(screen.env, XAUTHORITY=os.path.join(keys, "none"))
         self.assert_refused(env, "the X display '%s' cannot be opened: " % screen.display)
+
+
+def png_size(path):
+    """The width and height a PNG file's header gives; None for another kind of file."""
+    with open(path, "rb") as f:
+        head = f.read(24)
+    if len(head) < 24 or head[:8] != b"\x89PNG\r\n\x1a\n" or head[12:16] != b"IHDR":
+        return None
+    return int.from_bytes(head[16:20], "big"), int.from_bytes(head[20:24], "big")
+
+
+def video_facts(path):
+    """What ffprobe reads of a video: its codec, width, height and length in seconds; None when it
+    reads no video there (yet)."""
+    done = subprocess.run(["ffprobe", "-v", "error", "-select_streams", "v:0", "-show_entries",
+                           "stream=codec_name,width,height:format=duration", "-of", "default=nw=1", path],
+                          capture_output=True, text=True, timeout=PATIENCE)
+    facts = dict(line.split("=", 1) for line in done.stdout.split() if "=" in line)
+    if done.returncode != 0 or not {"codec_name", "width", "height", "duration"} <= facts.keys():
+        return None
+    return facts["codec_name"], int(facts["width"]), int(facts["height"]), float(facts["duration"])
+
+
+class PicturesTest(ProgramCase):
+    """What a user keeps of a run: a picture of the window (F12), the learning chart (C), and a
+    video started and ended with F9, all in ~/Pictures/Vivarium."""
+
+    def kept(self, ending):
+        folder = os.path.join(self.home, "Pictures", "Vivarium")
+        if not os.path.isdir(folder):
+            return []
+        # A file still being written has a temporary name or is still empty.
+        return sorted(os.path.join(folder, name) for name in os.listdir(folder)
+                      if name.endswith(ending) and os.path.getsize(os.path.join(folder, name)) > 0)
+
+    def test_f12_saves_the_window_and_c_the_learning_chart_as_pictures(self):
+        self.program.keys("F12")
+        wait_until(lambda: self.kept(".png"), "a picture in ~/Pictures/Vivarium")
+        [picture] = self.kept(".png")
+        self.assertRegex(os.path.basename(picture), r"^vivarium-\d{4}-\d{2}-\d{2}-\d{6}\.png$")
+        wait_until(lambda: png_size(picture) == (WIDTH, HEIGHT), "a PNG of the whole window")
+
+        # C does nothing without the learning panel; with it, the chart as a drawing and a picture.
+        self.program.keys("c")
+        time.sleep(QUIET)
+        self.assertEqual(self.kept(".svg"), [])
+        self.program.keys("g", "c")
+        wait_until(lambda: self.kept(".svg") and len(self.kept(".png")) == 2, "the chart's SVG and PNG")
+        [drawing] = self.kept(".svg")
+        chart = drawing[:-4] + ".png"
+        self.assertIn(chart, self.kept(".png"))
+        wait_until(lambda: png_size(chart) == (440, 320), "a PNG of the learning panel")
+        with open(drawing) as f:
+            svg = f.read()
+        ElementTree.fromstring(svg)
+        self.assertIn("pursuit efficiency", svg)
+        self.assert_still_running()
+
+    def test_f9_starts_and_ends_a_video_that_ffprobe_reads(self):
+        self.program.keys("F9")
+        wait_until(lambda: self.kept(".mp4"), "the video to begin")
+        time.sleep(2.0)
+        self.program.keys("F9")
+        [video] = self.kept(".mp4")
+        wait_until(lambda: video_facts(video), "the video to be complete")
+        codec, width, height, seconds = video_facts(video)
+        self.assertEqual((codec, width, height), ("h264", WIDTH, HEIGHT))
+        self.assertGreater(seconds, 1.5, "25 frames a second of real time, whatever the window drew")
+        self.assert_still_running()
+
+
+class RecordingTest(ProgramCase):
+    """`vivarium --record FILE` records from the start until the program ends."""
+
+    ARGUMENTS = ("--record", "{home}/run.mp4")
+
+    def test_the_video_of_the_command_line_is_complete_when_the_program_ends(self):
+        time.sleep(2.0)
+        self.program.keys("Escape")
+        self.assertEqual(self.program.wait_for_exit(), 0, self.program.err.text())
+        facts = video_facts(os.path.join(self.home, "run.mp4"))
+        self.assertIsNotNone(facts, "ffprobe reads the video")
+        codec, width, height, seconds = facts
+        self.assertEqual((codec, width, height), ("h264", WIDTH, HEIGHT))
+        self.assertGreater(seconds, 1.5)
+
+
+class RecordRefusalTest(unittest.TestCase):
+    """`--record` refused before any window opens."""
+
+    def test_without_ffmpeg_or_onto_an_existing_file_the_program_says_so_and_ends_with_status_2(self):
+        home = tempfile.mkdtemp(prefix="vivarium-e2e-home-")
+        self.addCleanup(shutil.rmtree, home, True)
+        video = os.path.join(home, "other.mp4")
+        earlier = os.path.join(home, "earlier.mp4")
+        with open(earlier, "w") as f:
+            f.write("an earlier video\n")
+        cases = (("without ffmpeg", video, dict(os.environ, PATH="/nonexistent"),
+                  "vivarium: --record: recording a video needs ffmpeg, which is not installed"),
+                 ("onto a file", earlier, os.environ,
+                  "vivarium: --record '%s' exists; a video never replaces a file" % earlier))
+        for name, file, env, said in cases:
+            with self.subTest(name):
+                done = subprocess.run([harness.PROGRAM, "--record", file],
+                                      env=without_leak_checks(env), stdin=subprocess.DEVNULL,
+                                      capture_output=True, text=True, timeout=PATIENCE)
+                self.assertEqual(done.returncode, 2, done.stderr)
+                self.assertTrue(done.stderr.startswith(said) and done.stderr.count("\n") == 1, done.stderr)
+                self.assertFalse(os.path.exists(video))
+                with open(earlier) as f:
+                    self.assertEqual(f.read(), "an earlier video\n")
+
+
+class AutoSaveHistoryTest(unittest.TestCase):
+    """Sessions one after another, each past its generation 50, each keeping its automatic save."""
+
+    SESSIONS = 3
+
+    def test_three_sessions_that_pass_generation_50_leave_three_saved_populations(self):
+        screen = VirtualScreen()
+        self.addCleanup(screen.stop)
+        folder, home, env = program_of_its_own(self, screen)
+        # A population at generation 49: the first generation to end is the 50th.
+        start = os.path.join(home, "at-49.txt")
+        with open(start, "w") as f:
+            f.write("Generations:\n49\nGenome length:\n65\n" + "".join(
+                "Chromosome: %d\n%s\n" % (i, " ".join(format((i * 7 + j) % 19 - 9.5, ".6g") for j in range(65)))
+                for i in range(20)))
+        history = os.path.join(folder, "autosaves")
+        for session in range(self.SESSIONS):
+            with self.subTest(session=session):
+                program = RunningProgram(folder, screen, cwd=home, env=env, arguments=["--speed", "16", start])
+                try:
+                    wait_until(lambda: "Population automatically saved on 'auto.txt' file." in program.out.text(),
+                               "the automatic save of generation 50", patience=120)
+                    wait_until(lambda: len(os.listdir(history)) == session + 1, "the session's file in autosaves")
+                    program.keys("Escape")
+                    self.assertEqual(program.wait_for_exit(), 0, program.err.text())
+                finally:
+                    program.stop()
+        kept = sorted(os.listdir(history))
+        self.assertEqual(len(kept), self.SESSIONS, kept)
+        for name in kept:
+            self.assertRegex(name, r"^auto-\d{4}-\d{2}-\d{2}-\d{6}(-\d+)?\.txt$")
+            with open(os.path.join(history, name)) as f:
+                self.assertTrue(f.read().startswith("Generations:\n50\n"), name)
+        with open(os.path.join(folder, "auto.txt")) as f:
+            newest = f.read()
+        self.assertIn(newest, [open(os.path.join(history, name)).read() for name in kept])
 
 
 if __name__ == "__main__":

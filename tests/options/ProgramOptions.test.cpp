@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <fstream>
 #include <regex>
 #include <sstream>
@@ -46,6 +47,9 @@ INSTANTIATE_TEST_SUITE_P(ProgramOptions, ProgramOptionsRefuse,
         BadArguments{"HazardSenseText", {"--hazard-sense", "far"}, "--hazard-sense takes pixels from 0 to 100000, not 'far'"},
         BadArguments{"FitnessFloorUnknown", {"--fitness-floor", "never"}, "--fitness-floor takes step or end, not 'never'"},
         BadArguments{"EmptyCsv", {"--csv", ""}, "--csv takes a file name, not an empty one"},
+        BadArguments{"RecordOfAnotherKind", {"--record", "run.avi"}, "--record 'run.avi' must end in .mp4 or .mkv"},
+        BadArguments{"RecordIntoNoFolder", {"--record", "/no/such/folder/run.mp4"},
+            "--record '/no/such/folder/run.mp4': the folder '/no/such/folder' does not exist"},
         BadArguments{"SpeedWithoutValue", {"--speed"}, "--speed needs a value"},
         BadArguments{"FlagWithValue", {"--respawn=yes"}, "--respawn takes no value"},
         BadArguments{"UnknownOption", {"--generations", "5"}, "unknown option '--generations'"},
@@ -170,4 +174,20 @@ TEST(ProgramOptions, BothProgramsTellTheProjectsVersion)
     EXPECT_EQ(ProgramOptions::versionText(), "vivarium " + found[1].str() + "\n");
     EXPECT_EQ(LabOptions::versionText(), "vivarium-lab " + found[1].str() + "\n");
 }
+}
+
+TEST(ProgramOptions, ARecordingTakesANewFileAndNeverReplacesOne)
+{
+    const std::string existing = testing::TempDir() + "vivarium-recorded-before.mp4";
+    std::ofstream(existing) << "an earlier video";
+    const Result<ProgramOptions> refused = ProgramOptions::parse({"--record", existing});
+    ASSERT_FALSE(refused);
+    EXPECT_EQ(refused.error(),
+        "--record '" + existing + "' exists; a video never replaces a file, choose a new name (see --help)");
+    std::remove(existing.c_str());
+
+    const Result<ProgramOptions> taken = ProgramOptions::parse({"--record", existing});
+    ASSERT_TRUE(taken) << taken.error();
+    EXPECT_EQ(taken.value().record, existing);
+    EXPECT_TRUE(ProgramOptions::parse({}).value().record.empty());
 }

@@ -1,4 +1,4 @@
-#include "lab/SvgPlot.hpp"
+#include "statistics/SvgPlot.hpp"
 
 #include "support/SvgTesting.hpp"
 
@@ -25,6 +25,8 @@ std::vector<GenerationRecord> climbing(int count)
         r.averageFitness = 2.0 + 0.5 * g;
         r.pursuitEfficiency = -0.1 + 0.05 * g;
         r.hazardExposure = 0.0;
+        // A minute each: the fitness per simulated minute is the fitness.
+        r.simulatedSeconds = 60.0;
         records.push_back(r);
     }
     return records;
@@ -52,6 +54,22 @@ std::string commandsOf(const std::string& svg, const std::string& id)
     return commands;
 }
 
+/// The y coordinates of the points of the path with the id, in order.
+std::vector<double> heightsOf(const std::string& svg, const std::string& id)
+{
+    const std::regex path("<path id=\"" + id + "\" d=\"([^\"]*)\"");
+    std::smatch match;
+    std::vector<double> heights;
+    if (!std::regex_search(svg, match, path))
+        return heights;
+    const std::string d = match[1].str();
+    const std::regex point("[ML](-?[0-9.]+) (-?[0-9.]+)");
+    for (auto it = std::sregex_iterator(d.begin(), d.end(), point); it != std::sregex_iterator(); ++it)
+        heights.push_back(std::stod((*it)[2].str()));
+    return heights;
+}
+
+
 } // namespace
 
 TEST(SvgPlot, DrawsTheThreeSeriesWithAPointPerGenerationOnAxesWithLabels)
@@ -62,7 +80,7 @@ TEST(SvgPlot, DrawsTheThreeSeriesWithAPointPerGenerationOnAxesWithLabels)
     EXPECT_EQ(commandsOf(svg, "best-fitness"), thirtyPoints);
     EXPECT_EQ(commandsOf(svg, "average-fitness"), thirtyPoints);
     EXPECT_EQ(commandsOf(svg, "pursuit-efficiency"), thirtyPoints);
-    for (const char* label : {">generation<", ">fitness<", ">pursuit efficiency<", ">best fitness<",
+    for (const char* label : {">generation<", ">fitness per minute<", ">pursuit efficiency<", ">best fitness<",
              ">average fitness<", ">seed 1<"})
         EXPECT_NE(svg.find(label), std::string::npos) << label;
     // Ticks of the generations from 10 to 39, and of negative efficiencies.
@@ -77,10 +95,25 @@ TEST(SvgPlot, AGenerationWithoutAFigureLeavesAGap)
 {
     std::vector<GenerationRecord> records = climbing(5);
     records[2].pursuitEfficiency = std::numeric_limits<double>::quiet_NaN();
+    records[3].simulatedSeconds = 0.0;
     const std::string svg = plot(records);
     EXPECT_EQ(commandsOf(svg, "pursuit-efficiency"), "MLML");
-    EXPECT_EQ(commandsOf(svg, "best-fitness"), "MLLLL");
+    EXPECT_EQ(commandsOf(svg, "best-fitness"), "MLLM") << "no fitness per minute without time";
     EXPECT_EQ(svg.find("nan"), std::string::npos);
+}
+
+TEST(SvgPlot, FitnessIsDrawnPerSimulatedMinuteSoShorterGenerationsDoNotFall)
+{
+    // The same best fitness gathered in half the time of the generation before is twice as high.
+    std::vector<GenerationRecord> records = climbing(2);
+    records[0].bestFitness = 10.0;
+    records[1].bestFitness = 10.0;
+    records[1].simulatedSeconds = 30.0;
+    const std::string svg = plot(records);
+    const std::vector<double> heights = heightsOf(svg, "best-fitness");
+    ASSERT_EQ(heights.size(), 2u);
+    EXPECT_LT(heights[1], heights[0]) << "higher on the page";
+    EXPECT_NE(svg.find(">20<"), std::string::npos) << "an axis up to 20 a minute";
 }
 
 TEST(SvgPlot, HoldsEvenNoGenerationOrOne)
@@ -101,24 +134,6 @@ TEST(SvgPlot, EscapesTheSubtitle)
     EXPECT_NE(svg.find("a &lt;b&gt; &amp; &quot;c&quot;"), std::string::npos);
 }
 
-namespace {
-
-/// The y coordinates of the points of the path with the id, in order.
-std::vector<double> heightsOf(const std::string& svg, const std::string& id)
-{
-    const std::regex path("<path id=\"" + id + "\" d=\"([^\"]*)\"");
-    std::smatch match;
-    std::vector<double> heights;
-    if (!std::regex_search(svg, match, path))
-        return heights;
-    const std::string d = match[1].str();
-    const std::regex point("[ML](-?[0-9.]+) (-?[0-9.]+)");
-    for (auto it = std::sregex_iterator(d.begin(), d.end(), point); it != std::sregex_iterator(); ++it)
-        heights.push_back(std::stod((*it)[2].str()));
-    return heights;
-}
-
-} // namespace
 
 TEST(SvgPlot, DrawsEachSeriesMovingAverageBoldOverItsFaintFigures)
 {

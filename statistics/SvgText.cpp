@@ -1,4 +1,4 @@
-#include "lab/SvgText.hpp"
+#include "statistics/SvgText.hpp"
 
 #include <locale>
 #include <sstream>

@@ -1,7 +1,8 @@
-#include "lab/SvgPlot.hpp"
+#include "statistics/SvgPlot.hpp"
 
+#include "statistics/LearningHistory.hpp"
 #include "statistics/MovingAverage.hpp"
-#include "lab/SvgText.hpp"
+#include "statistics/SvgText.hpp"
 
 #include <algorithm>
 #include <cmath>
@@ -16,10 +17,10 @@ constexpr double pageWidth = 960.0;
 constexpr double pageHeight = 640.0;
 constexpr double plotLeft = 90.0;
 constexpr double plotRight = 930.0;
-constexpr double fitnessTop = 80.0;
-constexpr double fitnessBottom = 350.0;
-constexpr double pursuitTop = 390.0;
-constexpr double pursuitBottom = 570.0;
+constexpr double pursuitTop = 80.0;
+constexpr double pursuitBottom = 350.0;
+constexpr double fitnessTop = 390.0;
+constexpr double fitnessBottom = 570.0;
 /// About this many ticks on an axis.
 constexpr int xTickTarget = 10;
 constexpr int yTickTarget = 5;
@@ -173,7 +174,7 @@ void SvgPlot::write(std::ostream& out, const std::vector<GenerationRecord>& reco
         << "\" viewBox=\"0 0 " << pageWidth << " " << pageHeight << "\" font-family=\"sans-serif\" font-size=\"13\""
         << " fill=\"#222222\">\n"
         << "<rect width=\"100%\" height=\"100%\" fill=\"#ffffff\"/>\n";
-    chart.text(plotLeft, 30.0, "Vivarium: fitness and pursuit over the generations", " font-size=\"18\"");
+    chart.text(plotLeft, 30.0, "Vivarium: pursuit and fitness over the generations", " font-size=\"18\"");
     chart.text(plotLeft, 52.0, subtitle, " fill=\"#555555\"");
 
     double firstGeneration = 0.0;
@@ -185,8 +186,16 @@ void SvgPlot::write(std::ostream& out, const std::vector<GenerationRecord>& reco
         firstGeneration = records.front().generation;
         lastGeneration = records.back().generation;
     }
+    const auto bestPerMinute = [](const GenerationRecord& r) {
+        return LearningHistory::perMinute(r.bestFitness, r.simulatedSeconds);
+    };
+    const auto averagePerMinute = [](const GenerationRecord& r) {
+        return LearningHistory::perMinute(r.averageFitness, r.simulatedSeconds);
+    };
     for (const GenerationRecord& record : records) {
-        highestFitness = std::max({highestFitness, record.bestFitness, record.averageFitness});
+        for (const double fitness : {bestPerMinute(record), averagePerMinute(record)})
+            if (std::isfinite(fitness))
+                highestFitness = std::max(highestFitness, fitness);
         if (!std::isnan(record.pursuitEfficiency)) {
             lowestPursuit = std::min(lowestPursuit, record.pursuitEfficiency);
             highestPursuit = std::max(highestPursuit, record.pursuitEfficiency);
@@ -196,29 +205,32 @@ void SvgPlot::write(std::ostream& out, const std::vector<GenerationRecord>& reco
     const Range fitnessRange = niceRange(0.0, highestFitness, yTickTarget);
     const Range pursuitRange = niceRange(lowestPursuit, highestPursuit, yTickTarget);
 
-    drawPanel(chart, xRange, fitnessRange, fitnessTop, fitnessBottom, "fitness", false);
-    drawPanel(chart, xRange, pursuitRange, pursuitTop, pursuitBottom, "pursuit efficiency", true);
-    chart.text((plotLeft + plotRight) / 2.0, pursuitBottom + 45.0, "generation", " text-anchor=\"middle\"");
+    drawPanel(chart, xRange, pursuitRange, pursuitTop, pursuitBottom, "pursuit efficiency", false);
+    drawPanel(chart, xRange, fitnessRange, fitnessTop, fitnessBottom, "fitness per minute", true);
+    chart.text((plotLeft + plotRight) / 2.0, fitnessBottom + 45.0, "generation", " text-anchor=\"middle\"");
     if (pursuitRange.low < 0.0) {
         const double zero = scale(0.0, pursuitRange, pursuitBottom, pursuitTop);
         chart.line(plotLeft, zero, plotRight, zero, "#999999", " stroke-dasharray=\"4 3\"");
     }
 
     drawSeries(chart, records, xRange, fitnessRange, fitnessTop, fitnessBottom, "best-fitness", bestColour,
-        [](const GenerationRecord& r) { return r.bestFitness; });
+        bestPerMinute);
     drawSeries(chart, records, xRange, fitnessRange, fitnessTop, fitnessBottom, "average-fitness", averageColour,
-        [](const GenerationRecord& r) { return r.averageFitness; });
+        averagePerMinute);
     drawSeries(chart, records, xRange, pursuitRange, pursuitTop, pursuitBottom, "pursuit-efficiency",
         pursuitColour, [](const GenerationRecord& r) { return r.pursuitEfficiency; });
 
-    legendEntry(chart, plotRight - 330.0, 68.0, bestColour, "best fitness");
-    legendEntry(chart, plotRight - 200.0, 68.0, averageColour, "average fitness");
-    legendEntry(chart, plotLeft + 10.0, pursuitTop - 10.0, pursuitColour,
-        "pursuit efficiency (1: every ladybug runs straight at its food at full speed)");
+    legendEntry(chart, plotRight - 330.0, 68.0, pursuitColour, "pursuit efficiency");
+    chart.text(plotLeft + 10.0, pursuitTop + 18.0, "1: every ladybug runs straight at its food at full speed",
+        " fill=\"#555555\"");
+    legendEntry(chart, plotLeft + 10.0, fitnessTop - 10.0, bestColour, "best fitness");
+    legendEntry(chart, plotLeft + 160.0, fitnessTop - 10.0, averageColour, "average fitness");
+    chart.text(plotLeft + 330.0, fitnessTop - 10.0,
+        "per simulated minute (shorter generations do not read as worse)", " fill=\"#555555\"");
     chart.text(plotLeft, 68.0, "bold: mean of the last " + std::to_string(movingAverageSpan) +
         " generations; faint: each generation", " fill=\"#555555\"");
     if (records.empty())
-        chart.text((plotLeft + plotRight) / 2.0, fitnessTop + 40.0, "no generation ran", " text-anchor=\"middle\"");
+        chart.text((plotLeft + plotRight) / 2.0, pursuitTop + 60.0, "no generation ran", " text-anchor=\"middle\"");
     svg << "</svg>\n";
     out << svg.str();
 }
