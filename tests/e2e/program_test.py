@@ -729,13 +729,17 @@ class PicturesTest(ProgramCase):
     def test_f9_starts_and_ends_a_video_that_ffprobe_reads(self):
         self.program.keys("F9")
         wait_until(lambda: self.kept(".mp4"), "the video to begin")
-        time.sleep(2.0)
+        began = time.monotonic()
+        time.sleep(3.0)
         self.program.keys("F9")
+        recorded = time.monotonic() - began
         [video] = self.kept(".mp4")
         wait_until(lambda: video_facts(video), "the video to be complete")
         codec, width, height, seconds = video_facts(video)
         self.assertEqual((codec, width, height), ("h264", WIDTH, HEIGHT))
-        self.assertGreater(seconds, 1.5, "25 frames a second of real time, whatever the window drew")
+        # As long as the recording took in real time, whatever the window drew meanwhile (a slow
+        # frame or two may fall at either end).
+        self.assertGreater(seconds, recorded - 1.0, "frames at a steady rate of real time")
         self.assert_still_running()
 
 
