@@ -1,6 +1,7 @@
 #include "app/WindowCapture.hpp"
 
 #include <SFML/Graphics/Image.hpp>
+#include <SFML/OpenGL.hpp>
 
 #include <filesystem>
 #include <system_error>
@@ -77,7 +78,18 @@ void WindowCapture::afterDraw(const sf::RenderWindow& window)
     if (now - lastFrame < std::chrono::microseconds(1000000 / VideoPipe::framesPerSecond))
         return;
     lastFrame = now;
-    const sf::Image frame = grab(window);
-    const std::uint8_t* pixels = frame.getPixelsPtr();
-    video->offer(std::vector<std::uint8_t>(pixels, pixels + std::size_t(frame.getSize().x) * frame.getSize().y * 4));
+    video->offer(readBack(window));
+}
+
+std::vector<std::uint8_t> WindowCapture::readBack(const sf::RenderWindow& window)
+{
+    // One read of the frame just drawn, straight from the window's back buffer: rows from the
+    // bottom, as the video's encoder is told.
+    const sf::Vector2u size = window.getSize();
+    std::vector<std::uint8_t> pixels(std::size_t(size.x) * size.y * 4);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadBuffer(GL_BACK);
+    glReadPixels(0, 0, static_cast<GLsizei>(size.x), static_cast<GLsizei>(size.y), GL_RGBA, GL_UNSIGNED_BYTE,
+                 pixels.data());
+    return pixels;
 }

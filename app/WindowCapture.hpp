@@ -7,9 +7,11 @@
 #include <SFML/Graphics/Texture.hpp>
 
 #include <chrono>
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 /// What a user keeps of what the window shows: pictures of it and videos. A picture is taken from
 /// the next frame drawn, before it shows; a video takes the frames drawn, at most
@@ -44,6 +46,8 @@ public:
 private:
     /// What `window` shows now.
     sf::Image grab(const sf::RenderWindow& window);
+    /// The pixels of the frame just drawn into `window`, rows from the bottom, for a video.
+    static std::vector<std::uint8_t> readBack(const sf::RenderWindow& window);
 
     Notify notify;
     /// The picture the next frame becomes; empty for none.

@@ -87,11 +87,12 @@ Result<std::unique_ptr<VideoPipe>> VideoPipe::start(const std::string& file, uns
     const std::string size = std::to_string(width) + "x" + std::to_string(height);
     const std::string rate = std::to_string(framesPerSecond);
     // Each picture is stamped with the time it arrives, and the video is made of steady frames
-    // from those stamps; the sizes are made even, as the usual players need. An existing file
+    // from those stamps; the rows come from the bottom and are turned over, and the sizes are
+    // made even, as the usual players need. An existing file
     // is never replaced (-n).
     std::vector<std::string> words{encoder, "-hide_banner", "-nostdin", "-loglevel", "error",
         "-f", "rawvideo", "-pixel_format", "rgba", "-video_size", size, "-use_wallclock_as_timestamps", "1",
-        "-i", "pipe:0", "-fps_mode", "cfr", "-r", rate, "-vf", "scale=trunc(iw/2)*2:trunc(ih/2)*2",
+        "-i", "pipe:0", "-fps_mode", "cfr", "-r", rate, "-vf", "vflip,scale=trunc(iw/2)*2:trunc(ih/2)*2",
         "-c:v", "libx264", "-preset", "veryfast", "-pix_fmt", "yuv420p", "-movflags", "+faststart", "-n", file};
     std::vector<char*> arguments;
     for (std::string& word : words)

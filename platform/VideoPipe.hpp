@@ -35,7 +35,7 @@ public:
     VideoPipe& operator=(const VideoPipe&) = delete;
 
     /// Hands over a picture: `width` × `height` pixels, four bytes each (red, green, blue, alpha),
-    /// rows from the top. Never waits.
+    /// rows from the bottom, as OpenGL reads them. Never waits.
     void offer(std::vector<std::uint8_t> picture);
 
     /// Whether ffmpeg took the pictures so far: false once it has ended or refused them.
