@@ -1,6 +1,7 @@
 #include "app/WindowCapture.hpp"
 
 #include <SFML/Graphics/Image.hpp>
+#include <SFML/Graphics/Texture.hpp>
 #include <SFML/OpenGL.hpp>
 
 #include <filesystem>
@@ -50,8 +51,8 @@ void WindowCapture::endVideo()
 sf::Image WindowCapture::grab(const sf::RenderWindow& window)
 {
     const sf::Vector2u size = window.getSize();
-    if (screen.getSize() != size)
-        screen.create(size.x, size.y);
+    sf::Texture screen;
+    screen.create(size.x, size.y);
     screen.update(window);
     return screen.copyToImage();
 }

@@ -4,7 +4,7 @@
 #include "platform/VideoPipe.hpp"
 
 #include <SFML/Graphics/RenderWindow.hpp>
-#include <SFML/Graphics/Texture.hpp>
+#include <SFML/Graphics/Image.hpp>
 
 #include <chrono>
 #include <cstdint>
@@ -44,8 +44,9 @@ public:
     void afterDraw(const sf::RenderWindow& window);
 
 private:
-    /// What `window` shows now.
-    sf::Image grab(const sf::RenderWindow& window);
+    /// What `window` shows now. The texture it passes through is made only then: a graphics
+    /// resource needs a display, and a world without a window has none.
+    static sf::Image grab(const sf::RenderWindow& window);
     /// The pixels of the frame just drawn into `window`, rows from the bottom, for a video.
     static std::vector<std::uint8_t> readBack(const sf::RenderWindow& window);
 
@@ -54,5 +55,4 @@ private:
     std::string pictureWanted;
     std::unique_ptr<VideoPipe> video;
     std::chrono::steady_clock::time_point lastFrame;
-    sf::Texture screen;
 };
