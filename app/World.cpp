@@ -150,13 +150,18 @@ void World::run()
         }
         if (!paused && !dialogues.box())
             step();
+        else
+            behind = false;
         // A paused frame changes only with an event; between them, one now and then shows the
         // notices that come and go.
         if (!paused)
             pacer.changed();
-        if (hasFocus && pacer.frameDue(uptime.getElapsedTime())) {
+        const sf::Time now = uptime.getElapsedTime();
+        if (hasFocus && pacer.frameDue(now) && crowdPacer.frameDue(behind, sim.ladybugCount(), now)) {
             drawFrame();
-            pacer.frameDrawn(uptime.getElapsedTime());
+            const sf::Time drawn = uptime.getElapsedTime();
+            pacer.frameDrawn(drawn);
+            crowdPacer.frameDrawn(now, drawn);
         }
         if (paused)
             pacer.sleepOutFrame();
@@ -175,9 +180,12 @@ void World::stepTurn(float seconds, double budget)
 {
     const StepPlan plan = StepPlan::of(seconds, speed);
     const sf::Clock spent;
+    behind = false;
     for (int done = 0; done < plan.count; ++done) {
-        if (!StepPlan::roomForAnother(done, spent.getElapsedTime().asSeconds(), budget))
+        if (!StepPlan::roomForAnother(done, spent.getElapsedTime().asSeconds(), budget)) {
+            behind = true;
             break;
+        }
         const StepReport& stepped = stepBy(plan.seconds);
         if (frameStats)
             frameStats->worldStep(stepped.seconds);
@@ -231,6 +239,7 @@ void World::saveAtCheckpoint(const StepReport& stepReport)
 
 void World::handleEvent(const sf::Event& event)
 {
+    fitCamera();
     const bool theBoxs = dialogues.handle(event, fieldSize());
     switch (event.type) {
     case sf::Event::LostFocus:
@@ -252,8 +261,20 @@ void World::handleEvent(const sf::Event& event)
         if (!theBoxs)
             keyReleased(event.key.code);
         break;
-    case sf::Event::MouseMoved:
-        toolbar.pointerMoved(sf::Vector2f(sf::Vector2i(event.mouseMove.x, event.mouseMove.y)), uptime.getElapsedTime());
+    case sf::Event::MouseMoved: {
+        const sf::Vector2i pointer(event.mouseMove.x, event.mouseMove.y);
+        toolbar.pointerMoved(sf::Vector2f(pointer), uptime.getElapsedTime());
+        if (dragFrom && pointer != *dragFrom) {
+            fieldCamera.pan(sf::Vector2f(pointer - *dragFrom));
+            dragFrom = pointer;
+            field.markStale();
+        }
+        break;
+    }
+    case sf::Event::MouseWheelScrolled:
+        if (!theBoxs && event.mouseWheelScroll.wheel == sf::Mouse::VerticalWheel)
+            fieldCamera.wheel(sf::Vector2f(sf::Vector2i(event.mouseWheelScroll.x, event.mouseWheelScroll.y)),
+                              event.mouseWheelScroll.delta);
         break;
     case sf::Event::MouseLeft:
         toolbar.pointerLeft();
@@ -262,10 +283,17 @@ void World::handleEvent(const sf::Event& event)
     case sf::Event::MouseButtonReleased:
         if (event.type == sf::Event::MouseButtonPressed)
             toolbar.pointerPressed();
-        // Buttons keep their clicks, and the field answers a left press none of them took.
-        if (!theBoxs && !toolbar.dispatchMouse(event) && event.type == sf::Event::MouseButtonPressed &&
-            event.mouseButton.button == sf::Mouse::Left)
-            overlay.clickField(sf::Vector2f(sf::Vector2i(event.mouseButton.x, event.mouseButton.y)), sim, fieldSize());
+        if (event.type == sf::Event::MouseButtonReleased && event.mouseButton.button == sf::Mouse::Right)
+            dragFrom.reset();
+        // Buttons keep their clicks (of any button), and the field answers a left press none of
+        // them took; a right press on the field begins a drag that pans it.
+        if (!theBoxs && !toolbar.dispatchMouse(event) && event.type == sf::Event::MouseButtonPressed) {
+            const sf::Vector2i pixel(event.mouseButton.x, event.mouseButton.y);
+            if (event.mouseButton.button == sf::Mouse::Left)
+                overlay.clickField(sf::Vector2f(pixel), fieldPoint(pixel), sim, fieldSize());
+            else if (event.mouseButton.button == sf::Mouse::Right)
+                dragFrom = pixel;
+        }
         break;
     default:
         // The window's close request among them: only Escape and the exit button end the run.
@@ -335,6 +363,12 @@ void World::keyReleased(sf::Keyboard::Key key)
     case sf::Keyboard::C:
         if (overlay.learningShown())
             saveLearningChart();
+        break;
+    case sf::Keyboard::Home:
+        fieldCamera.reset();
+        break;
+    case sf::Keyboard::F:
+        toggleFollowing();
         break;
     default:
         break;
@@ -640,8 +674,22 @@ void World::drawFrame()
 void World::drawTo(sf::RenderTarget& target)
 {
     overlay.forgetRemovedBug(sim);
-    field.draw(target, sim, {paused, hideNonElite, speed});
-    overlay.drawRing(target, sim);
+    fitCamera();
+    followWithCamera();
+    FieldView::WindowState state{paused, hideNonElite, speed, std::nullopt};
+    // The whole field is drawn with the target's own view, as it always was; only a zoomed one
+    // through the camera's. The toolbar, the text and the panels stand where they stand.
+    if (fieldCamera.zoomed())
+        state.fieldView = fieldCamera.view();
+    field.draw(target, sim, state);
+    if (state.fieldView) {
+        const sf::View screen = target.getView();
+        target.setView(*state.fieldView);
+        overlay.drawRing(target, sim);
+        target.setView(screen);
+    } else {
+        overlay.drawRing(target, sim);
+    }
     toolbar.draw(target);
 
     const sf::Time now = uptime.getElapsedTime();
@@ -652,6 +700,40 @@ void World::drawTo(sf::RenderTarget& target)
     else
         // While the box is open the toolbar waits: its names would only be in the way.
         toolbar.drawNames(target, font, now);
+}
+
+sf::Vector2f World::fieldPoint(sf::Vector2i pixel) const
+{
+    // The whole field is the window, pixel for pixel, as it always was.
+    if (!fieldCamera.zoomed())
+        return sf::Vector2f(pixel);
+    return window ? window->mapPixelToCoords(pixel, fieldCamera.view()) : fieldCamera.toField(sf::Vector2f(pixel));
+}
+
+void World::fitCamera()
+{
+    const sf::Vector2f size(fieldSize());
+    if (fieldCamera.fieldSize() != size)
+        fieldCamera.setField(size);
+}
+
+void World::followWithCamera()
+{
+    const std::optional<ActorId> followed = fieldCamera.following();
+    if (!followed)
+        return;
+    if (const SmartBug* bug = sim.findBug(*followed))
+        fieldCamera.centreOn(bug->position);
+    else
+        fieldCamera.stopFollowing();
+}
+
+void World::toggleFollowing()
+{
+    if (fieldCamera.following())
+        fieldCamera.stopFollowing();
+    else if (const std::optional<ActorId> inspected = overlay.inspected())
+        fieldCamera.follow(*inspected);
 }
 
 void World::showNotice(const std::string& text, bool failure)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/CrowdPacer.hpp"
 #include "app/FileDialogues.hpp"
 #include "app/ProgramConsole.hpp"
 #include "app/ProgramStart.hpp"
@@ -14,6 +15,7 @@
 #include "platform/Result.hpp"
 #include "simulation/Simulation.hpp"
 #include "statistics/LearningHistory.hpp"
+#include "ui/FieldCamera.hpp"
 #include "ui/FieldView.hpp"
 #include "ui/Panels.hpp"
 #include "ui/TextureRegistry.hpp"
@@ -94,6 +96,16 @@ public:
     /// The panels over the field: which are shown, the inspected ladybug, the hint and the notice.
     Panels& panels() { return overlay; }
     const Panels& panels() const { return overlay; }
+    /// The part of the field the window shows: the wheel zooms it, a drag with the right button
+    /// pans it, Home shows the whole field, F follows the inspected ladybug.
+    FieldCamera& camera() { return fieldCamera; }
+    const FieldCamera& camera() const { return fieldCamera; }
+    /// Centres the camera on the ladybug it follows, or stops following one that is gone; each
+    /// frame does it first.
+    void followWithCamera();
+    /// Whether the last turn's world steps were cut short by their budget: the world lags
+    /// behind its speed.
+    bool lagging() const { return behind; }
 
     /// Opens the window, loads the pictures and the font, builds the toolbar, then `populate`
     /// with the crowd of the start and applies the rest of it (`applyStart`).
@@ -122,8 +134,8 @@ public:
 
     /// One turn's worth of world steps for `seconds` of real time: one `stepBy(seconds)` when
     /// seconds × `speed` is at most 0.1 s, else the fewest equal steps of at most 0.1 s each
-    /// (`StepPlan`), as many as fit in `budget` real seconds. Saves the population every 50th
-    /// generation and prints the console report of it.
+    /// (`StepPlan`), as many as fit in `budget` real seconds (`lagging` says whether all did).
+    /// Saves the population every 50th generation and prints the console report of it.
     void stepTurn(float seconds, double budget = StepPlan::turnBudget);
 
     /// Advances the simulation by `seconds` × `speed` and takes note of its report
@@ -146,8 +158,8 @@ public:
     void drawTo(sf::RenderTarget& target);
 
     /// Handles one window event by the event table; while the file-name box is open, keys and
-    /// typed text go to the box and mouse buttons to nothing. Every event but the pointer's moves
-    /// and the focus marks the paused field's picture stale.
+    /// typed text go to the box and mouse buttons and the wheel to nothing. Every event but the
+    /// pointer's moves (unless they pan) and the focus marks the paused field's picture stale.
     void handleEvent(const sf::Event& event);
 
     /// Acts on a released key: speed, rates, panels, Escape (the innermost panel shown closes
@@ -219,6 +231,12 @@ private:
     void saveLearningChart();
     /// Shows `text` in the window's notice from now on; a failure gets a warning look.
     void showNotice(const std::string& text, bool failure);
+    /// The field point drawn at the window's pixel `pixel`, through the camera's view.
+    sf::Vector2f fieldPoint(sf::Vector2i pixel) const;
+    /// Gives the camera the field's size when it changed (a resized window, a test's field).
+    void fitCamera();
+    /// F: follows the inspected ladybug, or stops following.
+    void toggleFollowing();
 
     std::istream& input;
     std::ostream& console;
@@ -236,4 +254,13 @@ private:
     FieldView field;
     /// The panels, the hint and the notice over the field.
     Panels overlay;
+    /// The part of the field shown; the whole field until the wheel zooms.
+    FieldCamera fieldCamera;
+    /// Where a drag with the right button last was: set by a press on the field, not on a button,
+    /// and cleared by the release.
+    std::optional<sf::Vector2i> dragFrom;
+    /// Set by `stepTurn`: its steps were cut short.
+    bool behind = false;
+    /// Skips frames while a crowd's world lags.
+    CrowdPacer crowdPacer;
 };
