@@ -732,7 +732,7 @@ void World::toggleFollowing()
 {
     if (fieldCamera.following())
         fieldCamera.stopFollowing();
-    else if (const std::optional<ActorId> inspected = overlay.inspected())
+    else if (const std::optional<ActorId> inspected = overlay.inspected(); inspected && sim.findBug(*inspected))
         fieldCamera.follow(*inspected);
 }
 

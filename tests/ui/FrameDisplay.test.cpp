@@ -372,17 +372,30 @@ TEST_F(FieldBatchDisplay, AZoomedViewLeavesOutOnlyWhatCannotShow)
     for (int s = 0; s < 60; ++s)
         world.stepBy(1.0f / 30.0f);
     world.paused = true;
-    // Views of a quarter and of a tenth of the field, in the middle, at corners and at edges.
-    for (const sf::View& view : {sf::View({960.0f, 540.0f}, {480.0f, 270.0f}), sf::View({240.0f, 135.0f}, {480.0f, 270.0f}),
-                                 sf::View({1824.0f, 1026.0f}, {192.0f, 108.0f}), sf::View({700.0f, 54.0f}, {192.0f, 108.0f})}) {
-        SCOPED_TRACE(testing::Message() << view.getCenter().x << ", " << view.getCenter().y);
-        target.setView(view);
+    // Views of a quarter and of a tenth of the field: at corners and an edge, and on a ladybug and
+    // on a hazard, which show something for sure.
+    const sf::Vector2f ladybug = world.sim.bug(bugIdsOf(world.sim).front()).position;
+    sf::Vector2f hazard;
+    world.sim.forEachHazard([&hazard](const Hazard& h) { hazard = h.position; });
+    struct ViewCase {
+        sf::View view;
+        bool surelyShows;
+    };
+    for (const ViewCase& c : {ViewCase{sf::View({240.0f, 135.0f}, {480.0f, 270.0f}), false},
+                              ViewCase{sf::View({1824.0f, 1026.0f}, {192.0f, 108.0f}), false},
+                              ViewCase{sf::View({700.0f, 54.0f}, {192.0f, 108.0f}), false},
+                              ViewCase{sf::View(ladybug, {192.0f, 108.0f}), true},
+                              ViewCase{sf::View(hazard + sf::Vector2f(90.0f, 0.0f), {480.0f, 270.0f}), true}}) {
+        SCOPED_TRACE(testing::Message() << c.view.getCenter().x << ", " << c.view.getCenter().y);
+        target.setView(c.view);
         const sf::Image each = render(world, false);
         const sf::Image culled = render(world, true);
         EXPECT_EQ(differingPixels(each, culled), 0);
-        sf::Image blank;
-        blank.create(1920, 1080, background);
-        EXPECT_GT(differingPixels(each, blank), 0) << "something is in view";
+        if (c.surelyShows) {
+            sf::Image blank;
+            blank.create(1920, 1080, background);
+            EXPECT_GT(differingPixels(each, blank), 1000);
+        }
     }
 }
 
