@@ -608,6 +608,40 @@ class FieldZoomTest(ProgramCase):
         wait_until(lambda: self.shows_picture("respawn", "respwan_food_on.png"), "the respawning picture")
         self.assert_still_running()
 
+    def test_f_keeps_the_inspected_ladybug_in_the_middle_of_the_zoomed_field_as_it_moves(self):
+        learning, inspector = panel_areas(WIDTH, HEIGHT)
+        # Far enough from the field's edges for a view of a sixth of it to stay centred on the
+        # ladybug while it runs for a moment (at most 200 px a second).
+        edges = ((0, 0, 300, HEIGHT), (WIDTH - 300, 0, WIDTH, HEIGHT), (0, 0, WIDTH, 200), (0, HEIGHT - 200, WIDTH, HEIGHT))
+        whole, ladybug = self.pause_with_a_lone_ladybug((TEXT_AREA, learning, inspector) + edges)
+        alone = self.red_near(whole, ladybug)
+        self.program.click_at(*ladybug)
+        wait_until(lambda: changed_share(whole, self.screen.shot(), inspector) > 0.9, "the inspector")
+        middle = (WIDTH // 2, HEIGHT // 2)
+        # Eight notches (6x) about a point away from the ladybug, then F brings it to the middle.
+        self.screen.xdotool("mousemove", WIDTH // 2 - 200, HEIGHT // 2 + 150)
+        for _ in range(8):
+            self.screen.xdotool("click", 4)
+        self.program.keys("f")
+        wait_until(lambda: self.red_near(self.screen.shot(), middle) > 3 * alone, "the ladybug drawn big in the middle")
+        followed = self.steady_shot()
+        self.keep_screenshot(followed, "followed")
+
+        # Running for a moment, the ladybug moves over the field (6 window pixels a field pixel)
+        # and stays in the middle of the window while the rest moves.
+        self.program.click("pause")
+        clicked = time.monotonic()
+        moved = False
+        while time.monotonic() - clicked < 0.8:
+            shot = self.screen.shot()
+            self.assertGreater(self.red_near(shot, middle), 3 * alone, "the followed ladybug left the middle")
+            moved = moved or shot.region(FIELD_AREAS[0]) != followed.region(FIELD_AREAS[0])
+        self.assertTrue(moved, "the world ran")
+        self.program.keys("Home")
+        # At 1x no ladybug fills the middle's square as the zoomed one did.
+        wait_until(lambda: self.red_near(self.screen.shot(), middle) < 2.5 * alone, "Home to show the whole field")
+        self.assert_still_running()
+
 
 class FirstStartTest(ProgramCase):
     """The first start of the program for a user: a one-line hint that fades."""
