@@ -155,9 +155,11 @@ TEST_P(EveryFlagRule, IsTurnedOnByEverySourceAndTakesNoValue)
         EXPECT_FALSE(ProgramOptions::parse({given})) << given;
         EXPECT_FALSE(LabOptions::parse({given})) << given;
     }
-    // --help names it on both command lines.
-    EXPECT_NE(ProgramOptions::usage().find(option + " "), std::string::npos);
-    EXPECT_NE(LabOptions::usage().find(option + " "), std::string::npos);
+    // --help names it on both command lines, its description beside it or on the next line.
+    for (const std::string& help : {ProgramOptions::usage(), LabOptions::usage()}) {
+        const bool named = help.find(option + " ") != std::string::npos || help.find(option + "\n") != std::string::npos;
+        EXPECT_TRUE(named) << help;
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(RuleTable, EveryFlagRule, testing::ValuesIn(RuleTable::flags),
