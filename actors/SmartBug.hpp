@@ -80,4 +80,9 @@ public:
 
     /// Adds signed degrees to `heading`, wraps once into 0..360 and sets the rotation to it.
     void turn(float degrees);
+
+private:
+    /// `advance` in the arithmetic `Maths`: the program's own or the fast maths.
+    template <class Maths>
+    void advanceWith(float seconds, double* hidden, double* outputs);
 };

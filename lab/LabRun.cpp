@@ -77,6 +77,8 @@ std::string describe(const LabOptions& options, std::uint32_t seed)
         text << ", " << Receptors::name(options.receptors) << " receptors";
     if (!options.hazardRules.isDefault())
         text << ", hazard rules changed";
+    if (options.fastMath)
+        text << ", fast maths";
     return text.str();
 }
 }
@@ -88,7 +90,7 @@ LabRun::LabRun(LabOptions options)
 
 Rules LabRun::rulesOf(const LabOptions& options)
 {
-    return {options.mutation, options.elitism, options.receptors, options.hazardRules};
+    return options.rules();
 }
 
 void LabRun::populate(Simulation& world, const LabOptions& options)

@@ -107,7 +107,7 @@ void Simulation::setFieldSize(sf::Vector2u pixels)
 
 Rules Simulation::rules() const
 {
-    return {ga.mutationRate, ga.elitismRate, shared.receptorCoding, shared.hazardRules};
+    return {ga.mutationRate, ga.elitismRate, shared.receptorCoding, shared.hazardRules, shared.fastMath};
 }
 
 void Simulation::applyRules(const Rules& rules)
@@ -116,6 +116,7 @@ void Simulation::applyRules(const Rules& rules)
     ga.elitismRate = rules.elitismRate;
     shared.receptorCoding = rules.receptorCoding;
     shared.hazardRules = rules.hazards;
+    shared.fastMath = rules.fastMath;
 }
 
 void Simulation::populate(int foodCount, int bugPairs)

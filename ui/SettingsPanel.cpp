@@ -114,6 +114,12 @@ void SettingsPanel::typed(char32_t character)
         entry += static_cast<char>(character);
 }
 
+std::string SettingsPanel::receptorsValue(const Rules& now)
+{
+    return std::string(RuleTable::codingName(now.receptorCoding)) + (now.hazards.isDefault() ? "" : ", hazard rules changed")
+        + (now.fastMath ? ", fast maths" : "");
+}
+
 void SettingsPanel::draw(sf::RenderTarget& target, const sf::Font* font, const Rules& now, sf::FloatRect area) const
 {
     sf::RectangleShape panel({area.width, area.height});
@@ -131,11 +137,10 @@ void SettingsPanel::draw(sf::RenderTarget& target, const sf::Font* font, const R
     target.draw(text);
 
     const Preset* preset = Presets::matching(now);
-    const std::string hazards = now.hazards.isDefault() ? "" : ", hazard rules changed";
     const std::string values[rowCount] = {
         selected == Row::mutation && !entry.empty() ? entry + " % (Enter)" : shown(now.mutationRate),
         selected == Row::elitism && !entry.empty() ? entry + " % (Enter)" : shown(now.elitismRate),
-        std::string(RuleTable::codingName(now.receptorCoding)) + hazards,
+        receptorsValue(now),
         preset ? preset->name : "none (rules of your own)",
     };
     const char* names[rowCount] = {"Mutation", "Elitism", "Receptors", "Preset"};

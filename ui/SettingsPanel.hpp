@@ -32,6 +32,10 @@ public:
     /// The rate being typed, in percent, as typed so far.
     const std::string& typedText() const { return entry; }
 
+    /// What the receptors row shows of `now`: the coding, and whether the hazard rules or the
+    /// maths are other than the program's, such as "linear, hazard rules changed, fast maths".
+    static std::string receptorsValue(const Rules& now);
+
     /// Draws the panel in `area` with the rules in force; a null font draws the panel alone.
     void draw(sf::RenderTarget& target, const sf::Font* font, const Rules& now, sf::FloatRect area) const;
 
