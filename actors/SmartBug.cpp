@@ -57,11 +57,11 @@ void SmartBug::update(float seconds)
 {
     double hidden[hiddenCount];
     double outputs[outputCount];
-    advance(seconds, hidden, outputs);
+    advance(seconds, shared->hazardRules.isDefault(), hidden, outputs);
     settleMeal();
 }
 
-void SmartBug::advance(float seconds, double* hidden, double* outputs)
+void SmartBug::advance(float seconds, bool programRules, double* hidden, double* outputs)
 {
     lastUpdate.outcome = Outcome::Idle;
     if (!target || !(energy > 0.0))
@@ -122,7 +122,7 @@ void SmartBug::advance(float seconds, double* hidden, double* outputs)
 
     const double targetAfter = distanceBetween(food, end);
     const double hazardAfter = hazard ? distanceBetween(danger, end) : 0.0;
-    if (rules.isDefault()) {
+    if (programRules) {
         if (hazardCloseness > 0.0)
             fitness -= hazardCloseness * seconds;
         else

@@ -328,7 +328,7 @@ TEST_P(UpdateWorkedByHand, SensesTurnsMovesEatsAndScores)
         // The move as `advance` makes it, with the network's values in buffers of its own.
         double hidden[SmartBug::hiddenCount];
         double outputs[SmartBug::outputCount];
-        twin.advance(c.seconds, hidden, outputs);
+        twin.advance(c.seconds, twin.shared->hazardRules.isDefault(), hidden, outputs);
         EXPECT_EQ(twin.position, bug.position);
         EXPECT_NEAR(outputs[0], c.outputs[0], 1e-12);
         EXPECT_NEAR(outputs[1], c.outputs[1], 1e-12);
