@@ -126,10 +126,11 @@ INSTANTIATE_TEST_SUITE_P(TargetMemory, TargetMemoryByHand,
         // 99.9 px from B and 100.1 from A: the memory still holds, as near as that.
         HandCase{"a move to just short of halfway", [](HandField& f) { f.bug->position = {899.9f, 500.0f}; }, foodB,
             nearHazard, 1},
-        // 100 px from both: the earlier item wins, as in the query.
+        // 100 px from both food items and 632.5 px from both hazards: the earlier ones win, as in
+        // the query.
         HandCase{"a move to halfway, a tie", [](HandField& f) { f.bug->position = {900.0f, 500.0f}; }, foodA,
-            nearHazard, 0},
-        HandCase{"a move past halfway", [](HandField& f) { f.bug->position = {900.1f, 500.0f}; }, foodA, nearHazard,
+            farHazard, 0},
+        HandCase{"a move past halfway", [](HandField& f) { f.bug->position = {900.1f, 500.0f}; }, foodA, farHazard,
             0},
         HandCase{"a jump to the far side", [](HandField& f) { f.bug->position = {1250.0f, 350.0f}; }, foodA,
             farHazard, 0},
@@ -246,6 +247,9 @@ public:
         case 80: poked->position = {poked->position.y, poked->position.x}; break;
         case 85: poked->eaten = !poked->eaten; break;
         case 90: runner->position = {runner->position.y + 300.0f, runner->position.x - 100.0f}; break;
+        // As the window's generation-end request does, so that crowded fields, whose generations
+        // are long, go through generation ends too.
+        case 95: world.endGenerationAtNextStep(); break;
         default: break;
         }
         // Removing ladybugs and food may take the test's own: then they stay where they are.
