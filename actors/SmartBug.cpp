@@ -82,21 +82,21 @@ void SmartBug::update(float seconds)
 {
     double hidden[hiddenCount];
     double outputs[outputCount];
-    advance(seconds, hidden, outputs);
+    advance(seconds, shared->hazardRules.isDefault(), hidden, outputs);
     settleMeal();
 }
 
-void SmartBug::advance(float seconds, double* hidden, double* outputs)
+void SmartBug::advance(float seconds, bool programRules, double* hidden, double* outputs)
 {
     // Decided once a ladybug: each arithmetic is straight-line code of its own.
     if (shared->fastMath)
-        advanceWith<FastMaths>(seconds, hidden, outputs);
+        advanceWith<FastMaths>(seconds, programRules, hidden, outputs);
     else
-        advanceWith<ExactMaths>(seconds, hidden, outputs);
+        advanceWith<ExactMaths>(seconds, programRules, hidden, outputs);
 }
 
 template <class Maths>
-void SmartBug::advanceWith(float seconds, double* hidden, double* outputs)
+void SmartBug::advanceWith(float seconds, bool programRules, double* hidden, double* outputs)
 {
     lastUpdate.outcome = Outcome::Idle;
     if (!target || !(energy > 0.0))
@@ -157,7 +157,7 @@ void SmartBug::advanceWith(float seconds, double* hidden, double* outputs)
 
     const double targetAfter = distanceBetween(food, end);
     const double hazardAfter = hazard ? distanceBetween(danger, end) : 0.0;
-    if (rules.isDefault()) {
+    if (programRules) {
         if (hazardCloseness > 0.0)
             fitness -= hazardCloseness * seconds;
         else

@@ -127,7 +127,11 @@ std::unique_ptr<World> World::open(const ProgramStart& start, const ProgramConso
     return world;
 }
 
-World::~World() = default;
+World::~World()
+{
+    // The last automatic save is written whole and reported before the program ends.
+    finishSaves();
+}
 
 void World::run()
 {
@@ -152,6 +156,7 @@ void World::run()
             step();
         else
             behind = false;
+        autoSaving.reportDone();
         // A paused frame changes only with an event; between them, one now and then shows the
         // notices that come and go.
         if (!paused)
@@ -219,22 +224,47 @@ void World::saveAtCheckpoint(const StepReport& stepReport)
     const std::string path = appDir + settings::autoSaveName;
     if (!autoSaves)
         autoSaves.emplace(path, sessionStart);
-    const Result<std::string> kept = autoSaves->keepEarlier();
-    std::string keptLine = kept ? kept.value() : kept.error();
-    const Result<> saved = PopulationStore::save(path, [this](std::ostream& out) { return sim.writePopulation(out); });
-    bool failed = !saved || !kept;
-    if (saved) {
-        if (const Result<> recorded = autoSaves->record(); !recorded) {
-            keptLine += (keptLine.empty() ? "" : "\n") + recorded.error();
-            failed = true;
+    // The genes are copied now, the file is written on the writer's thread; the history is only
+    // ever touched there.
+    autoSaving.post([this, path, population = sim.populationCopy(), checkpoint = *stepReport.checkpoint]() {
+        const Result<std::string> kept = autoSaves->keepEarlier();
+        std::string keptLine = kept ? kept.value() : kept.error();
+        const Result<> saved = PopulationStore::save(path, population);
+        bool failed = !saved || !kept;
+        if (saved) {
+            if (const Result<> recorded = autoSaves->record(); !recorded) {
+                keptLine += (keptLine.empty() ? "" : "\n") + recorded.error();
+                failed = true;
+            }
         }
-    }
-    stepReport.writeConsoleReport(console, saved, keptLine);
+        return BackgroundWriter::Report(
+            [this, checkpoint, saved, keptLine, failed]() { reportCheckpointSave(checkpoint, saved, keptLine, failed); });
+    });
+}
+
+void World::reportCheckpointSave(const StepReport::Checkpoint& checkpoint, const Result<>& saved,
+    const std::string& keptLine, bool failed)
+{
+    StepReport report;
+    report.checkpoint = checkpoint;
+    report.writeConsoleReport(console, saved, keptLine);
     console << std::flush;
     // The window says what went wrong or was kept too, for a user without a console.
     const std::string said = saved ? keptLine : saved.error() + (keptLine.empty() ? "" : "\n" + keptLine);
     if (!said.empty())
         showNotice(said, failed);
+}
+
+void World::finishSaves()
+{
+    autoSaving.finish();
+}
+
+Result<> World::writePopulation(const std::string& path)
+{
+    // The user's file may be the automatic save's, and its report comes first.
+    finishSaves();
+    return PopulationStore::save(path, [this](std::ostream& out) { return sim.writePopulation(out); });
 }
 
 void World::handleEvent(const sf::Event& event)
@@ -553,7 +583,7 @@ void World::onSave()
         PopulationDialogue::Kind::Save, appDir, window ? &*window : nullptr,
         [this](const std::string& path) { savePopulation(path); },
         [this](const std::string& path) {
-            const Result<> saved = PopulationStore::save(path, [this](std::ostream& out) { return sim.writePopulation(out); });
+            const Result<> saved = writePopulation(path);
             return saved ? Result<std::string>(std::string()) : Result<std::string>::failure(saved.error());
         });
 }
@@ -620,7 +650,7 @@ void World::onMoreHazards()
 
 bool World::savePopulation(const std::string& path)
 {
-    const Result<> saved = PopulationStore::save(path, [this](std::ostream& out) { return sim.writePopulation(out); });
+    const Result<> saved = writePopulation(path);
     if (!saved)
         errors << saved.error() << std::endl;
     return saved.ok();
@@ -643,6 +673,8 @@ bool World::loadPopulation(const std::string& path)
 
 Result<std::string> World::loadWithRules(const std::string& path)
 {
+    // The file may be the automatic save being written.
+    finishSaves();
     const Rules before = sim.rules();
     const Result<> loaded = PopulationStore::load(
         path, [this](const PopulationStore::Read& read) { return sim.applyPopulation(read.contents, read.firstLine); });

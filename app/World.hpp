@@ -9,6 +9,7 @@
 #include "app/StepPlan.hpp"
 #include "options/ProgramOptions.hpp"
 #include "persistence/AutoSaveHistory.hpp"
+#include "persistence/BackgroundWriter.hpp"
 #include "persistence/PopulationDialogue.hpp"
 #include "platform/LoopClock.hpp"
 #include "platform/PageOpener.hpp"
@@ -135,7 +136,7 @@ public:
     /// One turn's worth of world steps for `seconds` of real time: one `stepBy(seconds)` when
     /// seconds × `speed` is at most 0.1 s, else the fewest equal steps of at most 0.1 s each
     /// (`StepPlan`), as many as fit in `budget` real seconds (`lagging` says whether all did).
-    /// Saves the population every 50th generation and prints the console report of it.
+    /// Saves the population every 50th generation (`noteReport`).
     void stepTurn(float seconds, double budget = StepPlan::turnBudget);
 
     /// Advances the simulation by `seconds` × `speed` and takes note of its report
@@ -147,9 +148,14 @@ public:
     const StepReport& lastReport() const { return sim.lastReport(); }
 
     /// Takes note of a step's report: a generation end joins the learning history and recolours
-    /// the elite view; a checkpoint saves the population to "auto.txt" and prints the console
-    /// report. Changes nothing of the simulation.
+    /// the elite view; a checkpoint saves the population to "auto.txt" on the writer's thread,
+    /// whose console report and notice come in a later turn of the main loop (`finishSaves`).
+    /// Changes nothing of the simulation.
     void noteReport(const StepReport& stepReport);
+
+    /// Waits until the automatic saves under way are written, and gives their reports. The main
+    /// loop gives those done in each turn; the user's saves and loads, and the end, wait.
+    void finishSaves();
 
     /// Draws and shows one frame; changes nothing in the world.
     void drawFrame();
@@ -219,9 +225,15 @@ private:
     /// of the start, and the first start's hint.
     void applyStart();
 
-    /// Saves the population to "auto.txt" and keeps it in the history of the sessions' saves;
-    /// prints the console report and says in a notice what went wrong or was kept.
+    /// Saves the population as it is now to "auto.txt" and keeps it in the history of the
+    /// sessions' saves, on the writer's thread; then `reportCheckpointSave`.
     void saveAtCheckpoint(const StepReport& stepReport);
+    /// Prints the console report of an automatic save at `checkpoint` that gave `saved` (with the
+    /// history's `keptLine`), and says in a notice what went wrong (`failed`) or was kept.
+    void reportCheckpointSave(const StepReport::Checkpoint& checkpoint, const Result<>& saved,
+        const std::string& keptLine, bool failed);
+    /// Writes the population file at `path` once the automatic saves under way are done.
+    Result<> writePopulation(const std::string& path);
     /// A new file for a picture or video of `what` ("vivarium", "learning") in the pictures'
     /// folder, named by the time now.
     std::string pictureFile(const std::string& what, const std::string& ending) const;
@@ -246,8 +258,10 @@ private:
 
     /// When this session started: its automatic saves' file in the history is named by it.
     std::time_t sessionStart;
-    /// The sessions' automatic saves, from this session's first on.
+    /// The sessions' automatic saves, from this session's first on; used on the writer's thread.
     std::optional<AutoSaveHistory> autoSaves;
+    /// Writes the automatic saves; after `autoSaves`, so that it has finished before they go.
+    BackgroundWriter autoSaving;
     /// Pictures and videos of the window.
     WindowCapture capture;
     /// What the field, its status text and the target lines look like.

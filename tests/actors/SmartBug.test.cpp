@@ -312,7 +312,7 @@ protected:
     {
         double hidden[SmartBug::hiddenCount];
         std::array<double, 2> outputs{};
-        twin.advance(seconds, hidden, outputs.data());
+        twin.advance(seconds, twin.shared->hazardRules.isDefault(), hidden, outputs.data());
         EXPECT_EQ(twin.position, bug.position);
         return outputs;
     }
