@@ -26,8 +26,9 @@ cd "$build"
 # -noreset: the screen must not reset when a test's last connection closes while the next one opens.
 screen=(xvfb-run -a -s "-screen 0 1920x1080x24 -noreset")
 if [ "${TSAN:-0}" = 1 ]; then
-  # The tests whose code starts threads; the lab's runs start them in the world step, a video its writer.
-  ctest --output-on-failure --timeout 900 -j 2 -R 'ThreadedStep|StepWorkers|SimulationIndependence|Sweep|ParallelRuns|LabRun|Fingerprint|VideoPipe' -LE 'e2e|soak'
+  # The tests whose code starts threads; the lab's runs start them in the world step, a video and an
+  # automatic save their writers.
+  ctest --output-on-failure --timeout 900 -j 2 -R 'ThreadedStep|StepWorkers|SimulationIndependence|Sweep|ParallelRuns|LabRun|Fingerprint|VideoPipe|BackgroundWriter' -LE 'e2e|soak'
 elif [ "${SANITIZE:-0}" = 1 ]; then
   # The X and OpenGL libraries keep memory to the end of the process and unload their drivers
   # before LeakSanitizer looks, so leaks are checked in the tests that open no window.
