@@ -15,6 +15,7 @@
 #include "simulation/Simulation.hpp"
 #include "statistics/LearningHistory.hpp"
 #include "ui/FieldView.hpp"
+#include "ui/ImGuiLayer.hpp"
 #include "ui/Panels.hpp"
 #include "ui/TextureRegistry.hpp"
 #include "ui/Toolbar.hpp"
@@ -99,7 +100,7 @@ public:
     /// with the crowd of the start and applies the rest of it (`applyStart`).
     void setup();
 
-    /// The world's rules become `rules`, as the rate keys and the settings panel change them. A
+    /// The world's rules become `rules`, as the rate keys and the settings window change them. A
     /// change of receptor coding says in a notice that the genes mean other things now, and
     /// starts a new learning history.
     void changeRules(const Rules& rules);
@@ -139,8 +140,14 @@ public:
     /// report. Changes nothing of the simulation.
     void noteReport(const StepReport& stepReport);
 
-    /// Draws and shows one frame; changes nothing in the world.
+    /// Builds the panels' frame (the settings window) and puts in force what the user changed
+    /// there, then draws and shows one frame.
     void drawFrame();
+
+    /// Puts in force what the user asked for in the settings window.
+    void applySettings(const SettingsRequest& request);
+    /// What the settings window shows now.
+    SettingsState settingsState() const;
 
     /// Draws one frame into `target` without showing it; changes nothing in the world.
     void drawTo(sf::RenderTarget& target);
@@ -236,4 +243,10 @@ private:
     FieldView field;
     /// The panels, the hint and the notice over the field.
     Panels overlay;
+    /// The panels drawn through Dear ImGui; made when the window opens.
+    std::optional<ImGuiLayer> gui;
+    /// When the panels' last frame began.
+    sf::Time lastPanelFrame;
+    /// What the settings window says of the learning history since the last change of coding.
+    std::string historyNote;
 };
