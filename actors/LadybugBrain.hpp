@@ -4,7 +4,7 @@
 #include "brain/NeuralNet.hpp"
 
 /// What every ladybug of one simulation shares: the network's shape, the way directions are coded
-/// into its inputs and the hazard rules.
+/// into its inputs, the hazard rules and the arithmetic they steer by.
 class LadybugBrain {
 public:
     /// The network's shape: food receptors 0..2 and hazard receptors 3..5, a hidden layer, and
@@ -30,4 +30,8 @@ public:
     /// How the ladybugs sense hazards and score near them: the program's rules unless the
     /// simulation's rules ask for others.
     HazardRules hazardRules;
+    /// The ladybugs steer by faster arithmetic: the activation by exp in float instead of pow,
+    /// and directions by polynomials instead of the library's acos, sin and cos. Off, every
+    /// result is the program's own to the bit.
+    bool fastMath = false;
 };

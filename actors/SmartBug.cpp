@@ -35,11 +35,36 @@ inline void codeDirection(double relative, double* first, SmartBug::ReceptorCodi
     first[k >= 3 ? k - 3 : k] = linear ? 1.0 - fraction : fraction;
 }
 
+/// The program's own arithmetic, to the bit.
+struct ExactMaths {
+    static double bearing(sf::Vector2f to, sf::Vector2f at, double d, float facing)
+    {
+        return bearingBetween(to, at, d, facing);
+    }
+    static constexpr double (*activation)(double) = logistic;
+    static sf::Vector2<double> headingVector(float heading)
+    {
+        const double radians = heading * roughPi / 180.0;
+        return {std::cos(radians), std::sin(radians)};
+    }
+};
+
+/// The fast maths (`LadybugBrain::fastMath`): the same formulas by cheaper approximations.
+struct FastMaths {
+    static double bearing(sf::Vector2f to, sf::Vector2f at, double, float facing)
+    {
+        return fastBearingBetween(to, at, facing);
+    }
+    static constexpr double (*activation)(double) = fastLogistic;
+    static sf::Vector2<double> headingVector(float heading) { return fastHeadingVector(heading); }
+};
+
 /// Direction of the position `to`, `d` away from the bug at `at` facing `facing` (its current
 /// heading), relative to that heading, in 0..360: `bearing` less the heading.
+template <class Maths>
 double relativeBearing(sf::Vector2f to, sf::Vector2f at, double d, float facing)
 {
-    double relative = bearingBetween(to, at, d, facing) - facing;
+    double relative = Maths::bearing(to, at, d, facing) - facing;
     if (relative < 0.0)
         relative += 360.0;
     return relative;
@@ -57,11 +82,21 @@ void SmartBug::update(float seconds)
 {
     double hidden[hiddenCount];
     double outputs[outputCount];
-    advance(seconds, hidden, outputs);
+    advance(seconds, shared->hazardRules.isDefault(), hidden, outputs);
     settleMeal();
 }
 
-void SmartBug::advance(float seconds, double* hidden, double* outputs)
+void SmartBug::advance(float seconds, bool programRules, double* hidden, double* outputs)
+{
+    // Decided once a ladybug: each arithmetic is straight-line code of its own.
+    if (shared->fastMath)
+        advanceWith<FastMaths>(seconds, programRules, hidden, outputs);
+    else
+        advanceWith<ExactMaths>(seconds, programRules, hidden, outputs);
+}
+
+template <class Maths>
+void SmartBug::advanceWith(float seconds, bool programRules, double* hidden, double* outputs)
 {
     lastUpdate.outcome = Outcome::Idle;
     if (!target || !(energy > 0.0))
@@ -83,7 +118,7 @@ void SmartBug::advance(float seconds, double* hidden, double* outputs)
     for (int i = 0; i < inputCount; ++i)
         inputs[i] = 0.0;
     const float facing = currentHeading(*this);
-    codeDirection(relativeBearing(food, start, targetBefore, facing), inputs, shared->receptorCoding);
+    codeDirection(relativeBearing<Maths>(food, start, targetBefore, facing), inputs, shared->receptorCoding);
 
     sf::Vector2f danger;
     double hazardDistance = 0.0;
@@ -95,7 +130,7 @@ void SmartBug::advance(float seconds, double* hidden, double* outputs)
         // With the program's range this is hazardCloseness itself.
         const double sensed = rules.senseRange - hazardDistance;
         if (sensed > 0.0 && !(rules.onlyBeforeFood && hazardDistance >= targetBefore)) {
-            codeDirection(relativeBearing(danger, start, hazardDistance, facing) + hazardSectorShift,
+            codeDirection(relativeBearing<Maths>(danger, start, hazardDistance, facing) + hazardSectorShift,
                 inputs + firstHazardInput, shared->receptorCoding);
             if (rules.closenessCoding) {
                 const double scale = sensed / rules.senseRange;
@@ -106,23 +141,23 @@ void SmartBug::advance(float seconds, double* hidden, double* outputs)
     }
 
     // The shared network's own arithmetic, as straight-line code.
-    LadybugNet::evaluate(genes.data(), inputs, hidden, outputs);
+    LadybugNet::evaluate<Maths::activation>(genes.data(), inputs, hidden, outputs);
     const double o = outputs[0] - outputs[1];
 
     const double turned = o * topTurnRate * seconds;
     turn(static_cast<float>(turned));
 
     const double moved = (topSpeed - std::fabs(o) * topSpeed) * seconds;
-    const double radians = heading * roughPi / 180.0;
+    const sf::Vector2<double> direction = Maths::headingVector(heading);
     const float step = static_cast<float>(moved);
     // A move by an offset rounded to float, added in float.
-    const sf::Vector2f end(start.x + static_cast<float>(std::cos(radians) * step),
-        start.y + static_cast<float>(std::sin(radians) * step));
+    const sf::Vector2f end(start.x + static_cast<float>(direction.x * step),
+        start.y + static_cast<float>(direction.y * step));
     position = end;
 
     const double targetAfter = distanceBetween(food, end);
     const double hazardAfter = hazard ? distanceBetween(danger, end) : 0.0;
-    if (rules.isDefault()) {
+    if (programRules) {
         if (hazardCloseness > 0.0)
             fitness -= hazardCloseness * seconds;
         else

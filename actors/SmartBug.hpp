@@ -72,7 +72,9 @@ public:
     /// The update without touching anything but the ladybug itself: the network's hidden and
     /// output values go to `hidden` (7) and `outputs` (2), and a meal is not yet marked on the
     /// food. Ladybugs advance on several threads at once; `settleMeal` follows in id order.
-    void advance(float seconds, double* hidden, double* outputs);
+    /// `programRules` says whether the shared hazard rules are the program's own
+    /// (`HazardRules::isDefault`), which a step decides once for all its ladybugs.
+    void advance(float seconds, bool programRules, double* hidden, double* outputs);
 
     /// After `advance` ate: notes whether the bite was the item's first in this step and marks
     /// the item eaten. Nothing after any other outcome.
@@ -80,4 +82,9 @@ public:
 
     /// Adds signed degrees to `heading`, wraps once into 0..360 and sets the rotation to it.
     void turn(float degrees);
+
+private:
+    /// `advance` in the arithmetic `Maths`: the program's own or the fast maths.
+    template <class Maths>
+    void advanceWith(float seconds, bool programRules, double* hidden, double* outputs);
 };

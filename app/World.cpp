@@ -130,7 +130,11 @@ std::unique_ptr<World> World::open(const ProgramStart& start, const ProgramConso
     return world;
 }
 
-World::~World() = default;
+World::~World()
+{
+    // The last automatic save is written whole and reported before the program ends.
+    finishSaves();
+}
 
 void World::run()
 {
@@ -153,13 +157,19 @@ void World::run()
         }
         if (!paused && !dialogues.box())
             step();
+        else
+            behind = false;
+        autoSaving.reportDone();
         // A paused frame changes only with an event; between them, one now and then shows the
         // notices that come and go.
         if (!paused || (gui && gui->wantsAnotherFrame()))
             pacer.changed();
-        if (hasFocus && pacer.frameDue(uptime.getElapsedTime())) {
+        const sf::Time now = uptime.getElapsedTime();
+        if (hasFocus && pacer.frameDue(now) && crowdPacer.frameDue(behind, sim.ladybugCount(), now)) {
             drawFrame();
-            pacer.frameDrawn(uptime.getElapsedTime());
+            const sf::Time drawn = uptime.getElapsedTime();
+            pacer.frameDrawn(drawn);
+            crowdPacer.frameDrawn(now, drawn);
         }
         if (paused)
             pacer.sleepOutFrame();
@@ -178,9 +188,12 @@ void World::stepTurn(float seconds, double budget)
 {
     const StepPlan plan = StepPlan::of(seconds, speed);
     const sf::Clock spent;
+    behind = false;
     for (int done = 0; done < plan.count; ++done) {
-        if (!StepPlan::roomForAnother(done, spent.getElapsedTime().asSeconds(), budget))
+        if (!StepPlan::roomForAnother(done, spent.getElapsedTime().asSeconds(), budget)) {
+            behind = true;
             break;
+        }
         const StepReport& stepped = stepBy(plan.seconds);
         if (frameStats)
             frameStats->worldStep(stepped.seconds);
@@ -214,17 +227,30 @@ void World::saveAtCheckpoint(const StepReport& stepReport)
     const std::string path = appDir + settings::autoSaveName;
     if (!autoSaves)
         autoSaves.emplace(path, sessionStart);
-    const Result<std::string> kept = autoSaves->keepEarlier();
-    std::string keptLine = kept ? kept.value() : kept.error();
-    const Result<> saved = PopulationStore::save(path, [this](std::ostream& out) { return sim.writePopulation(out); });
-    bool failed = !saved || !kept;
-    if (saved) {
-        if (const Result<> recorded = autoSaves->record(); !recorded) {
-            keptLine += (keptLine.empty() ? "" : "\n") + recorded.error();
-            failed = true;
+    // The genes are copied now, the file is written on the writer's thread; the history is only
+    // ever touched there.
+    autoSaving.post([this, path, population = sim.populationCopy(), checkpoint = *stepReport.checkpoint]() {
+        const Result<std::string> kept = autoSaves->keepEarlier();
+        std::string keptLine = kept ? kept.value() : kept.error();
+        const Result<> saved = PopulationStore::save(path, population);
+        bool failed = !saved || !kept;
+        if (saved) {
+            if (const Result<> recorded = autoSaves->record(); !recorded) {
+                keptLine += (keptLine.empty() ? "" : "\n") + recorded.error();
+                failed = true;
+            }
         }
-    }
-    stepReport.writeConsoleReport(console, saved, keptLine);
+        return BackgroundWriter::Report(
+            [this, checkpoint, saved, keptLine, failed]() { reportCheckpointSave(checkpoint, saved, keptLine, failed); });
+    });
+}
+
+void World::reportCheckpointSave(const StepReport::Checkpoint& checkpoint, const Result<>& saved,
+    const std::string& keptLine, bool failed)
+{
+    StepReport report;
+    report.checkpoint = checkpoint;
+    report.writeConsoleReport(console, saved, keptLine);
     console << std::flush;
     // The window says what went wrong or was kept too, for a user without a console.
     const std::string said = saved ? keptLine : saved.error() + (keptLine.empty() ? "" : "\n" + keptLine);
@@ -232,8 +258,21 @@ void World::saveAtCheckpoint(const StepReport& stepReport)
         showNotice(said, failed);
 }
 
+void World::finishSaves()
+{
+    autoSaving.finish();
+}
+
+Result<> World::writePopulation(const std::string& path)
+{
+    // The user's file may be the automatic save's, and its report comes first.
+    finishSaves();
+    return PopulationStore::save(path, [this](std::ostream& out) { return sim.writePopulation(out); });
+}
+
 void World::handleEvent(const sf::Event& event)
 {
+    fitCamera();
     const bool theBoxs = dialogues.handle(event, fieldSize());
     // What a panel takes (a click on it, typing into its field) means nothing to the rest.
     const bool thePanels = !theBoxs && gui && gui->handle(event);
@@ -253,8 +292,20 @@ void World::handleEvent(const sf::Event& event)
         if (!theBoxs && !thePanels)
             keyReleased(event.key.code);
         break;
-    case sf::Event::MouseMoved:
-        toolbar.pointerMoved(sf::Vector2f(sf::Vector2i(event.mouseMove.x, event.mouseMove.y)), uptime.getElapsedTime());
+    case sf::Event::MouseMoved: {
+        const sf::Vector2i pointer(event.mouseMove.x, event.mouseMove.y);
+        toolbar.pointerMoved(sf::Vector2f(pointer), uptime.getElapsedTime());
+        if (dragFrom && pointer != *dragFrom) {
+            fieldCamera.pan(sf::Vector2f(pointer - *dragFrom));
+            dragFrom = pointer;
+            field.markStale();
+        }
+        break;
+    }
+    case sf::Event::MouseWheelScrolled:
+        if (!theBoxs && !thePanels && event.mouseWheelScroll.wheel == sf::Mouse::VerticalWheel)
+            fieldCamera.wheel(sf::Vector2f(sf::Vector2i(event.mouseWheelScroll.x, event.mouseWheelScroll.y)),
+                              event.mouseWheelScroll.delta);
         break;
     case sf::Event::MouseLeft:
         toolbar.pointerLeft();
@@ -263,10 +314,17 @@ void World::handleEvent(const sf::Event& event)
     case sf::Event::MouseButtonReleased:
         if (event.type == sf::Event::MouseButtonPressed)
             toolbar.pointerPressed();
-        // Buttons keep their clicks, and the field answers a left press none of them took.
-        if (!theBoxs && !thePanels && !toolbar.dispatchMouse(event) && event.type == sf::Event::MouseButtonPressed &&
-            event.mouseButton.button == sf::Mouse::Left)
-            overlay.clickField(sf::Vector2f(sf::Vector2i(event.mouseButton.x, event.mouseButton.y)), sim, fieldSize());
+        if (event.type == sf::Event::MouseButtonReleased && event.mouseButton.button == sf::Mouse::Right)
+            dragFrom.reset();
+        // Buttons keep their clicks (of any button), and the field answers a left press none of
+        // them took; a right press on the field begins a drag that pans it.
+        if (!theBoxs && !thePanels && !toolbar.dispatchMouse(event) && event.type == sf::Event::MouseButtonPressed) {
+            const sf::Vector2i pixel(event.mouseButton.x, event.mouseButton.y);
+            if (event.mouseButton.button == sf::Mouse::Left)
+                overlay.clickField(sf::Vector2f(pixel), fieldPoint(pixel), sim, fieldSize());
+            else if (event.mouseButton.button == sf::Mouse::Right)
+                dragFrom = pixel;
+        }
         break;
     default:
         // The window's close request among them: only Escape and the exit button end the run.
@@ -328,6 +386,12 @@ void World::keyReleased(sf::Keyboard::Key key)
     case sf::Keyboard::C:
         if (overlay.learningShown())
             saveLearningChart();
+        break;
+    case sf::Keyboard::Home:
+        fieldCamera.reset();
+        break;
+    case sf::Keyboard::F:
+        toggleFollowing();
         break;
     default:
         break;
@@ -517,7 +581,7 @@ void World::onSave()
         PopulationDialogue::Kind::Save, appDir, window ? &*window : nullptr,
         [this](const std::string& path) { savePopulation(path); },
         [this](const std::string& path) {
-            const Result<> saved = PopulationStore::save(path, [this](std::ostream& out) { return sim.writePopulation(out); });
+            const Result<> saved = writePopulation(path);
             return saved ? Result<std::string>(std::string()) : Result<std::string>::failure(saved.error());
         });
 }
@@ -584,7 +648,7 @@ void World::onMoreHazards()
 
 bool World::savePopulation(const std::string& path)
 {
-    const Result<> saved = PopulationStore::save(path, [this](std::ostream& out) { return sim.writePopulation(out); });
+    const Result<> saved = writePopulation(path);
     if (!saved)
         errors << saved.error() << std::endl;
     return saved.ok();
@@ -607,6 +671,8 @@ bool World::loadPopulation(const std::string& path)
 
 Result<std::string> World::loadWithRules(const std::string& path)
 {
+    // The file may be the automatic save being written.
+    finishSaves();
     const Rules before = sim.rules();
     const Result<> loaded = PopulationStore::load(
         path, [this](const PopulationStore::Read& read) { return sim.applyPopulation(read.contents, read.firstLine); });
@@ -644,8 +710,22 @@ void World::drawFrame()
 void World::drawTo(sf::RenderTarget& target)
 {
     overlay.forgetRemovedBug(sim);
-    field.draw(target, sim, {paused, hideNonElite, speed});
-    overlay.drawRing(target, sim);
+    fitCamera();
+    followWithCamera();
+    FieldView::WindowState state{paused, hideNonElite, speed, std::nullopt};
+    // The whole field is drawn with the target's own view, as it always was; only a zoomed one
+    // through the camera's. The toolbar, the text and the panels stand where they stand.
+    if (fieldCamera.zoomed())
+        state.fieldView = fieldCamera.view();
+    field.draw(target, sim, state);
+    if (state.fieldView) {
+        const sf::View screen = target.getView();
+        target.setView(*state.fieldView);
+        overlay.drawRing(target, sim);
+        target.setView(screen);
+    } else {
+        overlay.drawRing(target, sim);
+    }
     toolbar.draw(target);
 
     const sf::Time now = uptime.getElapsedTime();
@@ -710,6 +790,40 @@ void World::applySettings(const SettingsRequest& request)
     overlay.forgetRemovedBug(sim);
     field.markStale();
     sim.assertInvariants();
+}
+
+sf::Vector2f World::fieldPoint(sf::Vector2i pixel) const
+{
+    // The whole field is the window, pixel for pixel, as it always was.
+    if (!fieldCamera.zoomed())
+        return sf::Vector2f(pixel);
+    return window ? window->mapPixelToCoords(pixel, fieldCamera.view()) : fieldCamera.toField(sf::Vector2f(pixel));
+}
+
+void World::fitCamera()
+{
+    const sf::Vector2f size(fieldSize());
+    if (fieldCamera.fieldSize() != size)
+        fieldCamera.setField(size);
+}
+
+void World::followWithCamera()
+{
+    const std::optional<ActorId> followed = fieldCamera.following();
+    if (!followed)
+        return;
+    if (const SmartBug* bug = sim.findBug(*followed))
+        fieldCamera.centreOn(bug->position);
+    else
+        fieldCamera.stopFollowing();
+}
+
+void World::toggleFollowing()
+{
+    if (fieldCamera.following())
+        fieldCamera.stopFollowing();
+    else if (const std::optional<ActorId> inspected = overlay.inspected(); inspected && sim.findBug(*inspected))
+        fieldCamera.follow(*inspected);
 }
 
 void World::showNotice(const std::string& text, bool failure)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/CrowdPacer.hpp"
 #include "app/FileDialogues.hpp"
 #include "app/ProgramConsole.hpp"
 #include "app/ProgramStart.hpp"
@@ -8,12 +9,14 @@
 #include "app/StepPlan.hpp"
 #include "options/ProgramOptions.hpp"
 #include "persistence/AutoSaveHistory.hpp"
+#include "persistence/BackgroundWriter.hpp"
 #include "persistence/PopulationDialogue.hpp"
 #include "platform/LoopClock.hpp"
 #include "platform/PageOpener.hpp"
 #include "platform/Result.hpp"
 #include "simulation/Simulation.hpp"
 #include "statistics/LearningHistory.hpp"
+#include "ui/FieldCamera.hpp"
 #include "ui/FieldView.hpp"
 #include "ui/ImGuiLayer.hpp"
 #include "ui/Panels.hpp"
@@ -95,6 +98,16 @@ public:
     /// The panels over the field: which are shown, the inspected ladybug, the hint and the notice.
     Panels& panels() { return overlay; }
     const Panels& panels() const { return overlay; }
+    /// The part of the field the window shows: the wheel zooms it, a drag with the right button
+    /// pans it, Home shows the whole field, F follows the inspected ladybug.
+    FieldCamera& camera() { return fieldCamera; }
+    const FieldCamera& camera() const { return fieldCamera; }
+    /// Centres the camera on the ladybug it follows, or stops following one that is gone; each
+    /// frame does it first.
+    void followWithCamera();
+    /// Whether the last turn's world steps were cut short by their budget: the world lags
+    /// behind its speed.
+    bool lagging() const { return behind; }
 
     /// Opens the window, loads the pictures and the font, builds the toolbar, then `populate`
     /// with the crowd of the start and applies the rest of it (`applyStart`).
@@ -123,8 +136,8 @@ public:
 
     /// One turn's worth of world steps for `seconds` of real time: one `stepBy(seconds)` when
     /// seconds × `speed` is at most 0.1 s, else the fewest equal steps of at most 0.1 s each
-    /// (`StepPlan`), as many as fit in `budget` real seconds. Saves the population every 50th
-    /// generation and prints the console report of it.
+    /// (`StepPlan`), as many as fit in `budget` real seconds (`lagging` says whether all did).
+    /// Saves the population every 50th generation (`noteReport`).
     void stepTurn(float seconds, double budget = StepPlan::turnBudget);
 
     /// Advances the simulation by `seconds` × `speed` and takes note of its report
@@ -136,9 +149,14 @@ public:
     const StepReport& lastReport() const { return sim.lastReport(); }
 
     /// Takes note of a step's report: a generation end joins the learning history and recolours
-    /// the elite view; a checkpoint saves the population to "auto.txt" and prints the console
-    /// report. Changes nothing of the simulation.
+    /// the elite view; a checkpoint saves the population to "auto.txt" on the writer's thread,
+    /// whose console report and notice come in a later turn of the main loop (`finishSaves`).
+    /// Changes nothing of the simulation.
     void noteReport(const StepReport& stepReport);
+
+    /// Waits until the automatic saves under way are written, and gives their reports. The main
+    /// loop gives those done in each turn; the user's saves and loads, and the end, wait.
+    void finishSaves();
 
     /// Builds the panels' frame (the settings window) and puts in force what the user changed
     /// there, then draws and shows one frame.
@@ -153,8 +171,8 @@ public:
     void drawTo(sf::RenderTarget& target);
 
     /// Handles one window event by the event table; while the file-name box is open, keys and
-    /// typed text go to the box and mouse buttons to nothing. Every event but the pointer's moves
-    /// and the focus marks the paused field's picture stale.
+    /// typed text go to the box and mouse buttons and the wheel to nothing. Every event but the
+    /// pointer's moves (unless they pan) and the focus marks the paused field's picture stale.
     void handleEvent(const sf::Event& event);
 
     /// Acts on a released key: speed, rates, panels, Escape (the innermost panel shown closes
@@ -214,9 +232,15 @@ private:
     /// of the start, and the first start's hint.
     void applyStart();
 
-    /// Saves the population to "auto.txt" and keeps it in the history of the sessions' saves;
-    /// prints the console report and says in a notice what went wrong or was kept.
+    /// Saves the population as it is now to "auto.txt" and keeps it in the history of the
+    /// sessions' saves, on the writer's thread; then `reportCheckpointSave`.
     void saveAtCheckpoint(const StepReport& stepReport);
+    /// Prints the console report of an automatic save at `checkpoint` that gave `saved` (with the
+    /// history's `keptLine`), and says in a notice what went wrong (`failed`) or was kept.
+    void reportCheckpointSave(const StepReport::Checkpoint& checkpoint, const Result<>& saved,
+        const std::string& keptLine, bool failed);
+    /// Writes the population file at `path` once the automatic saves under way are done.
+    Result<> writePopulation(const std::string& path);
     /// A new file for a picture or video of `what` ("vivarium", "learning") in the pictures'
     /// folder, named by the time now.
     std::string pictureFile(const std::string& what, const std::string& ending) const;
@@ -226,6 +250,12 @@ private:
     void saveLearningChart();
     /// Shows `text` in the window's notice from now on; a failure gets a warning look.
     void showNotice(const std::string& text, bool failure);
+    /// The field point drawn at the window's pixel `pixel`, through the camera's view.
+    sf::Vector2f fieldPoint(sf::Vector2i pixel) const;
+    /// Gives the camera the field's size when it changed (a resized window, a test's field).
+    void fitCamera();
+    /// F: follows the inspected ladybug, or stops following.
+    void toggleFollowing();
 
     std::istream& input;
     std::ostream& console;
@@ -235,8 +265,10 @@ private:
 
     /// When this session started: its automatic saves' file in the history is named by it.
     std::time_t sessionStart;
-    /// The sessions' automatic saves, from this session's first on.
+    /// The sessions' automatic saves, from this session's first on; used on the writer's thread.
     std::optional<AutoSaveHistory> autoSaves;
+    /// Writes the automatic saves; after `autoSaves`, so that it has finished before they go.
+    BackgroundWriter autoSaving;
     /// Pictures and videos of the window.
     WindowCapture capture;
     /// What the field, its status text and the target lines look like.
@@ -249,4 +281,13 @@ private:
     sf::Time lastPanelFrame;
     /// What the settings window says of the learning history since the last change of coding.
     std::string historyNote;
+    /// The part of the field shown; the whole field until the wheel zooms.
+    FieldCamera fieldCamera;
+    /// Where a drag with the right button last was: set by a press on the field, not on a button,
+    /// and cleared by the release.
+    std::optional<sf::Vector2i> dragFrom;
+    /// Set by `stepTurn`: its steps were cut short.
+    bool behind = false;
+    /// Skips frames while a crowd's world lags.
+    CrowdPacer crowdPacer;
 };

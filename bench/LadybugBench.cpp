@@ -66,9 +66,11 @@ void networkEvaluation(benchmark::State& state)
 }
 BENCHMARK(networkEvaluation)->Name("NetworkEvaluation");
 
-void ladybugUpdate(benchmark::State& state)
+/// Ladybug updates in the program's maths or, with `fastMath`, the fast maths.
+void ladybugUpdates(benchmark::State& state, bool fastMath)
 {
     Ladybugs ladybugs;
+    ladybugs.brain.fastMath = fastMath;
     const std::vector<std::unique_ptr<SmartBug>>& bugs = ladybugs.bugs;
     std::vector<sf::Vector2f> starts;
     for (const std::unique_ptr<SmartBug>& bug : bugs) {
@@ -93,5 +95,16 @@ void ladybugUpdate(benchmark::State& state)
         }
     }
 }
+
+void ladybugUpdate(benchmark::State& state)
+{
+    ladybugUpdates(state, false);
+}
 BENCHMARK(ladybugUpdate)->Name("LadybugUpdate");
+
+void ladybugUpdateFastMaths(benchmark::State& state)
+{
+    ladybugUpdates(state, true);
+}
+BENCHMARK(ladybugUpdateFastMaths)->Name("LadybugUpdateFastMaths");
 }

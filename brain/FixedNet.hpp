@@ -12,15 +12,17 @@ public:
     /// output neuron's bias and hidden weights, as `NeuralNet` lays them out.
     static constexpr int weightCount = Hidden * (Inputs + 1) + Outputs * (Hidden + 1);
 
-    /// Runs the network on `inputs` with `weights`; fills `hidden` and `outputs`.
+    /// Runs the network on `inputs` with `weights`; fills `hidden` and `outputs`. Each neuron's
+    /// activation is `activation`: `NeuralNet`'s own by default, or the fast maths' `fastLogistic`.
+    template <double (*activation)(double) = logistic>
     static void evaluate(const double* weights, const double* inputs, double* hidden, double* outputs)
     {
-        layer<Inputs, Hidden>(weights, inputs, hidden);
-        layer<Hidden, Outputs>(weights + Hidden * (Inputs + 1), hidden, outputs);
+        layer<Inputs, Hidden, activation>(weights, inputs, hidden);
+        layer<Hidden, Outputs, activation>(weights + Hidden * (Inputs + 1), hidden, outputs);
     }
 
 private:
-    template <int In, int Out>
+    template <int In, int Out, double (*activation)(double)>
     static void layer(const double* weights, const double* in, double* out)
     {
         // Unrolled whole: without the loops' bookkeeping, the sums are all that is left.
@@ -32,7 +34,7 @@ private:
 #pragma GCC unroll 8
             for (int k = 0; k < In; ++k)
                 sum += block[1 + k] * in[k];
-            out[i] = logistic(sum + block[0]);
+            out[i] = activation(sum + block[0]);
         }
     }
 };

@@ -273,6 +273,7 @@ public:
             "linear, where each receptor peaks on its own axis; with --sweep a list.\n"
             "Populations bred with linear are marked so, and go on only with it",
             codings());
+        StartOptions::defineFastMath(parser, options);
         value("--dt", "SECONDS",
             "simulated seconds per step, 0.0001 to 1, such as 0.02 or 1/60\n"
             "(default 1/60)",

@@ -6,6 +6,7 @@
 #include "lab/ProgressBar.hpp"
 #include "lab/Receptors.hpp"
 #include "statistics/SvgPlot.hpp"
+#include "persistence/BackgroundWriter.hpp"
 #include "persistence/PopulationStore.hpp"
 #include "simulation/Simulation.hpp"
 
@@ -77,6 +78,8 @@ std::string describe(const LabOptions& options, std::uint32_t seed)
         text << ", " << Receptors::name(options.receptors) << " receptors";
     if (!options.hazardRules.isDefault())
         text << ", hazard rules changed";
+    if (options.fastMath)
+        text << ", fast maths";
     return text.str();
 }
 }
@@ -88,7 +91,7 @@ LabRun::LabRun(LabOptions options)
 
 Rules LabRun::rulesOf(const LabOptions& options)
 {
-    return {options.mutation, options.elitism, options.receptors, options.hazardRules};
+    return options.rules();
 }
 
 void LabRun::populate(Simulation& world, const LabOptions& options)
@@ -174,6 +177,8 @@ int LabRun::run(std::ostream& out, std::ostream& err, bool showProgress)
     if (!options.seed)
         LabMessage::write(err, "seed " + std::to_string(seed) + " (--seed " + std::to_string(seed) + " runs this again)");
 
+    // After the scratch folder, so that its writes there are done before the folder goes.
+    BackgroundWriter checkpointSaves;
     const int last = world.generation() + options.generations;
     const int first = world.generation();
     ProgressBar progress(err, options.generations, showProgress);
@@ -191,14 +196,24 @@ int LabRun::run(std::ostream& out, std::ostream& err, bool showProgress)
                 generationListener(finished.back());
         }
         if (step.checkpoint && checkpoints) {
-            const Result<> saved = savePopulation(world, checkpointFolder + settings::autoSaveName);
-            progress.clear();
-            // The program's report ends without a line feed; here nothing follows on its line.
-            step.writeConsoleReport(out, saved);
-            out << '\n' << std::flush;
+            // The genes are copied now; the file is written, and then reported, while the run goes on.
+            checkpointSaves.post([&out, &progress, path = checkpointFolder + settings::autoSaveName,
+                                     population = world.populationCopy(), checkpoint = *step.checkpoint]() {
+                const Result<> saved = PopulationStore::save(path, population);
+                return BackgroundWriter::Report([&out, &progress, saved, checkpoint]() {
+                    StepReport report;
+                    report.checkpoint = checkpoint;
+                    progress.clear();
+                    // The program's report ends without a line feed; here nothing follows on its line.
+                    report.writeConsoleReport(out, saved);
+                    out << '\n' << std::flush;
+                });
+            });
         }
+        checkpointSaves.reportDone();
         progress.show(world.generation() - first);
     }
+    checkpointSaves.finish();
     progress.finish(world.generation() - first);
 
     int status = done;

@@ -24,6 +24,9 @@ Result<> Receptors::agree(const std::string& path, const Rules& rules)
     if (bred.receptorCoding != rules.receptorCoding)
         return Result<>::failure("the population in '" + path + "' was bred with --receptors " + name(bred.receptorCoding)
             + ", not " + name(rules.receptorCoding) + ": its genes mean other things with the other coding");
+    if (bred.fastMath != rules.fastMath)
+        return Result<>::failure("the population in '" + path + "' was bred " + (bred.fastMath ? "with" : "without")
+            + " --fast-math, and goes on only " + (bred.fastMath ? "with" : "without") + " it");
     if (bred.hazards != rules.hazards) {
         const std::string bredOptions = RulesLine::options(bred);
         const std::string runOptions = RulesLine::options(rules);

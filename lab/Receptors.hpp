@@ -24,7 +24,7 @@ public:
     static std::optional<SmartBug::ReceptorCoding> named(std::string_view name);
 
     /// Whether a run under `rules` can go on from the population file at `path`: only under the
-    /// receptor coding and hazard rules it was bred with. If not, why, in one line. A file that
+    /// receptor coding, hazard rules and maths it was bred with. If not, why, in one line. A file that
     /// cannot be read passes here: its loading says why.
     static Result<> agree(const std::string& path, const Rules& rules);
 };

@@ -58,6 +58,7 @@ public:
             "how the ladybugs sense directions: design (default) or linear, where\n"
             "each receptor peaks on its own axis",
             OptionValues::coding(options.receptors));
+        StartOptions::defineFastMath(parser, options);
         for (const auto& [rule, field] : {std::pair{&RuleTable::mutation, &options.mutation},
                  std::pair{&RuleTable::elitism, &options.elitism}})
             parser.namedValue(rule->option, rule->valueName, StartOptions::described(*rule), OptionValues::rule(*rule, *field));

@@ -6,7 +6,7 @@
 
 Rules StartOptions::rules() const
 {
-    return {mutation, elitism, receptors, hazardRules};
+    return {mutation, elitism, receptors, hazardRules, fastMath};
 }
 
 void StartOptions::takeRules(const Rules& rules)
@@ -15,6 +15,7 @@ void StartOptions::takeRules(const Rules& rules)
     elitism = rules.elitismRate;
     receptors = rules.receptorCoding;
     hazardRules = rules.hazards;
+    fastMath = rules.fastMath;
 }
 
 namespace {
@@ -47,6 +48,12 @@ void StartOptions::defineThreads(OptionParser& parser, StartOptions& options, st
         OptionValues::count(options.threads, 1, maxThreads, "a whole number from 1 to 1024"));
 }
 
+void StartOptions::defineFastMath(OptionParser& parser, StartOptions& options)
+{
+    const FlagRule& rule = RuleTable::fastMath;
+    parser.app.add_flag(std::string(rule.option), options.fastMath, std::string(rule.help))->disable_flag_override();
+}
+
 void StartOptions::defineHazardRules(OptionParser& parser, StartOptions& options)
 {
     CLI::App& app = parser.app;
@@ -55,7 +62,7 @@ void StartOptions::defineHazardRules(OptionParser& parser, StartOptions& options
     for (const NumberRule& rule : RuleTable::hazardNumbers)
         parser.namedValue(rule.option, rule.valueName, described(rule), OptionValues::rule(rule, rules.*rule.hazard));
     for (const FlagRule& rule : RuleTable::hazardFlags)
-        app.add_flag(std::string(rule.option), rules.*rule.field, std::string(rule.help))->disable_flag_override();
+        app.add_flag(std::string(rule.option), rules.*rule.hazard, std::string(rule.help))->disable_flag_override();
     parser.namedValue(RuleTable::floorOption, "WHEN",
         "step: fitness kept at 0 or more after every update (default);\n"
         "end: it may fall below 0, which the roulette counts as 0",

@@ -29,12 +29,14 @@ struct StartOptions {
     LadybugBrain::ReceptorCoding receptors = Rules{}.receptorCoding;
     /// How the ladybugs sense hazards and score near them; the program's rules unless asked.
     HazardRules hazardRules;
+    /// The ladybugs' faster arithmetic (--fast-math); the program's own unless asked.
+    bool fastMath = Rules{}.fastMath;
     /// Threads of the world step; 0 for one per processor core. Any count gives the same world.
     int threads = 0;
 
     /// The rules these options start a world under.
     Rules rules() const;
-    /// Takes every rule of `rules` (rates, coding, hazard rules) as the options' values.
+    /// Takes every rule of `rules` (rates, coding, hazard rules, maths) as the options' values.
     void takeRules(const Rules& rules);
 
     /// --preset NAME on `parser`, setting the rules of `options`; defined before the options
@@ -43,6 +45,8 @@ struct StartOptions {
     /// --threads N on `parser`; `byDefault` says in --help how many threads a world steps on
     /// without it ("one per processor core").
     static void defineThreads(OptionParser& parser, StartOptions& options, std::string_view byDefault);
+    /// --fast-math on `parser`.
+    static void defineFastMath(OptionParser& parser, StartOptions& options);
     /// The hazard-rule options on `parser`, in a group of their own.
     static void defineHazardRules(OptionParser& parser, StartOptions& options);
     /// A rule's --help text with its range and default, and `more` after them.

@@ -60,6 +60,16 @@ Result<> PopulationStore::save(const std::string& path, const Write& write)
     return {};
 }
 
+Result<> PopulationStore::save(const std::string& path, const Result<PopulationCopy>& population)
+{
+    return save(path, [&population](std::ostream& out) {
+        if (!population)
+            return Result<>::failure(population.error());
+        population.value().write(out);
+        return Result<>();
+    });
+}
+
 std::string PopulationStore::firstLine(const std::string& path)
 {
     std::error_code error;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "persistence/PopulationFile.hpp"
+#include "persistence/PopulationCopy.hpp"
 #include "platform/Result.hpp"
 
 #include <functional>
@@ -33,6 +34,9 @@ public:
     /// file stays whole until the new one is complete. On failure "Could not save the population
     /// to 'path': why", and nothing is written when `write` refuses.
     static Result<> save(const std::string& path, const Write& write);
+    /// `save` of a population copied earlier, or, failing as `write` would, of the reason none
+    /// could be.
+    static Result<> save(const std::string& path, const Result<PopulationCopy>& population);
 
     /// The first line of the plain file at `path`; empty when there is none or it cannot be read.
     static std::string firstLine(const std::string& path);

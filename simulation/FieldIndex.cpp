@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cassert>
 #include <cmath>
+#include <limits>
 
 namespace {
 // Below these counts a scan is about as quick as building and asking an index, as measured on
@@ -86,31 +87,55 @@ void FieldIndex::indexTargets(const std::vector<Food*>& foodList, const std::vec
     targetsReady = true;
 }
 
-int FieldIndex::scanNearest(const std::vector<sf::Vector2f>& items, sf::Vector2f at)
+FieldIndex::Closest FieldIndex::scanNearest(const std::vector<sf::Vector2f>& items, sf::Vector2f at)
 {
     // A scan over the same items in the same order: float distances, ties to the earlier.
     int nearest = -1;
     float nearestDistance = 0.0f;
+    float runnerUp = std::numeric_limits<float>::infinity();
     for (std::size_t i = 0; i < items.size(); ++i) {
         const float d = floatDistance(items[i], at);
         if (nearest < 0 || d < nearestDistance) {
+            if (nearest >= 0)
+                runnerUp = nearestDistance;
             nearest = static_cast<int>(i);
             nearestDistance = d;
+        } else if (d < runnerUp) {
+            runnerUp = d;
         }
     }
-    return nearest;
+    return {nearest, runnerUp};
+}
+
+FieldIndex::Closest FieldIndex::closest(const SpatialGrid& grid, bool gridReady,
+    const std::vector<sf::Vector2f>& points, sf::Vector2f at)
+{
+    return gridReady && SpatialGrid::accepts(at) ? grid.nearestAndRunnerUp(at) : scanNearest(points, at);
 }
 
 Food* FieldIndex::nearestFood(sf::Vector2f at) const
 {
     assert(targetsReady);
-    const int i = foodReady && SpatialGrid::accepts(at) ? foodGrid.nearest(at) : scanNearest(foodPoints, at);
+    const int i = foodReady && SpatialGrid::accepts(at) ? foodGrid.nearest(at) : scanNearest(foodPoints, at).nearest;
     return i < 0 ? nullptr : food[static_cast<std::size_t>(i)];
 }
 
 Hazard* FieldIndex::nearestHazard(sf::Vector2f at) const
 {
     assert(targetsReady);
-    const int i = hazardsReady && SpatialGrid::accepts(at) ? hazardGrid.nearest(at) : scanNearest(hazardPoints, at);
+    const int i =
+        hazardsReady && SpatialGrid::accepts(at) ? hazardGrid.nearest(at) : scanNearest(hazardPoints, at).nearest;
     return i < 0 ? nullptr : hazards[static_cast<std::size_t>(i)];
+}
+
+FieldIndex::Closest FieldIndex::closestFood(sf::Vector2f at) const
+{
+    assert(targetsReady);
+    return closest(foodGrid, foodReady, foodPoints, at);
+}
+
+FieldIndex::Closest FieldIndex::closestHazard(sf::Vector2f at) const
+{
+    assert(targetsReady);
+    return closest(hazardGrid, hazardsReady, hazardPoints, at);
 }

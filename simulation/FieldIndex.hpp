@@ -48,10 +48,29 @@ public:
     Hazard* nearestHazard(sf::Vector2f at) const;
     void dropTargets() { targetsReady = foodReady = hazardsReady = false; }
 
+    /// What `nearestFood` or `nearestHazard` answers, as the place of the item among those taken
+    /// (-1 for none), with how far from the query the nearest other taken item is (float
+    /// distance; infinite when there is none).
+    using Closest = SpatialGrid::Closest;
+    /// The uneaten food item `nearestFood` names, and its runner-up. Only while `targetsIndexed()`.
+    Closest closestFood(sf::Vector2f at) const;
+    /// The hazard `nearestHazard` names, and its runner-up. Only while `targetsIndexed()`.
+    Closest closestHazard(sf::Vector2f at) const;
+
+    /// The uneaten food items and the hazards that `indexTargets` took, in their lists' order,
+    /// with their positions then; `Closest::nearest` is a place in these.
+    const std::vector<Food*>& takenFood() const { return food; }
+    const std::vector<sf::Vector2f>& takenFoodPositions() const { return foodPoints; }
+    const std::vector<Hazard*>& takenHazards() const { return hazards; }
+    const std::vector<sf::Vector2f>& takenHazardPositions() const { return hazardPoints; }
+
 private:
-    /// The index in `items` of the point nearest to `at` (float distances, ties to the earlier),
-    /// or -1 when there is none.
-    static int scanNearest(const std::vector<sf::Vector2f>& items, sf::Vector2f at);
+    /// The place in `items` of the point nearest to `at` (float distances, ties to the earlier),
+    /// or -1 when there is none, and the distance of the nearest other point.
+    static Closest scanNearest(const std::vector<sf::Vector2f>& items, sf::Vector2f at);
+    /// The nearest of `points` to `at`, from `grid` when `gridReady` and it takes `at`, else by a scan.
+    static Closest closest(const SpatialGrid& grid, bool gridReady, const std::vector<sf::Vector2f>& points,
+        sf::Vector2f at);
 
     bool bugsReady = false;
     bool targetsReady = false;

@@ -37,14 +37,21 @@ struct NumberRule {
     double of(const Rules& rules) const { return rate ? rules.*rate : rules.hazards.*hazard; }
 };
 
-/// A hazard rule that an option turns on.
+/// A rule that an option turns on. Its default is off.
 struct FlagRule {
     /// The option, such as "--hazard-closeness".
     std::string_view option;
-    /// The hazard rule it turns on.
-    bool HazardRules::*field;
+    /// Where a rule of the whole simulation is kept; null for a hazard rule.
+    bool Rules::*rule;
+    /// Where a hazard rule is kept; null for a rule of the whole simulation.
+    bool HazardRules::*hazard;
     /// What it does, for --help.
     std::string_view help;
+
+    /// Whether the rule is on in `rules`, to change.
+    bool& in(Rules& rules) const { return rule ? rules.*rule : rules.hazards.*hazard; }
+    /// Whether the rule is on in `rules`.
+    bool of(const Rules& rules) const { return rule ? rules.*rule : rules.hazards.*hazard; }
 };
 
 /// Every rule a simulation breeds and runs by, with its option, bounds and step: the one table
@@ -85,11 +92,18 @@ public:
 
     /// The hazard rules that an option turns on.
     static constexpr std::array<FlagRule, 2> hazardFlags{{
-        {"--hazard-closeness", &HazardRules::closenessCoding,
+        {"--hazard-closeness", nullptr, &HazardRules::closenessCoding,
             "hazard receptors are also scaled by closeness, (PX - d) / PX"},
-        {"--hazard-before-food", &HazardRules::onlyBeforeFood,
+        {"--hazard-before-food", nullptr, &HazardRules::onlyBeforeFood,
             "hazard receptors read a hazard only while it is nearer than the food"},
     }};
+    /// The ladybugs' faster arithmetic, which changes every result after the first steps.
+    static constexpr FlagRule fastMath{"--fast-math", &Rules::fastMath, nullptr,
+        "faster maths for the ladybugs: the activation by exp in float and\n"
+        "directions by polynomials; other results, so populations bred with it\n"
+        "are marked so and go on only with it"};
+    /// Every rule that an option turns on, in the order a rules line names them.
+    static constexpr std::array<const FlagRule*, 3> flags{{&fastMath, &hazardFlags[0], &hazardFlags[1]}};
 
     /// The option of the receptor coding, "design" or "linear".
     static constexpr std::string_view receptorsOption = "--receptors";

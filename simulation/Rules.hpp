@@ -14,12 +14,15 @@ struct Rules {
     LadybugBrain::ReceptorCoding receptorCoding = LadybugBrain::ReceptorCoding::design;
     /// How the ladybugs sense hazards and score near them.
     HazardRules hazards;
+    /// The ladybugs' arithmetic by faster approximations (`LadybugBrain::fastMath`): other
+    /// results than the program's, so a population bred with it goes on only with it.
+    bool fastMath = false;
 
     /// Whether every rule, the rates among them, is the same as in `other`.
     bool operator==(const Rules& other) const
     {
         return mutationRate == other.mutationRate && elitismRate == other.elitismRate
-            && receptorCoding == other.receptorCoding && hazards == other.hazards;
+            && receptorCoding == other.receptorCoding && hazards == other.hazards && fastMath == other.fastMath;
     }
     /// Whether any rule differs from `other`'s.
     bool operator!=(const Rules& other) const { return !(*this == other); }

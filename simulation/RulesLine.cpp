@@ -44,9 +44,9 @@ std::string RulesLine::options(const Rules& rules)
         if (rule.of(rules) != rule.of(program))
             add(rule.option, RuleTable::shortest(rule.of(rules)));
     }
-    for (const FlagRule& rule : RuleTable::hazardFlags) {
-        if (rules.hazards.*rule.field)
-            add(rule.option, {});
+    for (const FlagRule* rule : RuleTable::flags) {
+        if (rule->of(rules))
+            add(rule->option, {});
     }
     if (rules.hazards.floorEachStep != program.hazards.floorEachStep)
         add(RuleTable::floorOption, rules.hazards.floorEachStep ? "step" : "end");
@@ -69,11 +69,12 @@ std::string RulesLine::rateOptions(const Rules& rules)
 
 std::string RulesLine::of(const Rules& rules)
 {
-    // The design's coding and hazard rules: the design's file, whatever the rates the keys set.
-    if (rules.hazards.isDefault() && rules.receptorCoding == Coding::design)
+    // The design's coding, hazard rules and maths: the design's file, whatever the rates the keys set.
+    const bool designsOtherwise = rules.hazards.isDefault() && !rules.fastMath;
+    if (designsOtherwise && rules.receptorCoding == Coding::design)
         return {};
     const std::string rates = rateOptions(rules);
-    if (rules.hazards.isDefault() && rates.empty())
+    if (designsOtherwise && rates.empty())
         return std::string(linearNote);
     return std::string(prefix) + " " + options(rules) + (rates.empty() ? "" : " " + rates);
 }
@@ -84,6 +85,7 @@ Result<Rules> RulesLine::read(std::string_view firstLine, Rules base)
         firstLine.remove_suffix(1);
     base.receptorCoding = Coding::design;
     base.hazards = HazardRules{};
+    base.fastMath = false;
     if (firstLine == linearNote) {
         base.receptorCoding = Coding::linear;
         return base;
@@ -94,10 +96,10 @@ Result<Rules> RulesLine::read(std::string_view firstLine, Rules base)
     const std::vector<std::string_view> given = words(firstLine.substr(prefix.size()));
     for (std::size_t i = 0; i < given.size(); ++i) {
         const std::string_view option = given[i];
-        const auto flag = std::find_if(RuleTable::hazardFlags.begin(), RuleTable::hazardFlags.end(),
-            [option](const FlagRule& rule) { return rule.option == option; });
-        if (flag != RuleTable::hazardFlags.end()) {
-            base.hazards.*flag->field = true;
+        const auto flag = std::find_if(RuleTable::flags.begin(), RuleTable::flags.end(),
+            [option](const FlagRule* rule) { return rule->option == option; });
+        if (flag != RuleTable::flags.end()) {
+            (*flag)->in(base) = true;
             continue;
         }
         const NumberRule* number = RuleTable::named(option);

@@ -38,6 +38,9 @@ PlacementArea placementArea(sf::Vector2u size)
             std::max(1u, part(size.y, areaHeight))};
 }
 
+/// Why a population file cannot be written.
+constexpr const char* noLadybugs = "there are no ladybugs";
+
 /// Moves the actor to a random point of the area, x drawn first.
 void moveToRandomPoint(Actor& actor, const PlacementArea& area, Random& random)
 {
@@ -107,7 +110,7 @@ void Simulation::setFieldSize(sf::Vector2u pixels)
 
 Rules Simulation::rules() const
 {
-    return {ga.mutationRate, ga.elitismRate, shared.receptorCoding, shared.hazardRules};
+    return {ga.mutationRate, ga.elitismRate, shared.receptorCoding, shared.hazardRules, shared.fastMath};
 }
 
 void Simulation::applyRules(const Rules& rules)
@@ -116,6 +119,7 @@ void Simulation::applyRules(const Rules& rules)
     ga.elitismRate = rules.elitismRate;
     shared.receptorCoding = rules.receptorCoding;
     shared.hazardRules = rules.hazards;
+    shared.fastMath = rules.fastMath;
 }
 
 void Simulation::populate(int foodCount, int bugPairs)
@@ -161,6 +165,8 @@ const StepReport& Simulation::step(float seconds)
         }
     }
     fieldIndex.indexTargets(food, hazards, size);
+    if (rememberTargets)
+        targetMemory.beginPass(fieldIndex, bugs.size());
     const bool anyTarget = retarget();
     fieldIndex.dropTargets();
     tally.count(report);
@@ -184,10 +190,8 @@ void Simulation::setThreads(int count)
 
 void Simulation::updateActors(float seconds)
 {
-    if (!workers) {
-        registry.updateAll(seconds);
-        return;
-    }
+    // The rules do not change within a step: decided once rather than by every ladybug.
+    const bool programRules = shared.hazardRules.isDefault();
     // Ladybugs read nothing that another ladybug's update writes, so those between two other
     // actors may update at once; any other actor (a hazard drains ladybugs) updates alone in its
     // turn. Food's update does nothing. By id, as an update may add actors.
@@ -202,25 +206,29 @@ void Simulation::updateActors(float seconds)
         }
         if (kind == typeid(Food))
             continue;
-        updateBatch(seconds);
+        updateBatch(seconds, programRules);
         actor->update(seconds);
     }
-    updateBatch(seconds);
+    updateBatch(seconds, programRules);
 }
 
-void Simulation::updateBatch(float seconds)
+void Simulation::updateBatch(float seconds, bool programRules)
 {
-    if (batch.size() < minThreadedBugs) {
-        for (SmartBug* bug : batch)
-            bug->update(seconds);
+    if (!workers || batch.size() < minThreadedBugs) {
+        double hidden[SmartBug::hiddenCount];
+        double outputs[SmartBug::outputCount];
+        for (SmartBug* bug : batch) {
+            bug->advance(seconds, programRules, hidden, outputs);
+            bug->settleMeal();
+        }
         batch.clear();
         return;
     }
-    workers->forEachPart(batch.size(), [this, seconds](std::size_t begin, std::size_t end) {
+    workers->forEachPart(batch.size(), [this, seconds, programRules](std::size_t begin, std::size_t end) {
         double hidden[SmartBug::hiddenCount];
         double outputs[SmartBug::outputCount];
         for (std::size_t i = begin; i < end; ++i)
-            batch[i]->advance(seconds, hidden, outputs);
+            batch[i]->advance(seconds, programRules, hidden, outputs);
     });
     // Which bite was an item's first depends on the order: it is settled after, in id order.
     for (SmartBug* bug : batch)
@@ -228,12 +236,22 @@ void Simulation::updateBatch(float seconds)
     batch.clear();
 }
 
-bool Simulation::retargetBug(SmartBug& bug) const
+void Simulation::setRememberTargets(bool on)
+{
+    rememberTargets = on;
+    targetMemory.forget();
+}
+
+bool Simulation::retargetBug(std::size_t place, SmartBug& bug)
 {
     if (!(bug.energy > 0.0))
         return false;
-    bug.target = fieldIndex.nearestFood(bug.position);
-    bug.hazard = hazards.empty() ? nullptr : fieldIndex.nearestHazard(bug.position);
+    if (rememberTargets) {
+        targetMemory.retarget(place, bug, fieldIndex);
+    } else {
+        bug.target = fieldIndex.nearestFood(bug.position);
+        bug.hazard = hazards.empty() ? nullptr : fieldIndex.nearestHazard(bug.position);
+    }
     // A ladybug that runs out of the field stops at its edge.
     const float width = static_cast<float>(size.x);
     const float height = static_cast<float>(size.y);
@@ -254,13 +272,13 @@ bool Simulation::retarget()
 {
     if (!workers || bugs.size() < minThreadedBugs) {
         bool anyTarget = false;
-        for (SmartBug* bug : bugs)
-            anyTarget = retargetBug(*bug) || anyTarget;
+        for (std::size_t i = 0; i < bugs.size(); ++i)
+            anyTarget = retargetBug(i, *bugs[i]) || anyTarget;
         return anyTarget;
     }
     workers->forEachPart(bugs.size(), [this](std::size_t begin, std::size_t end) {
         for (std::size_t i = begin; i < end; ++i)
-            retargetBug(*bugs[i]);
+            retargetBug(i, *bugs[i]);
     });
     // Read afterwards rather than written by several threads to one flag.
     return std::any_of(bugs.begin(), bugs.end(), [](const SmartBug* one) { return one->energy > 0.0 && one->target; });
@@ -394,12 +412,19 @@ void Simulation::addBugs(int pairs)
 {
     if (2 * pairs <= 0)
         return;
+    // The food stands still while the ladybugs are placed: one index serves every try of each,
+    // as at a generation's end.
+    const bool ownIndex = !fieldIndex.targetsIndexed();
+    if (ownIndex)
+        fieldIndex.indexTargets(food, hazards, size);
     for (int i = 0; i < 2 * pairs; ++i) {
         auto bug = std::make_unique<SmartBug>(shared, random);
         placeBug(*bug);
         bug->energy = fieldDiagonal();
         enlist(std::move(bug));
     }
+    if (ownIndex)
+        fieldIndex.dropTargets();
 }
 
 SmartBug& Simulation::addBugAt(sf::Vector2f at, double energy)
@@ -496,10 +521,22 @@ std::size_t Simulation::eliteSize() const
 Result<> Simulation::writePopulation(std::ostream& out, const std::string& note) const
 {
     if (breedingOrder.empty())
-        return Result<>::failure("there are no ladybugs");
-    // A population bred under other rules says so, so that it goes on only under its own.
-    PopulationFile::write(out, generations, breedingOrder, note.empty() ? RulesLine::of(rules()) : note);
+        return Result<>::failure(noLadybugs);
+    PopulationFile::write(out, generations, breedingOrder, fileNote(note));
     return {};
+}
+
+Result<PopulationCopy> Simulation::populationCopy(const std::string& note) const
+{
+    if (breedingOrder.empty())
+        return Result<PopulationCopy>::failure(noLadybugs);
+    return PopulationCopy(generations, breedingOrder, fileNote(note));
+}
+
+std::string Simulation::fileNote(const std::string& note) const
+{
+    // A population bred under other rules says so, so that it goes on only under its own.
+    return note.empty() ? RulesLine::of(rules()) : note;
 }
 
 Result<> Simulation::applyPopulation(const PopulationContents& contents, const std::string& firstLine)

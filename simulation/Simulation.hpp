@@ -9,6 +9,7 @@
 #include "brain/NeuralNet.hpp"
 #include "evolution/Chromosome.hpp"
 #include "persistence/PopulationFile.hpp"
+#include "persistence/PopulationCopy.hpp"
 #include "evolution/GeneticAlgorithm.hpp"
 #include "platform/Random.hpp"
 #include "platform/Result.hpp"
@@ -19,6 +20,7 @@
 #include "simulation/Settings.hpp"
 #include "simulation/StepReport.hpp"
 #include "simulation/StepWorkers.hpp"
+#include "simulation/TargetMemory.hpp"
 
 #include <SFML/System/Vector2.hpp>
 
@@ -171,6 +173,15 @@ public:
     /// unless a test or a benchmark asks for always or never.
     void setIndexUse(FieldIndex::Use use) { fieldIndex.use = use; }
 
+    /// Whether the targeting pass keeps a ladybug's nearest food and hazard without asking the
+    /// index again where its move and the changes of the items cannot have changed them
+    /// (`TargetMemory`): on unless a test or a benchmark compares it with asking every time. The
+    /// targets are the same either way.
+    void setRememberTargets(bool on);
+    /// How many answers of the last targeting pass (a food item and a hazard per ladybug) came
+    /// from memory: for tests and benchmarks.
+    std::size_t targetsRemembered() const { return rememberTargets ? targetMemory.remembered() : 0; }
+
     /// A random point anywhere in the field, x drawn first: where hazards land.
     sf::Vector2f randomFieldPoint();
 
@@ -200,6 +211,10 @@ public:
     /// writing nothing, when there are no ladybugs.
     Result<> writePopulation(std::ostream& out, const std::string& note = {}) const;
 
+    /// What `writePopulation` would write now, the genes copied, to be written later or on
+    /// another thread; fails as it does.
+    Result<PopulationCopy> populationCopy(const std::string& note = {}) const;
+
     /// Applies what a population file holds: its `contents` and its `firstLine`, which may be a
     /// rules line. Refused with the reason, changing nothing, when the rules line does not read,
     /// the file holds no population or its generation cannot go on; else the receptor coding and
@@ -226,6 +241,9 @@ private:
             visit(*item);
     }
 
+    /// The first line of a population file: `note`, or without one the rules line of rules
+    /// other than the program's.
+    std::string fileNote(const std::string& note) const;
     Food* nearestUneaten(sf::Vector2f at) const;
     Hazard* nearestOfHazards(sf::Vector2f at) const;
     /// Registers a ladybug made elsewhere at the end of the population and the ladybug list.
@@ -233,15 +251,17 @@ private:
 
     void endGeneration();
     /// Every actor's update in ascending id order, the ladybugs between two other actors on the
-    /// workers.
+    /// workers when there are.
     void updateActors(float seconds);
-    /// Updates the ladybugs of `batch` (in id order, nothing else between them) and empties it.
-    void updateBatch(float seconds);
+    /// Updates the ladybugs of `batch` (in id order, nothing else between them) under the
+    /// program's hazard rules or not (`SmartBug::advance`), and empties it.
+    void updateBatch(float seconds, bool programRules);
     /// Gives every ladybug with energy its nearest food and hazard and keeps it in the field;
     /// true when one of them has a target.
     bool retarget();
-    /// Retargets one ladybug, as `retarget` does; true when it has energy and a target.
-    bool retargetBug(SmartBug& bug) const;
+    /// Retargets one ladybug, place `place` in `bugs`, as `retarget` does; true when it has energy
+    /// and a target.
+    bool retargetBug(std::size_t place, SmartBug& bug);
 
     /// Every draw of the simulation: genes, breeding, placement, hazards.
     Random random;
@@ -261,6 +281,9 @@ private:
     int generations = 0;
     /// The step's spatial indexes of food, hazards and ladybugs.
     FieldIndex fieldIndex;
+    /// The ladybugs' last targets and how far their moves may go before they are asked for again.
+    TargetMemory targetMemory;
+    bool rememberTargets = true;
     std::size_t minThreadedBugs = 1024;
     /// `endGenerationAtNextStep` was called since the last step.
     bool generationEndAsked = false;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <limits>
 
 namespace {
 /// A grid of more cells than this gets larger cells instead: a huge field with a small cell would
@@ -60,13 +61,26 @@ bool SpatialGrid::build(const std::vector<sf::Vector2f>& points, float width, fl
 
 int SpatialGrid::nearest(sf::Vector2f from) const
 {
+    return search<false>(from).nearest;
+}
+
+SpatialGrid::Closest SpatialGrid::nearestAndRunnerUp(sf::Vector2f from) const
+{
+    return search<true>(from);
+}
+
+template <bool runnerUp>
+SpatialGrid::Closest SpatialGrid::search(sf::Vector2f from) const
+{
+    constexpr float none = std::numeric_limits<float>::infinity();
     if (entries.empty())
-        return -1;
+        return {-1, none};
     const int cx = column(from.x);
     const int cy = row(from.y);
 
     int best = -1;
     float bestDistance = 0.0f;
+    float second = none;
     const Entry* const all = entries.data();
     const auto visitCells = [&](int y, int left, int right) {
         const Entry* entry = all + cellStart[static_cast<std::size_t>(y * columns + left)];
@@ -74,16 +88,23 @@ int SpatialGrid::nearest(sf::Vector2f from) const
         for (; entry != end; ++entry) {
             const float d = floatDistance(entry->position, from);
             if (best < 0 || d < bestDistance || (d == bestDistance && entry->number < best)) {
+                if (runnerUp && best >= 0)
+                    second = std::min(second, bestDistance);
                 best = entry->number;
                 bestDistance = d;
+            } else if (runnerUp && entry->number != best) {
+                // The sweep below visits the rings' cells again: the nearest is no runner-up of its own.
+                second = std::min(second, d);
             }
         }
     };
+    // The runner-up's search needs two points, when the grid holds them.
+    const auto found = [&]() { return best >= 0 && (!runnerUp || second < none || entries.size() < 2); };
 
-    // First some near point: from the rings of cells around the query's cell, the first ring
-    // that holds any (the visits set `best`).
+    // First some near points: from the rings of cells around the query's cell, the first ring
+    // that holds enough (the visits set `best`, and `second`).
     int ring = 0;
-    while (best < 0) {
+    while (!found()) {
         const int left = std::max(cx - ring, 0);
         const int right = std::min(cx + ring, columns - 1);
         for (int y = std::max(cy - ring, 0); y <= std::min(cy + ring, rows - 1); ++y) {
@@ -99,10 +120,10 @@ int SpatialGrid::nearest(sf::Vector2f from) const
         ++ring;
     }
 
-    // Then every cell in which a point as near as the best can lie, row by row outwards from the
-    // query's row; the circle shrinks as nearer points turn up. Its radius gives away more than
-    // float rounding and a point's cell found in rounding can make up, so that no point at the
-    // best distance, which may win the tie, is missed.
+    // Then every cell in which a point as near as the best (or the runner-up) can lie, row by row
+    // outwards from the query's row; the circle shrinks as nearer points turn up. Its radius gives
+    // away more than float rounding and a point's cell found in rounding can make up, so that no
+    // point at the best distance, which may win the tie, is missed.
     const double x = from.x;
     const double y = from.y;
     const auto visitRow = [&](int r) {
@@ -112,7 +133,8 @@ int SpatialGrid::nearest(sf::Vector2f from) const
         else if (r > cy)
             gap = r * cellSize - y;
         gap = std::max(0.0, gap - borderSlack);
-        const double radius = static_cast<double>(bestDistance) * (1.0 + roundingSlack) + borderSlack;
+        const double reach = static_cast<double>(runnerUp && entries.size() > 1 ? second : bestDistance);
+        const double radius = reach * (1.0 + roundingSlack) + borderSlack;
         if (gap > radius)
             return false;
         const double half = std::sqrt(radius * radius - gap * gap);
@@ -126,5 +148,5 @@ int SpatialGrid::nearest(sf::Vector2f from) const
         up = up && cy - k >= 0 && visitRow(cy - k);
         down = down && cy + k < rows && visitRow(cy + k);
     }
-    return best;
+    return {best, second};
 }

@@ -25,6 +25,15 @@ public:
     /// `from` must be finite and within `maxCoordinate`.
     int nearest(sf::Vector2f from) const;
 
+    /// The point `nearest` names, and the float distance of the nearest other point to `from`
+    /// (as near as the named one when two tie; infinite when there is no other).
+    struct Closest {
+        int nearest;
+        float runnerUp;
+    };
+    /// `nearest` and its runner-up: a little more of the grid is looked at. Same preconditions.
+    Closest nearestAndRunnerUp(sf::Vector2f from) const;
+
     /// Calls visit(i) for every point i within `radius` px of `at`, and for some points a little
     /// beyond. `at` must be finite and within `maxCoordinate`.
     template <typename Visit>
@@ -52,6 +61,10 @@ public:
     static bool accepts(sf::Vector2f p);
 
 private:
+    /// The search of `nearest`; with `runnerUp`, it goes on until it has the nearest other point too.
+    template <bool runnerUp>
+    Closest search(sf::Vector2f from) const;
+
     int column(double x) const { return cellOf(x, columns); }
     int row(double y) const { return cellOf(y, rows); }
     /// Monotonic in the coordinate: a point between two others lies in a cell between theirs.

@@ -6,6 +6,9 @@
 
 #include <SFML/Graphics/CircleShape.hpp>
 
+#include <algorithm>
+#include <cmath>
+
 namespace {
 /// The reach's circle is a polygon of this many corners.
 constexpr std::size_t reachPointCount = 30;
@@ -32,22 +35,40 @@ sf::Sprite ActorPainter::spriteOf(const Actor& actor) const
 
 void ActorPainter::draw(const ActorRegistry& actors, sf::RenderTarget& target, SpriteBatch& batch) const
 {
+    draw(actors, target, batch, shownBy(target.getView()));
+}
+
+void ActorPainter::draw(const ActorRegistry& actors, sf::RenderTarget& target, SpriteBatch& batch,
+                        const sf::FloatRect& shown, CrowdMarks* marks) const
+{
     // One sprite per kind, moved from actor to actor: only the place, turn and colour differ.
     sf::Sprite food = centred(pictures.food);
     sf::Sprite ladybug = centred(pictures.ladybug);
     sf::Sprite hazard = centred(pictures.hazard);
+    const float foodReach = reachOf(pictures.food);
+    const float ladybugReach = marks ? CrowdMarks::noseLength : reachOf(pictures.ladybug);
+    const float hazardReach =
+        std::max(static_cast<float>(Hazard::reach) + reachOutlineThickness, reachOf(pictures.hazard));
     for (const auto& [id, actor] : actors.entries) {
         if (!actor->visible)
             continue;
         const Kind kind = kindOf(*actor);
+        const float reach = kind == Kind::Food ? foodReach : kind == Kind::Ladybug ? ladybugReach : hazardReach;
+        if (!mayShow(shown, actor->position, reach))
+            continue;
         switch (kind) {
         case Kind::Other:
             break;
-        case Kind::Food:
-        case Kind::Ladybug: {
-            sf::Sprite& shown = kind == Kind::Food ? food : ladybug;
-            place(shown, *actor, kind);
-            batch.add(shown, target);
+        case Kind::Ladybug:
+            if (marks) {
+                marks->add(*actor, static_cast<const SmartBug&>(*actor).faint);
+                break;
+            }
+            [[fallthrough]];
+        case Kind::Food: {
+            sf::Sprite& drawn = kind == Kind::Food ? food : ladybug;
+            place(drawn, *actor, kind);
+            batch.add(drawn, target);
             break;
         }
         case Kind::Hazard:
@@ -60,6 +81,19 @@ void ActorPainter::draw(const ActorRegistry& actors, sf::RenderTarget& target, S
         }
     }
     batch.flush(target);
+    if (marks)
+        marks->flush(target);
+}
+
+sf::FloatRect ActorPainter::shownBy(const sf::View& view)
+{
+    return {view.getCenter() - view.getSize() / 2.0f, view.getSize()};
+}
+
+bool ActorPainter::mayShow(const sf::FloatRect& shown, sf::Vector2f centre, float reach)
+{
+    return centre.x + reach >= shown.left && centre.x - reach <= shown.left + shown.width
+        && centre.y + reach >= shown.top && centre.y - reach <= shown.top + shown.height;
 }
 
 void ActorPainter::drawReach(sf::RenderTarget& target, sf::Vector2f centre)
@@ -83,6 +117,16 @@ ActorPainter::Kind ActorPainter::kindOf(const Actor& actor)
     if (dynamic_cast<const Hazard*>(&actor))
         return Kind::Hazard;
     return Kind::Other;
+}
+
+float ActorPainter::reachOf(const sf::Texture* picture)
+{
+    if (!picture)
+        return 0.0f;
+    const sf::Vector2u size = picture->getSize();
+    // Two pixels more: the origin is rounded down to a whole pixel, and a pixel whose middle a
+    // turned corner touches is drawn.
+    return std::hypot(static_cast<float>(size.x), static_cast<float>(size.y)) / 2.0f + 2.0f;
 }
 
 sf::Sprite ActorPainter::centred(const sf::Texture* picture)

@@ -2,12 +2,15 @@
 
 #include "actors/Actor.hpp"
 #include "actors/ActorRegistry.hpp"
+#include "ui/CrowdMarks.hpp"
 #include "ui/SpriteBatch.hpp"
 
 #include <SFML/Graphics/Color.hpp>
+#include <SFML/Graphics/Rect.hpp>
 #include <SFML/Graphics/RenderTarget.hpp>
 #include <SFML/Graphics/Sprite.hpp>
 #include <SFML/Graphics/Texture.hpp>
+#include <SFML/Graphics/View.hpp>
 
 /// Draws the field's food, ladybugs and hazards from their plain state: each kind shows its own
 /// picture, centred on the actor's position and turned by its rotation; a ladybug that the elite
@@ -36,8 +39,18 @@ public:
 
     /// Draws the visible actors of `actors` in ascending id order, the sprites of consecutive
     /// food items and ladybugs in one call through `batch`; a hazard, with its reach beneath it,
-    /// by itself in its turn.
+    /// by itself in its turn. Actors whose drawing lies wholly outside the target's view are left
+    /// out: what shows is the same pixels.
     void draw(const ActorRegistry& actors, sf::RenderTarget& target, SpriteBatch& batch) const;
+    /// The same, leaving out what lies wholly outside `shown` (field pixels); with `marks`, the
+    /// ladybugs are queued there as marks and drawn over the rest in one call.
+    void draw(const ActorRegistry& actors, sf::RenderTarget& target, SpriteBatch& batch, const sf::FloatRect& shown,
+              CrowdMarks* marks = nullptr) const;
+
+    /// The field pixels that `view` shows (it is not turned).
+    static sf::FloatRect shownBy(const sf::View& view);
+    /// Whether something drawn within `reach` pixels of `centre` may show within `shown`.
+    static bool mayShow(const sf::FloatRect& shown, sf::Vector2f centre, float reach);
 
     /// Draws a hazard's reach around `centre` (field pixels): a faint yellow disc with a yellow rim.
     static void drawReach(sf::RenderTarget& target, sf::Vector2f centre);
@@ -45,6 +58,8 @@ public:
 private:
     enum class Kind { Other, Food, Ladybug, Hazard };
     static Kind kindOf(const Actor& actor);
+    /// How far from its centre `picture` may reach at any turn: half its diagonal.
+    static float reachOf(const sf::Texture* picture);
     /// `picture` in a sprite, centred; an empty sprite without one.
     static sf::Sprite centred(const sf::Texture* picture);
     /// Puts `sprite` where `actor` stands, turned and coloured as it is shown.

@@ -7,6 +7,8 @@
 
 #include <SFML/Graphics/RectangleShape.hpp>
 
+#include <algorithm>
+#include <cmath>
 #include <filesystem>
 #include <system_error>
 
@@ -43,19 +45,28 @@ void FieldView::draw(sf::RenderTarget& target, const Simulation& sim, const Wind
 {
     const sf::Text text = statusText(target, sim, state);
     // The field, the status text and the target lines, in that order: the lines lie over the text.
-    const auto paintField = [this, &sim, &text, paused = state.paused](sf::RenderTarget& painted) {
+    // A zoomed field and its lines are drawn through its view, the text stays where it stands.
+    const auto paintField = [this, &sim, &text, &state](sf::RenderTarget& painted) {
         painted.clear(background);
-        drawField(painted, sim);
+        const sf::View screen = painted.getView();
+        const auto throughField = [&painted, &state, &screen](const auto& drawing) {
+            if (state.fieldView)
+                painted.setView(*state.fieldView);
+            drawing();
+            if (state.fieldView)
+                painted.setView(screen);
+        };
+        throughField([this, &painted, &sim] { drawField(painted, sim); });
         painted.draw(text);
-        if (paused)
-            drawTargetLines(painted, sim);
+        if (state.paused)
+            throughField([&painted, &sim] { drawTargetLines(painted, sim); });
     };
     // Nothing of them moves while paused: a picture of them drawn once per change serves every
     // paused frame of a crowded field. A frame without it draws them anew, and the next frame
     // with it paints the picture anew.
     const bool pictured = state.paused && sim.ladybugCount() >= pictureLadybugs;
     if (pictured && keepsPicture)
-        pausedField.draw(target, pausedFieldKey(text, sim, state.paused), paintField);
+        pausedField.draw(target, pausedFieldKey(text, sim, state), paintField);
     else
         paintField(target);
     if (!pictured)
@@ -92,15 +103,30 @@ sf::Text FieldView::statusText(const sf::RenderTarget& target, const Simulation&
 
 void FieldView::drawField(sf::RenderTarget& target, const Simulation& sim)
 {
-    painter.draw(sim.actors(), target, fieldBatch);
+    const sf::FloatRect shown = ActorPainter::shownBy(target.getView());
+    std::size_t crowded = 0;
+    if (sim.ladybugCount() >= markLadybugs) {
+        sim.forEachBug([&crowded, &shown](const SmartBug& bug) {
+            crowded += bug.visible && ActorPainter::mayShow(shown, bug.position, CrowdMarks::noseLength);
+        });
+    }
+    painter.draw(sim.actors(), target, fieldBatch, shown, crowded >= markLadybugs ? &crowd : nullptr);
 }
 
 void FieldView::drawTargetLines(sf::RenderTarget& target, const Simulation& sim)
 {
+    const sf::FloatRect shown = ActorPainter::shownBy(target.getView());
     // One call per line: the library hands a shape's transform to the graphics driver, whose
     // rounding a batch transformed on the processor would not match to the pixel.
-    sim.forEachBug([&target](const SmartBug& bug) {
+    sim.forEachBug([&target, &shown](const SmartBug& bug) {
         if (!(bug.energy > 0.0) || !bug.visible)
+            return;
+        // The line's box, widened by its thickness, against the view: a line beside it draws nothing.
+        const sf::Vector2f end = bug.target ? bug.target->position : bug.position;
+        const sf::Vector2f middle = (bug.position + end) / 2.0f;
+        const float reach = std::max(std::abs(end.x - bug.position.x), std::abs(end.y - bug.position.y)) / 2.0f
+            + targetLineThickness + 1.0f;
+        if (!ActorPainter::mayShow(shown, middle, reach))
             return;
         // A ladybug without a target gets a speck: width and angle are both −1.
         sf::RectangleShape line(sf::Vector2f(static_cast<float>(distance(bug.target, bug)), targetLineThickness));
@@ -111,8 +137,9 @@ void FieldView::drawTargetLines(sf::RenderTarget& target, const Simulation& sim)
     });
 }
 
-std::string FieldView::pausedFieldKey(const sf::Text& text, const Simulation& sim, bool paused) const
+std::string FieldView::pausedFieldKey(const sf::Text& text, const Simulation& sim, const WindowState& state) const
 {
+    const bool paused = state.paused;
     std::string key;
     const std::basic_string<sf::Uint32> shown = text.getString().toUtf32();
     appendBytes(key, shown.size());
@@ -122,6 +149,11 @@ std::string FieldView::pausedFieldKey(const sf::Text& text, const Simulation& si
     appendBytes(key, text.getFillColor());
     appendBytes(key, text.getPosition());
     appendBytes(key, paused);
+    appendBytes(key, state.fieldView.has_value());
+    if (state.fieldView) {
+        appendBytes(key, state.fieldView->getCenter());
+        appendBytes(key, state.fieldView->getSize());
+    }
     const ActorPainter::Pictures& pictures = painter.pictures;
     appendBytes(key, pictures.food);
     appendBytes(key, pictures.ladybug);

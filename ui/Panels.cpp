@@ -48,12 +48,12 @@ bool Panels::closeInnermost()
     return true;
 }
 
-void Panels::clickField(sf::Vector2f point, const Simulation& sim, sf::Vector2u field)
+void Panels::clickField(sf::Vector2f point, sf::Vector2f fieldPoint, const Simulation& sim, sf::Vector2u field)
 {
     if ((showLearning && learningPanelArea(field).contains(point))
         || (inspectedBug && inspectorArea(field).contains(point)))
         return;
-    const SmartBug* picked = bugAt(sim, point);
+    const SmartBug* picked = bugAt(sim, fieldPoint);
     if (!picked || (inspectedBug && *inspectedBug == picked->id))
         inspectedBug.reset();
     else

@@ -49,10 +49,11 @@ public:
     /// inspector, else the learning panel. False when none was shown.
     bool closeInnermost();
 
-    /// A left click at `point` on a field of `field` pixels of `sim` that no button took: on a
-    /// ladybug it opens the inspector on it, on the inspected one or on the empty field it closes
-    /// the inspector, and on a shown panel it does nothing.
-    void clickField(sf::Vector2f point, const Simulation& sim, sf::Vector2u field);
+    /// A left click at the window's `point` that no button took, over `fieldPoint` of a field of
+    /// `field` pixels of `sim` (the same point unless the field is zoomed): on a ladybug it opens
+    /// the inspector on it, on the inspected one or on the empty field it closes the inspector,
+    /// and on a shown panel it does nothing.
+    void clickField(sf::Vector2f point, sf::Vector2f fieldPoint, const Simulation& sim, sf::Vector2u field);
 
     /// The ladybug of `sim` drawn at `point`: the nearest one whose centre is within 20 px, ties
     /// to the one drawn on top; null when there is none.

@@ -123,6 +123,10 @@ SettingsRequest SettingsWindow::show(const SettingsState& now, bool& open)
     }
     notePlace("receptor coding");
     ImGui::TextWrapped("A new receptor coding starts a new learning history: the genes mean other things.");
+    rulesChanged |= ImGui::Checkbox("fast maths", &rules.fastMath);
+    notePlace("fast maths");
+    if (ImGui::IsItemHovered())
+        ImGui::SetTooltip("cheaper arithmetic of the ladybugs' steering (--fast-math)");
 
     ImGui::Separator();
     ImGui::TextDisabled("The field");

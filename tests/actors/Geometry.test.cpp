@@ -5,9 +5,14 @@
 
 #include <cmath>
 #include <ostream>
+#include <random>
 #include <string>
 
 namespace {
+
+/// How far the fast maths' direction may stray from `bearingBetween`: the polynomial's 4e-8
+/// radians, in degrees of 3.142.
+constexpr double fastBearingTolerance = 3e-6;
 
 // The program converts radians to degrees with 3.142, so its directions are a little off the
 // true ones: straight down is not 90 but acos(0) × 180 / 3.142.
@@ -58,6 +63,55 @@ INSTANTIATE_TEST_SUITE_P(
         BearingCase{"AboveRight", 30.0f, -30.0f, 360.0 - degreesOf(std::acos(1.0 / std::sqrt(2.0)))},
         BearingCase{"AboveLeft", -30.0f, -40.0f, 360.0 - degreesOf(std::acos(-0.6))}),
     [](const ::testing::TestParamInfo<BearingCase>& info) { return info.param.name; });
+
+TEST_P(BearingTable, TheFastMathsFindTheSameDirectionInTheSameDegrees)
+{
+    const BearingCase& c = GetParam();
+    const sf::Vector2f from(400.0f, 300.0f);
+    EXPECT_NEAR(fastBearingBetween({400.0f + c.dx, 300.0f + c.dy}, from, 0.0f), c.expected, fastBearingTolerance);
+}
+
+TEST(Geometry, FastBearingStaysWithinItsToleranceAllRound)
+{
+    std::mt19937_64 draws(5);
+    std::uniform_real_distribution<float> place(0.0f, 1920.0f);
+    std::uniform_real_distribution<float> near(-3.0f, 3.0f);
+    double worst = 0.0;
+    for (int i = 0; i < 200000; ++i) {
+        const sf::Vector2f at(place(draws), place(draws));
+        // Offsets along and close to the axes and the diagonals, where the polynomial's pieces
+        // meet, as well as anywhere.
+        sf::Vector2f to(place(draws), place(draws));
+        if (i % 4 == 1)
+            to = {at.x + near(draws), to.y};
+        else if (i % 4 == 2)
+            to = {to.x, at.y + near(draws)};
+        else if (i % 4 == 3)
+            to = {at.x + (to.x - at.x), at.y + (to.x - at.x) + near(draws)};
+        const double d = distanceBetween(to, at);
+        if (!(d > 0.0))
+            continue;
+        const double exact = bearingBetween(to, at, d, 0.0f);
+        worst = std::max(worst, std::fabs(fastBearingBetween(to, at, 0.0f) - exact));
+    }
+    EXPECT_LE(worst, fastBearingTolerance);
+    // At one point the direction is the facing, as `bearingBetween` has it.
+    EXPECT_EQ(fastBearingBetween({5.0f, 5.0f}, {5.0f, 5.0f}, 123.5f), 123.5);
+}
+
+TEST(Geometry, FastHeadingVectorIsTheMovesCosineAndSine)
+{
+    double worst = 0.0;
+    // Every hundredth of a degree round the circle, and beyond it either way.
+    for (int i = -36000; i <= 72000; ++i) {
+        const double degrees = i / 100.0;
+        const double radians = degrees * roughPi / 180.0;
+        const sf::Vector2<double> direction = fastHeadingVector(degrees);
+        worst = std::max({worst, std::fabs(direction.x - std::cos(radians)), std::fabs(direction.y - std::sin(radians))});
+    }
+    EXPECT_LE(worst, 2e-9);
+    EXPECT_EQ(fastHeadingVector(0.0), sf::Vector2<double>(1.0, 0.0));
+}
 
 TEST(Geometry, BearingValuesShowTheRoughPi)
 {

@@ -285,7 +285,38 @@ void PrintTo(const UpdateCase& c, std::ostream* os)
     *os << c.name;
 }
 
-class UpdateWorkedByHand : public SmartBugTest, public ::testing::WithParamInterface<UpdateCase> {};
+class UpdateWorkedByHand : public SmartBugTest, public ::testing::WithParamInterface<UpdateCase> {
+protected:
+    /// The case's ladybug at (500, 500), with its genes, energy, fitness, target food and hazard,
+    /// and every sense set to 9.
+    SmartBug& caseLadybug()
+    {
+        const UpdateCase& c = GetParam();
+        SmartBug& bug = bugAt(500.0f, 500.0f, c.heading);
+        if (c.genes == Genes::steering)
+            bug.genes = steeringGenes;
+        else
+            bug.genes = genesAnswering(0.9, 0.1);
+        bug.energy = c.energy;
+        bug.fitness = c.fitness;
+        bug.target = &world.addFoodAt(c.food.x, c.food.y);
+        if (c.hazard)
+            bug.hazard = &world.addHazardAt(c.hazard->x, c.hazard->y);
+        bug.senses.fill(9.0);
+        return bug;
+    }
+
+    /// The network's outputs in the move that `twin`, the ladybug before its update, makes by
+    /// `advance` with buffers of its own; it must land where the update took `bug`.
+    static std::array<double, 2> outputsOfTheSameMove(SmartBug& twin, const SmartBug& bug, float seconds)
+    {
+        double hidden[SmartBug::hiddenCount];
+        std::array<double, 2> outputs{};
+        twin.advance(seconds, twin.shared->hazardRules.isDefault(), hidden, outputs.data());
+        EXPECT_EQ(twin.position, bug.position);
+        return outputs;
+    }
+};
 
 constexpr std::array<double, 6> untouched{9, 9, 9, 9, 9, 9};
 constexpr std::array<double, 2> noMove{};
@@ -296,18 +327,8 @@ using Outcome = SmartBug::Outcome;
 TEST_P(UpdateWorkedByHand, SensesTurnsMovesEatsAndScores)
 {
     const UpdateCase& c = GetParam();
-    SmartBug& bug = bugAt(500.0f, 500.0f, c.heading);
-    if (c.genes == Genes::steering)
-        bug.genes = steeringGenes;
-    else
-        bug.genes = genesAnswering(0.9, 0.1);
-    bug.energy = c.energy;
-    bug.fitness = c.fitness;
-    Food& food = world.addFoodAt(c.food.x, c.food.y);
-    bug.target = &food;
-    if (c.hazard)
-        bug.hazard = &world.addHazardAt(c.hazard->x, c.hazard->y);
-    bug.senses.fill(9.0);
+    SmartBug& bug = caseLadybug();
+    Food& food = *bug.target;
     // The same ladybug before the update, to see the network's outputs of the same move.
     SmartBug twin = bug;
 
@@ -325,11 +346,7 @@ TEST_P(UpdateWorkedByHand, SensesTurnsMovesEatsAndScores)
     EXPECT_EQ(bug.lastUpdate.firstBite, c.outcome == Outcome::Ate);
     if (c.outcome == Outcome::Moved) {
         EXPECT_EQ(bug.lastUpdate.nearHazard, c.nearHazard);
-        // The move as `advance` makes it, with the network's values in buffers of its own.
-        double hidden[SmartBug::hiddenCount];
-        double outputs[SmartBug::outputCount];
-        twin.advance(c.seconds, hidden, outputs);
-        EXPECT_EQ(twin.position, bug.position);
+        const std::array<double, 2> outputs = outputsOfTheSameMove(twin, bug, c.seconds);
         EXPECT_NEAR(outputs[0], c.outputs[0], 1e-12);
         EXPECT_NEAR(outputs[1], c.outputs[1], 1e-12);
     }
@@ -413,6 +430,116 @@ INSTANTIATE_TEST_SUITE_P(
         UpdateCase{"NoBiteBeyondTwentyFive", Genes::steering, 0.0f, {525.1f, 500.0f}, std::nullopt, 1000.0, 1.0,
                    0.1f, Outcome::Moved, {0, 0, 0, 0, 0, 0}, {0.5, 0.5}, 0.0f, {520.0f, 500.0f}, 980.0, 3.0, false}),
     [](const ::testing::TestParamInfo<UpdateCase>& info) { return info.param.name; });
+
+namespace {
+
+// How far an update under the fast maths may stray from the program's own. Its activation is
+// within 2.5e-7 and its outputs within 7e-7 (tests/brain), so o = out0 − out1 within 1.4e-6:
+// the turn within 1.4e-6 × 180 × seconds degrees and the move within 1.4e-6 × 200 × seconds px,
+// plus a float's rounding of the heading (3e-5 at 360) and of a position (6e-5 at 1000). Its
+// directions are within 3e-6 degrees, which a receptor reads as 3e-8 of its share.
+constexpr double fastSenseTolerance = 1e-7;
+constexpr double fastOutputTolerance = 1.5e-6;
+
+double fastTurnTolerance(float seconds)
+{
+    return 2.0 * fastOutputTolerance * SmartBug::topTurnRate * seconds + 1e-4;
+}
+
+double fastMoveTolerance(float seconds)
+{
+    return 2.0 * fastOutputTolerance * SmartBug::topSpeed * seconds + 1e-3;
+}
+
+/// Degrees between two headings, the short way round.
+double headingGap(float a, float b)
+{
+    const double gap = std::fabs(static_cast<double>(a) - b);
+    return std::min(gap, 360.0 - gap);
+}
+
+} // namespace
+
+// The worked updates above, under the fast maths: the same senses, turns, moves, meals and
+// scores, within the fast maths' tolerances instead of to the bit.
+TEST_P(UpdateWorkedByHand, UnderTheFastMathsComeOutTheSameWithinTheirTolerance)
+{
+    const UpdateCase& c = GetParam();
+    Rules fast = world.rules();
+    fast.fastMath = true;
+    world.applyRules(fast);
+    SmartBug& bug = caseLadybug();
+    Food& food = *bug.target;
+    SmartBug twin = bug;
+
+    bug.update(c.seconds);
+
+    EXPECT_EQ(bug.lastUpdate.outcome, c.outcome);
+    for (int i = 0; i < SmartBug::inputCount; ++i)
+        EXPECT_NEAR(bug.senses[i], c.senses[i], fastSenseTolerance) << "sense " << i;
+    EXPECT_LE(headingGap(bug.heading, c.endHeading), fastTurnTolerance(c.seconds));
+    EXPECT_NEAR(bug.position.x, c.end.x, fastMoveTolerance(c.seconds));
+    EXPECT_NEAR(bug.position.y, c.end.y, fastMoveTolerance(c.seconds));
+    EXPECT_NEAR(bug.energy, c.endEnergy, fastTurnTolerance(c.seconds) + fastMoveTolerance(c.seconds));
+    EXPECT_NEAR(bug.fitness, c.endFitness, fastMoveTolerance(c.seconds));
+    EXPECT_EQ(food.eaten, c.outcome == Outcome::Ate);
+    if (c.outcome == Outcome::Moved) {
+        EXPECT_EQ(bug.lastUpdate.nearHazard, c.nearHazard);
+        const std::array<double, 2> outputs = outputsOfTheSameMove(twin, bug, c.seconds);
+        EXPECT_NEAR(outputs[0], c.outputs[0], fastOutputTolerance);
+        EXPECT_NEAR(outputs[1], c.outputs[1], fastOutputTolerance);
+    }
+}
+
+// Seeded ladybugs anywhere, heading anywhere, with genes as breeding draws them and a hazard near
+// or far: one update from the same state under each maths lands within the tolerances above, and
+// the fast maths do take another path than the program's (not one bit the same in every case).
+TEST_F(SmartBugTest, OneUpdateUnderTheFastMathsStaysWithinItsToleranceOfTheProgramsOwn)
+{
+    LadybugBrain fastBrain;
+    fastBrain.fastMath = true;
+    std::mt19937 draws(17);
+    std::uniform_real_distribution<float> across(0.0f, 1920.0f);
+    std::uniform_real_distribution<float> nearby(-140.0f, 140.0f);
+    std::uniform_real_distribution<float> turned(0.0f, 360.0f);
+    std::uniform_real_distribution<double> gene(-1.0, 1.0);
+    constexpr float seconds = 1.0f / 60.0f;
+    Food& food = world.addFoodAt(0.0f, 0.0f);
+    Hazard& hazard = world.addHazardAt(0.0f, 0.0f);
+    SmartBug& exact = bugAt(0.0f, 0.0f);
+    int differing = 0;
+    for (int trial = 0; trial < 20000; ++trial) {
+        SCOPED_TRACE("trial " + std::to_string(trial));
+        exact.position = {across(draws), across(draws)};
+        exact.heading = turned(draws);
+        exact.setRotation(exact.heading);
+        for (double& g : exact.genes)
+            g = gene(draws);
+        exact.energy = 1000.0;
+        exact.fitness = 50.0;
+        food.position = {across(draws), across(draws)};
+        hazard.position = {exact.position.x + nearby(draws), exact.position.y + nearby(draws)};
+        exact.target = &food;
+        exact.hazard = trial % 5 == 0 ? nullptr : &hazard;
+        SmartBug fast = exact;
+        fast.shared = &fastBrain;
+
+        exact.update(seconds);
+        fast.update(seconds);
+
+        ASSERT_EQ(fast.lastUpdate.outcome, exact.lastUpdate.outcome);
+        for (int i = 0; i < SmartBug::inputCount; ++i)
+            ASSERT_NEAR(fast.senses[i], exact.senses[i], fastSenseTolerance) << "sense " << i;
+        ASSERT_LE(headingGap(fast.heading, exact.heading), fastTurnTolerance(seconds));
+        ASSERT_NEAR(fast.position.x, exact.position.x, fastMoveTolerance(seconds));
+        ASSERT_NEAR(fast.position.y, exact.position.y, fastMoveTolerance(seconds));
+        ASSERT_NEAR(fast.fitness, exact.fitness, fastMoveTolerance(seconds));
+        ASSERT_NEAR(fast.energy, exact.energy, fastTurnTolerance(seconds) + fastMoveTolerance(seconds));
+        if (fast.heading != exact.heading || fast.position != exact.position || fast.energy != exact.energy)
+            ++differing;
+    }
+    EXPECT_GT(differing, 0) << "the fast maths took the program's own path in every update";
+}
 
 TEST_F(SmartBugTest, EachLadybugSteersByItsOwnGenes)
 {

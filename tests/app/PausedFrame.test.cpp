@@ -55,15 +55,6 @@ void clickButton(World& world, ToolbarButton button)
     clickAt(world, {area.left + area.width / 2.0f, area.top + area.height / 2.0f});
 }
 
-sf::Event pointerAt(int x, int y)
-{
-    sf::Event event{};
-    event.type = sf::Event::MouseMoved;
-    event.mouseMove.x = x;
-    event.mouseMove.y = y;
-    return event;
-}
-
 sf::Event bare(sf::Event::EventType type)
 {
     sf::Event event{};

@@ -101,5 +101,13 @@ INSTANTIATE_TEST_SUITE_P(Runs, WindowRunDisplay,
                 o.hazards = 2;
                 o.mutation = 0.02;
             },
-            4, 2}),
+            4, 2},
+        SeededRun{"fast_maths_with_hazards",
+            [](StartOptions& o) {
+                o.seed = 2;
+                o.threads = 2;
+                o.hazards = 3;
+                o.fastMath = true;
+            },
+            1, 3}),
     [](const testing::TestParamInfo<SeededRun>& info) { return std::string(info.param.name); });

@@ -149,6 +149,7 @@ TEST_F(WorldInspectorClicks, RemovingTheInspectedLadybugClosesTheInspector)
     EXPECT_FALSE(world.panels().inspection(world.sim));
     world.handleEvent(keyEvent(sf::Event::KeyReleased, sf::Keyboard::F));
     EXPECT_FALSE(world.panels().inspected());
+    EXPECT_FALSE(world.camera().following()) << "F follows no ladybug that is gone";
 }
 
 TEST(WorldInspection, ShowsTheLadybugsNetworkOnWhatItLastSensedAndItsPlaceInThePopulation)

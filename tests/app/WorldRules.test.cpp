@@ -96,6 +96,24 @@ TEST_F(WorldRules, AFileTheProgramSavedUnderOtherRulesGoesOnInTheLabOnlyUnderThe
     EXPECT_EQ(TempFolder::contentsOf(same.save).rfind(RulesLine::of(hazardRules()) + "\nGenerations:\n", 0), 0u);
 }
 
+// A population the lab bred with --fast-math carries it: the program goes on from it with the
+// fast maths, says so, and shows them in the status line's rules; its own save carries the line on.
+TEST_F(WorldRules, AFileBredWithTheFastMathsSwitchesTheProgramToThemAndShowsIt)
+{
+    LabOptions bred;
+    bred.fastMath = true;
+    bred.save = file("fast.txt");
+    ASSERT_EQ(lab(bred), LabRun::done) << labErrors;
+    EXPECT_EQ(TempFolder::contentsOf(bred.save).rfind("Rules: --fast-math\nGenerations:\n", 0), 0u);
+
+    ASSERT_TRUE(world.loadPopulation(bred.save)) << world.errorText();
+    EXPECT_TRUE(world.sim.rules().fastMath);
+    EXPECT_NE(world.printedText().find("under its own rules: --fast-math."), std::string::npos) << world.printedText();
+    EXPECT_EQ(RulesLine::options(world.sim.rules()), "--fast-math") << "the status line's rules";
+    ASSERT_TRUE(world.savePopulation(file("again.txt")));
+    EXPECT_EQ(TempFolder::contentsOf(file("again.txt")).rfind("Rules: --fast-math\n", 0), 0u);
+}
+
 TEST_F(WorldRules, TheDesignsFilesCarryNoLineAndLoadingThemSaysNothingNew)
 {
     ASSERT_TRUE(world.savePopulation(file("plain.txt")));

@@ -1,6 +1,7 @@
 #include "actors/Geometry.hpp"
 #include "app/World.hpp"
 #include "persistence/AutoSaveHistory.hpp"
+#include "platform/RealLoopClock.hpp"
 
 #include "support/AppTesting.hpp"
 #include "support/GenerationEndField.hpp"
@@ -11,6 +12,8 @@
 
 #include <utime.h>
 
+#include <algorithm>
+#include <chrono>
 #include <ctime>
 #include <filesystem>
 #include <fstream>
@@ -20,6 +23,7 @@
 #include <set>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -85,11 +89,13 @@ protected:
         bugs = fillGenerationEnd(world.sim, hazardsBefore);
     }
 
-    // Ends the generation in one step; what it printed on the console.
+    // Ends the generation in one step and waits for the automatic save, if any; what it printed
+    // on the console.
     std::string endGeneration()
     {
         world.clearConsole();
         world.stepBy(0.5f);
+        world.finishSaves();
         return world.printedText();
     }
 
@@ -244,6 +250,25 @@ TEST_F(WorldGenerationEndInAReadOnlyFolder, AnEarlierSessionsSaveThatCannotBeKep
     EXPECT_EQ(world.sim.generation(), 50);
 }
 
+TEST_F(WorldGenerationEnd, TheAutomaticSaveHoldsTheCheckpointsPopulationAndIsReportedOnceWritten)
+{
+    atGeneration(world.sim, 49);
+    world.clearConsole();
+    world.stepBy(0.5f);
+    std::ostringstream expected;
+    ASSERT_TRUE(world.sim.writePopulation(expected));
+    // The save is written on the writer's thread; its report waits for the main loop to ask.
+    EXPECT_EQ(world.printedText(), "");
+
+    // The genes change while the file may still be being written: it holds the checkpoint's.
+    for (SmartBug* bug : bugs)
+        std::fill(bug->genes.begin(), bug->genes.end(), 0.25);
+    world.finishSaves();
+    EXPECT_EQ(TempFolder::contentsOf(folder.path / "auto.txt"), expected.str());
+    EXPECT_EQ(world.printedText(), "---\nPopulation automatically saved on 'auto.txt' file.\nGeneration:50\nSize: 4\n"
+                                   "Best fitness: 3.25\t\tAverage fitness: 1.5\n---");
+}
+
 TEST_F(WorldGenerationEnd, EliteOnlyRecoloursTheNewGeneration)
 {
     world.hideNonElite = true;
@@ -256,21 +281,84 @@ TEST_F(WorldGenerationEnd, EliteOnlyRecoloursTheNewGeneration)
     });
 }
 
-TEST(WorldConsoleReport, TheMainLoopsStepPrintsTheAutomaticSavesReport)
+/// Has the next step of `world` end generation 49, that of an automatic save into `folder`: one
+/// food item, two ladybugs out of energy.
+void atACheckpoint(TestWorld& world, const TempFolder& folder)
 {
-    TempFolder folder;
-    TestWorld world;
     world.appDir = folder.dir();
     world.addFoodAt(500.0f, 500.0f);
     world.addBugAt(300.0f, 300.0f, 0.0);
     world.addBugAt(700.0f, 300.0f, 0.0);
     atGeneration(world.sim, 49);
+}
+
+TEST(WorldConsoleReport, TheMainLoopsStepPrintsTheAutomaticSavesReport)
+{
+    TempFolder folder;
+    TestWorld world;
+    atACheckpoint(world, folder);
 
     world.step();
+    world.finishSaves();
     const std::string printed = world.printedText();
     EXPECT_EQ(printed.rfind("---\nPopulation automatically saved on 'auto.txt' file.\nGeneration:50\nSize: 2\n", 0), 0u)
         << printed;
     EXPECT_TRUE(std::filesystem::exists(folder.dir() + "auto.txt"));
+}
+
+
+// Ends the main loop once its world has printed the automatic save's report, or after many turns.
+class ReportWatcher : public Actor {
+public:
+    explicit ReportWatcher(TestWorld& world)
+        : world(world)
+    {
+    }
+
+    void update(float) override
+    {
+        ++turns;
+        if (world.printedText().find("automatically saved") != std::string::npos || turns >= maxTurns)
+            world.running = false;
+        else
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+
+    static constexpr int maxTurns = 20000;
+    TestWorld& world;
+    int turns = 0;
+};
+
+TEST(WorldConsoleReport, TheMainLoopReportsTheAutomaticSaveInATurnAfterItIsWritten)
+{
+    TempFolder folder;
+    RealLoopClock machineTime;
+    TestWorld world(seededStart(), {1920, 1080}, &machineTime);
+    atACheckpoint(world, folder);
+    auto watcher = std::make_unique<ReportWatcher>(world);
+    const ReportWatcher& watching = *watcher;
+    world.sim.addActor(std::move(watcher));
+    world.ready = true;
+
+    world.run();
+    EXPECT_LT(watching.turns, ReportWatcher::maxTurns);
+    EXPECT_EQ(world.printedText().rfind("---\nPopulation automatically saved on 'auto.txt' file.\nGeneration:50\n", 0), 0u)
+        << world.printedText();
+    EXPECT_EQ(TempFolder::contentsOf(folder.path / "auto.txt").rfind("Generations:\n50\n", 0), 0u);
+}
+
+TEST(WorldConsoleReport, AProgramThatEndsRightAfterACheckpointLeavesTheSaveWhole)
+{
+    TempFolder folder;
+    std::ostringstream expected;
+    {
+        TestWorld world;
+        atACheckpoint(world, folder);
+        world.stepBy(0.1f);
+        ASSERT_TRUE(world.lastReport().checkpoint);
+        ASSERT_TRUE(world.sim.writePopulation(expected));
+    }
+    EXPECT_EQ(TempFolder::contentsOf(folder.path / "auto.txt"), expected.str());
 }
 
 }

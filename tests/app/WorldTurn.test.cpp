@@ -153,4 +153,20 @@ TEST(WorldTurn, ATurnSpendsAtMostAQuarterSecondOnItsStepsAndLetsTheWorldFallBehi
         EXPECT_FLOAT_EQ(update, 0.1f);
 }
 
+TEST(WorldTurn, ATurnCutShortByItsBudgetSaysTheWorldLagsAndAWholeTurnThatItDoesNot)
+{
+    TestWorld world;
+    world.populate();
+    world.speed = 16;
+    EXPECT_FALSE(world.lagging());
+    // 160 steps planned and no time for any but the first.
+    world.stepTurn(1.0f, 0.0);
+    EXPECT_TRUE(world.lagging());
+    world.stepTurn(0.25f, unlimited);
+    EXPECT_FALSE(world.lagging());
+    // 0.08 world seconds: one step, which always runs, is the whole turn.
+    world.stepTurn(0.005f, 0.0);
+    EXPECT_FALSE(world.lagging());
+}
+
 }

@@ -55,3 +55,33 @@ TEST(FixedNet, AgreesWithTheLayeredNetworkToTheBit)
             ASSERT_TRUE(sameBits(outputs[i], expected[i])) << "trial " << trial << ", output " << i;
     }
 }
+
+// The fast maths run the same sums with `fastLogistic`: each hidden neuron within that
+// activation's tolerance (2.5e-7) of the program's, and each output within its own plus what
+// seven hidden differences carry through weights of at most 1 and a slope of at most 1/4.
+TEST(FixedNet, WithTheFastActivationStaysWithinItsToleranceOfTheProgramsNetwork)
+{
+    constexpr double hiddenTolerance = 2.5e-7;
+    constexpr double outputTolerance = hiddenTolerance + 7 * hiddenTolerance / 4;
+    std::mt19937_64 draws(11);
+    std::uniform_real_distribution<double> gene(-1.0, 1.0);
+    std::uniform_real_distribution<double> input(0.0, 1.0);
+    std::vector<double> weights(LadybugNet::weightCount);
+    double inputs[6];
+    double hidden[7];
+    double outputs[2];
+    double fastHidden[7];
+    double fastOutputs[2];
+    for (int trial = 0; trial < 20000; ++trial) {
+        for (double& w : weights)
+            w = gene(draws);
+        for (double& x : inputs)
+            x = input(draws);
+        LadybugNet::evaluate(weights.data(), inputs, hidden, outputs);
+        LadybugNet::evaluate<fastLogistic>(weights.data(), inputs, fastHidden, fastOutputs);
+        for (int i = 0; i < 7; ++i)
+            ASSERT_NEAR(fastHidden[i], hidden[i], hiddenTolerance) << "trial " << trial << ", hidden " << i;
+        for (int i = 0; i < 2; ++i)
+            ASSERT_NEAR(fastOutputs[i], outputs[i], outputTolerance) << "trial " << trial << ", output " << i;
+    }
+}

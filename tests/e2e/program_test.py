@@ -15,6 +15,7 @@ from xml.etree import ElementTree
 
 import harness
 from harness import (BACKGROUND, BOX_AREA, BOX_FILL, BUTTONS, COUNT_LINES, ELITISM_LINE, FAILURE_FILL, FIELD,
+                     FIELD_AREAS,
                      FIRST_PICTURES, FIRST_WORD_NOTE, HEIGHT, HINT_AREA, HINT_FILL, KEY_LIST_FILL, LIST_AREA,
                      LIST_FIRST_ROW, LIST_ROW, LOAD_PROMPT, MUTATION_LINE, NOTICE_AREA, NOTICE_FILL, NO_DISPLAY,
                      NO_POPULATION, PATIENCE, SAVE_PROMPT, SIDE, TEXT_AREA, TOOLTIP_FILL, WIDTH, ProgramCase,
@@ -564,6 +565,93 @@ class KeysTest(ProgramCase):
         time.sleep(1.5)
         self.assertEqual(self.tooltip_pixels("more_hazard"), 0)
         self.assertEqual(self.screen.shot().count(FIELD, lambda p: p == TOOLTIP_FILL), 0)
+
+
+class FieldZoomTest(ProgramCase):
+    """The mouse wheel zooms the field about the pointer, a right-button drag moves it, Home shows
+    it whole again; the toolbar stays where it is throughout."""
+
+    def misplaced_buttons(self, shot):
+        """The buttons that `shot` does not show where they stand, pixel for pixel where their
+        pictures are opaque (the field shows through the rest); the world is paused."""
+        pictures = dict(FIRST_PICTURES, pause="play.png")
+        return [button for button, picture in pictures.items()
+                if not harness.shows_picture(self.screen, self.folder, button, picture, shot)]
+
+    def red_near(self, shot, point, radius=60):
+        x, y = point
+        return shot.count((x - radius, y - radius, x + radius, y + radius), harness.is_ladybug_red)
+
+    def test_the_wheel_zooms_about_the_pointer_a_right_drag_moves_the_field_and_home_shows_it_whole(self):
+        learning, inspector = panel_areas(WIDTH, HEIGHT)
+        # The ladybug stands clear of the edges, so the wheel zooms about it without the field's edge
+        # pushing it aside.
+        whole, ladybug = self.pause_with_a_lone_ladybug((TEXT_AREA, learning, inspector))
+        self.screen.xdotool("mousemove", *ladybug)
+        for _ in range(3):
+            self.screen.xdotool("click", 4)
+        # Three notches, almost 2x: the ladybug under the pointer stays under it, drawn bigger.
+        wait_until(lambda: self.red_near(self.screen.shot(), ladybug) > 2.5 * self.red_near(whole, ladybug),
+                   "the ladybug under the pointer drawn bigger")
+        zoomed = self.steady_shot()
+        self.keep_screenshot(zoomed, "zoomed")
+        self.assertEqual(self.misplaced_buttons(whole), [])
+        self.assertEqual(self.misplaced_buttons(zoomed), [], "the toolbar moved with the field")
+        self.assertGreater(zoomed.count(TEXT_AREA, is_text_ink), 500, "the status text")
+
+        # A right-button drag on the field moves the picture with it, the toolbar not.
+        x, y = ladybug
+        self.screen.xdotool("mousedown", 3, "mousemove", x + 30, y + 20, "mousemove", x + 60, y + 40, "mouseup", 3)
+        wait_until(lambda: self.red_near(self.screen.shot(), (x + 60, y + 40)) > 2.5 * self.red_near(whole, ladybug),
+                   "the zoomed ladybug dragged along with the pointer")
+        dragged = self.steady_shot()
+        self.assertNotEqual(dragged.region(FIELD_AREAS[0]), zoomed.region(FIELD_AREAS[0]))
+        self.assertEqual(self.misplaced_buttons(dragged), [])
+
+        # The wheel the other way and Home: the whole field, as before, to the pixel.
+        self.screen.xdotool("click", 5)
+        wait_until(lambda: self.screen.shot().data != dragged.data, "the wheel down to zoom out")
+        self.program.keys("Home")
+        wait_until(lambda: self.steady_shot().data == whole.data, "Home to show the whole field as before")
+
+        # A right click on a button still presses it.
+        self.program.click("respawn", mouse_button=3)
+        wait_until(lambda: self.shows_picture("respawn", "respwan_food_on.png"), "the respawning picture")
+        self.assert_still_running()
+
+    def test_f_keeps_the_inspected_ladybug_in_the_middle_of_the_zoomed_field_as_it_moves(self):
+        learning, inspector = panel_areas(WIDTH, HEIGHT)
+        # Far enough from the field's edges for a view of a sixth of it to stay centred on the
+        # ladybug while it runs for a moment (at most 200 px a second).
+        edges = ((0, 0, 300, HEIGHT), (WIDTH - 300, 0, WIDTH, HEIGHT), (0, 0, WIDTH, 200), (0, HEIGHT - 200, WIDTH, HEIGHT))
+        whole, ladybug = self.pause_with_a_lone_ladybug((TEXT_AREA, learning, inspector) + edges)
+        alone = self.red_near(whole, ladybug)
+        self.program.click_at(*ladybug)
+        wait_until(lambda: changed_share(whole, self.screen.shot(), inspector) > 0.9, "the inspector")
+        middle = (WIDTH // 2, HEIGHT // 2)
+        # Eight notches (6x) about a point away from the ladybug, then F brings it to the middle.
+        self.screen.xdotool("mousemove", WIDTH // 2 - 200, HEIGHT // 2 + 150)
+        for _ in range(8):
+            self.screen.xdotool("click", 4)
+        self.program.keys("f")
+        wait_until(lambda: self.red_near(self.screen.shot(), middle) > 3 * alone, "the ladybug drawn big in the middle")
+        followed = self.steady_shot()
+        self.keep_screenshot(followed, "followed")
+
+        # Running for a moment, the ladybug moves over the field (6 window pixels a field pixel)
+        # and stays in the middle of the window while the rest moves.
+        self.program.click("pause")
+        clicked = time.monotonic()
+        moved = False
+        while time.monotonic() - clicked < 0.8:
+            shot = self.screen.shot()
+            self.assertGreater(self.red_near(shot, middle), 3 * alone, "the followed ladybug left the middle")
+            moved = moved or shot.region(FIELD_AREAS[0]) != followed.region(FIELD_AREAS[0])
+        self.assertTrue(moved, "the world ran")
+        self.program.keys("Home")
+        # At 1x no ladybug fills the middle's square as the zoomed one did.
+        wait_until(lambda: self.red_near(self.screen.shot(), middle) < 2.5 * alone, "Home to show the whole field")
+        self.assert_still_running()
 
 
 class FirstStartTest(ProgramCase):

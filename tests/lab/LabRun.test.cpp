@@ -103,6 +103,34 @@ TEST_F(LabRunTest, TheSameSeedAndOptionsGiveTheSameBytes)
     EXPECT_NE(saved[0], saved[2]);
 }
 
+// The fast maths are as deterministic as the program's own: a seeded run crowded enough to step
+// on threads gives the same bytes on one thread and two, other bytes than without them, and a
+// population that says what it was bred with.
+TEST_F(LabRunTest, UnderTheFastMathsASeededRunIsTheSameToTheByteOnOneThreadAndTwo)
+{
+    std::string csv[3];
+    std::string saved[3];
+    for (int i = 0; i < 3; ++i) {
+        LabOptions o = options(3, 4);
+        o.ladybugs = 1100;
+        o.food = 280;
+        o.hazards = 28;
+        o.fastMath = i < 2;
+        o.threads = i == 1 ? 2 : 1;
+        o.csv = file("run" + std::to_string(i) + ".csv");
+        o.save = file("run" + std::to_string(i) + ".txt");
+        ASSERT_EQ(run(o), LabRun::done) << err;
+        csv[i] = TempFolder::contentsOf(o.csv);
+        saved[i] = TempFolder::contentsOf(o.save);
+    }
+    EXPECT_EQ(lineCount(csv[0]), 4);
+    EXPECT_EQ(csv[0], csv[1]);
+    EXPECT_EQ(saved[0], saved[1]);
+    EXPECT_NE(csv[0], csv[2]) << "the fast maths change the run";
+    EXPECT_EQ(saved[0].rfind("Rules: --fast-math\nGenerations:\n", 0), 0u);
+    EXPECT_EQ(saved[2].rfind("Generations:\n", 0), 0u);
+}
+
 TEST_F(LabRunTest, TheCsvHasAHeaderAndOneRowPerGeneration)
 {
     LabOptions o = options(3);
@@ -326,7 +354,20 @@ INSTANTIATE_TEST_SUITE_P(LabRun, LabRunRefused,
                 o.load = dir + "program.txt";
                 o.receptors = SmartBug::ReceptorCoding::linear;
             },
-            "program.txt' was bred with --receptors design, not linear"}));
+            "program.txt' was bred with --receptors design, not linear"},
+        Refusal{"fast-math population without --fast-math",
+            [](LabOptions& o, const std::string& dir) {
+                std::ofstream(dir + "fast.txt") << "Rules: --fast-math\n" << fileHeader(4) << fileChromosomes(20);
+                o.load = dir + "fast.txt";
+            },
+            "fast.txt' was bred with --fast-math, and goes on only with it"},
+        Refusal{"program's population with --fast-math",
+            [](LabOptions& o, const std::string& dir) {
+                std::ofstream(dir + "program.txt") << fileHeader(4) << fileChromosomes(20);
+                o.load = dir + "program.txt";
+                o.fastMath = true;
+            },
+            "program.txt' was bred without --fast-math, and goes on only without it"}));
 
 /// vivarium-lab itself, as a person runs it from a shell.
 

@@ -127,6 +127,51 @@ TEST(RuleTable, TheCodingAndTheFloorAreRefusedAlikeEverywhere)
     }
 }
 
+class EveryFlagRule : public testing::TestWithParam<const FlagRule*> {};
+
+// A rule that an option turns on is off by default, and on from the program's command line, the
+// lab's and a rules line alike; given a value it is refused by both command lines.
+TEST_P(EveryFlagRule, IsTurnedOnByEverySourceAndTakesNoValue)
+{
+    const FlagRule& rule = *GetParam();
+    const std::string option(rule.option);
+    EXPECT_FALSE(rule.of(Rules{}));
+    const Result<ProgramOptions> program = ProgramOptions::parse({option});
+    const Result<LabOptions> lab = LabOptions::parse({option});
+    const Result<Rules> file = RulesLine::read("Rules: " + option, Rules{});
+    ASSERT_TRUE(program) << program.error();
+    ASSERT_TRUE(lab) << lab.error();
+    ASSERT_TRUE(file) << file.error();
+    EXPECT_TRUE(rule.of(program.value().rules()));
+    EXPECT_TRUE(rule.of(lab.value().rules()));
+    EXPECT_TRUE(rule.of(file.value()));
+    // One rule a flag: the others stay off.
+    for (const FlagRule* other : RuleTable::flags) {
+        if (other != &rule) {
+            EXPECT_FALSE(other->of(file.value())) << other->option;
+        }
+    }
+    for (const std::string& given : {option + "=false", option + "=1"}) {
+        EXPECT_FALSE(ProgramOptions::parse({given})) << given;
+        EXPECT_FALSE(LabOptions::parse({given})) << given;
+    }
+    // --help names it on both command lines, its description beside it or on the next line.
+    for (const std::string& help : {ProgramOptions::usage(), LabOptions::usage()}) {
+        const bool named = help.find(option + " ") != std::string::npos || help.find(option + "\n") != std::string::npos;
+        EXPECT_TRUE(named) << help;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(RuleTable, EveryFlagRule, testing::ValuesIn(RuleTable::flags),
+    [](const testing::TestParamInfo<const FlagRule*>& info) {
+        std::string name;
+        for (const char c : info.param->option) {
+            if (c != '-')
+                name += c;
+        }
+        return name;
+    });
+
 std::vector<const NumberRule*> everyNumberRule()
 {
     std::vector<const NumberRule*> rules{&RuleTable::mutation, &RuleTable::elitism};

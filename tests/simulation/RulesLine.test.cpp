@@ -24,7 +24,7 @@ Rules readBack(const std::string& line)
 
 bool sameMeaning(const Rules& a, const Rules& b)
 {
-    return a.receptorCoding == b.receptorCoding && a.hazards == b.hazards;
+    return a.receptorCoding == b.receptorCoding && a.hazards == b.hazards && a.fastMath == b.fastMath;
 }
 
 class RulesLineOfEveryOption : public testing::TestWithParam<std::vector<std::string>> {};
@@ -48,6 +48,8 @@ INSTANTIATE_TEST_SUITE_P(RulesLine, RulesLineOfEveryOption,
         std::vector<std::string>{"--hazard-place", "0.25"}, std::vector<std::string>{"--hazard-penalty-reach", "150"},
         std::vector<std::string>{"--hazard-time", "3"}, std::vector<std::string>{"--hazard-approach", "0.1"},
         std::vector<std::string>{"--hazard-away", "0"}, std::vector<std::string>{"--hazard-away-range", "300"},
+        std::vector<std::string>{"--fast-math"}, std::vector<std::string>{"--fast-math", "--preset", "best"},
+        std::vector<std::string>{"--fast-math", "--hazard-closeness", "--hazard-sense", "150"},
         std::vector<std::string>{"--receptors", "linear", "--hazard-sense", "0.1", "--hazard-closeness",
             "--fitness-floor", "end", "--hazard-away-range", "123.456"}));
 
@@ -108,10 +110,32 @@ TEST(RulesLine, AnyOtherFirstLineIsTheDesigns)
     }
 }
 
+// The fast maths alone make a rules line of their own, and a file without one goes on under the
+// program's maths whatever the caller ran before.
+TEST(RulesLine, TheFastMathsAloneHaveALineAndAnyOtherFileTheProgramsMaths)
+{
+    Rules fast;
+    fast.fastMath = true;
+    EXPECT_EQ(RulesLine::of(fast), "Rules: --fast-math");
+    fast.receptorCoding = LadybugBrain::ReceptorCoding::linear;
+    EXPECT_EQ(RulesLine::of(fast), "Rules: --receptors linear --fast-math");
+    EXPECT_TRUE(readBack("Rules: --fast-math").fastMath);
+
+    Rules caller;
+    caller.fastMath = true;
+    for (const std::string& line :
+        {std::string(), std::string("Generations:"), std::string(RulesLine::linearNote), std::string("Rules: --hazard-closeness")}) {
+        const Result<Rules> read = RulesLine::read(line, caller);
+        ASSERT_TRUE(read) << read.error();
+        EXPECT_FALSE(read.value().fastMath) << line;
+    }
+}
+
 TEST(RulesLine, ARulesLineThatDoesNotReadIsRefused)
 {
     for (const std::string line : {"Rules: --receptors round", "Rules: --hazard-sense", "Rules: --hazard-sense far",
-             "Rules: --hazard-sense -5", "Rules: --colour red", "Rules: --fitness-floor never"}) {
+             "Rules: --hazard-sense -5", "Rules: --colour red", "Rules: --fitness-floor never",
+             "Rules: --fast-math yes", "Rules: --fast-math --hazard-sense far", "Rules: --fastmath"}) {
         const Result<Rules> read = RulesLine::read(line, Rules{});
         ASSERT_FALSE(read) << line;
         EXPECT_NE(read.error().find(line), std::string::npos) << read.error();

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <random>
@@ -39,37 +40,72 @@ std::ostream& operator<<(std::ostream& out, const GridCase& c)
     return out << c.what;
 }
 
-class SpatialGridNearest : public testing::TestWithParam<GridCase> {};
+/// The float distance of the nearest point to `from` but point `nearest`; infinite without one.
+float scanRunnerUp(const std::vector<sf::Vector2f>& points, sf::Vector2f from, int nearest)
+{
+    float runnerUp = std::numeric_limits<float>::infinity();
+    for (std::size_t i = 0; i < points.size(); ++i) {
+        if (static_cast<int>(i) != nearest)
+            runnerUp = std::min(runnerUp, floatDistance(points[i], from));
+    }
+    return runnerUp;
+}
+
+// The points of a case, in a grid, and queries about them.
+class SpatialGridNearest : public testing::TestWithParam<GridCase> {
+protected:
+    void SetUp() override
+    {
+        for (int i = 0; i < GetParam().points; ++i)
+            points.push_back(point());
+        ASSERT_TRUE(grid.build(points, 1920.0f, 1080.0f, GetParam().cellSize));
+    }
+
+    /// A random point, also beyond the 1920 × 1080 field, where the border cells hold them.
+    sf::Vector2f point()
+    {
+        if (GetParam().lattice)
+            return sf::Vector2f(100.0f * static_cast<float>(latticeX(random)), 100.0f * static_cast<float>(latticeY(random)));
+        return sf::Vector2f(x(random), y(random));
+    }
+
+    /// Query `q`: lattice queries sit halfway between lattice points half of the time, ties everywhere.
+    sf::Vector2f query(int q)
+    {
+        sf::Vector2f from = point();
+        if (GetParam().lattice && q % 2 == 0)
+            from += sf::Vector2f(50.0f, 50.0f);
+        return from;
+    }
+
+    std::mt19937 random{7};
+    std::uniform_real_distribution<float> x{-300.0f, 2300.0f};
+    std::uniform_real_distribution<float> y{-200.0f, 1300.0f};
+    std::uniform_int_distribution<int> latticeX{-2, 22};
+    std::uniform_int_distribution<int> latticeY{-2, 12};
+    std::vector<sf::Vector2f> points;
+    SpatialGrid grid;
+};
 
 } // namespace
 
 TEST_P(SpatialGridNearest, AnswersAsTheScanDoesTiesIncluded)
 {
-    const GridCase& c = GetParam();
-    std::mt19937 random(7);
-    // Points and queries also beyond the 1920 × 1080 field, where the border cells hold them.
-    std::uniform_real_distribution<float> x(-300.0f, 2300.0f);
-    std::uniform_real_distribution<float> y(-200.0f, 1300.0f);
-    std::uniform_int_distribution<int> latticeX(-2, 22);
-    std::uniform_int_distribution<int> latticeY(-2, 12);
-    const auto point = [&]() {
-        if (c.lattice)
-            return sf::Vector2f(100.0f * static_cast<float>(latticeX(random)), 100.0f * static_cast<float>(latticeY(random)));
-        return sf::Vector2f(x(random), y(random));
-    };
-    std::vector<sf::Vector2f> points;
-    for (int i = 0; i < c.points; ++i)
-        points.push_back(point());
-
-    SpatialGrid grid;
-    ASSERT_TRUE(grid.build(points, 1920.0f, 1080.0f, c.cellSize));
-    EXPECT_EQ(grid.size(), c.points);
+    EXPECT_EQ(grid.size(), GetParam().points);
     for (int q = 0; q < 3000; ++q) {
-        // Lattice queries sit halfway between lattice points half of the time: ties everywhere.
-        sf::Vector2f from = point();
-        if (c.lattice && q % 2 == 0)
-            from += sf::Vector2f(50.0f, 50.0f);
+        const sf::Vector2f from = query(q);
         ASSERT_EQ(grid.nearest(from), scanNearest(points, from)) << "query (" << from.x << ", " << from.y << ")";
+    }
+}
+
+TEST_P(SpatialGridNearest, NamesTheRunnerUpAsTheScanFindsIt)
+{
+    for (int q = 0; q < 3000; ++q) {
+        const sf::Vector2f from = query(q);
+        const SpatialGrid::Closest closest = grid.nearestAndRunnerUp(from);
+        const int nearest = scanNearest(points, from);
+        ASSERT_EQ(closest.nearest, nearest) << "query (" << from.x << ", " << from.y << ")";
+        ASSERT_EQ(closest.runnerUp, scanRunnerUp(points, from, nearest)) << "query (" << from.x << ", " << from.y << ")";
     }
 }
 

@@ -24,6 +24,28 @@ inline sf::Event mouseEvent(sf::Event::EventType type, int x, int y, sf::Mouse::
     return event;
 }
 
+/// The pointer moved to (x, y) in window pixels.
+inline sf::Event pointerAt(int x, int y)
+{
+    sf::Event event{};
+    event.type = sf::Event::MouseMoved;
+    event.mouseMove.x = x;
+    event.mouseMove.y = y;
+    return event;
+}
+
+/// The mouse wheel turned by `notches` (positive away from the user) with the pointer at (x, y).
+inline sf::Event wheelAt(int x, int y, float notches)
+{
+    sf::Event event{};
+    event.type = sf::Event::MouseWheelScrolled;
+    event.mouseWheelScroll.wheel = sf::Mouse::VerticalWheel;
+    event.mouseWheelScroll.delta = notches;
+    event.mouseWheelScroll.x = x;
+    event.mouseWheelScroll.y = y;
+    return event;
+}
+
 /// Keeps the OpenGL driver's modules loaded until the process ends. The software driver is
 /// otherwise unloaded at exit before the leak checker runs, and the blocks that its own globals
 /// still point at then read as leaks of the test. Call once a window or texture exists.

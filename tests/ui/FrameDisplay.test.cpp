@@ -177,6 +177,43 @@ TEST_F(FrameDisplay, ButtonsCoverTheLinesThatCrossThem)
     EXPECT_NE(paused.getPixel(540, 420), background);
 }
 
+TEST_F(FrameDisplay, AZoomedFieldShowsBiggerWhileTheButtonsAndTheTextStayAndHomeBringsItBack)
+{
+    const auto ladybugRed = [](const sf::Image& image) {
+        int red = 0;
+        for (unsigned y = 0; y < 600; ++y)
+            for (unsigned x = 0; x < 800; ++x) {
+                const sf::Color c = image.getPixel(x, y);
+                red += c.r > 150 && c.g < 90 && c.b < 90;
+            }
+        return red;
+    };
+    for (const bool paused : {false, true}) {
+        SCOPED_TRACE(paused ? "paused" : "running");
+        const sf::Image whole = frame(paused);
+        world.handleEvent(wheelAt(300, 420, 4.0f));
+        ASSERT_TRUE(world.camera().zoomed());
+        const sf::Image zoomed = frame(paused);
+
+        // The ladybug under the pointer is drawn about zoom² times as large, around the pointer.
+        const float zoom = world.camera().zoom();
+        EXPECT_GT(ladybugRed(zoomed), static_cast<int>(0.7f * zoom * zoom * static_cast<float>(ladybugRed(whole))));
+        EXPECT_GT(ladybugRed(whole), 50);
+        EXPECT_NE(zoomed.getPixel(300 + 14, 420), background);
+        // The button and the status text stand where they stood, every pixel of them.
+        for (unsigned y = 385; y < 455; ++y)
+            for (unsigned x = 465; x < 535; ++x)
+                ASSERT_EQ(zoomed.getPixel(x, y), whole.getPixel(x, y)) << x << ", " << y;
+        for (unsigned y = 480; y < 600; ++y)
+            for (unsigned x = 0; x < 300; ++x)
+                ASSERT_EQ(zoomed.getPixel(x, y), whole.getPixel(x, y)) << x << ", " << y;
+        EXPECT_GT(textInk(zoomed).second, 300);
+
+        world.handleEvent(keyEvent(sf::Event::KeyReleased, sf::Keyboard::Home));
+        EXPECT_EQ(differingPixels(frame(paused), whole), 0);
+    }
+}
+
 TEST_F(FrameDisplay, TheStatusTextStandsAtTheBottomLeftOpaqueOnlyWhilePaused)
 {
     const sf::Image running = frame(false);
@@ -327,6 +364,87 @@ INSTANTIATE_TEST_SUITE_P(Worlds, SeededFieldBatchDisplay,
         FieldCase{"elite view", 3, 5, 30, 2, 200, true, false, false},
         FieldCase{"paused with target lines", 4, 8, 20, 3, 90, true, true, false},
         FieldCase{"ids of the kinds interleaved", 5, 6, 15, 1, 160, true, true, true}));
+
+TEST_F(FieldBatchDisplay, AZoomedViewLeavesOutOnlyWhatCannotShow)
+{
+    TestWorld world(2);
+    populate(world, FieldCase{"", 2, 30, 200, 6, 0, false, true, false});
+    for (int s = 0; s < 60; ++s)
+        world.stepBy(1.0f / 30.0f);
+    world.paused = true;
+    // Views of a quarter and of a tenth of the field: at corners and an edge, and on a ladybug and
+    // on a hazard, which show something for sure.
+    const sf::Vector2f ladybug = world.sim.bug(bugIdsOf(world.sim).front()).position;
+    sf::Vector2f hazard;
+    world.sim.forEachHazard([&hazard](const Hazard& h) { hazard = h.position; });
+    struct ViewCase {
+        sf::View view;
+        bool surelyShows;
+    };
+    for (const ViewCase& c : {ViewCase{sf::View({240.0f, 135.0f}, {480.0f, 270.0f}), false},
+                              ViewCase{sf::View({1824.0f, 1026.0f}, {192.0f, 108.0f}), false},
+                              ViewCase{sf::View({700.0f, 54.0f}, {192.0f, 108.0f}), false},
+                              ViewCase{sf::View(ladybug, {192.0f, 108.0f}), true},
+                              ViewCase{sf::View(hazard + sf::Vector2f(90.0f, 0.0f), {480.0f, 270.0f}), true}}) {
+        SCOPED_TRACE(testing::Message() << c.view.getCenter().x << ", " << c.view.getCenter().y);
+        target.setView(c.view);
+        const sf::Image each = render(world, false);
+        const sf::Image culled = render(world, true);
+        EXPECT_EQ(differingPixels(each, culled), 0);
+        if (c.surelyShows) {
+            sf::Image blank;
+            blank.create(1920, 1080, background);
+            EXPECT_GT(differingPixels(each, blank), 1000);
+        }
+    }
+}
+
+struct CrowdCase {
+    const char* what;
+    int ladybugPairs;
+    /// The part of the 1920 × 1080 field drawn: the whole or a quarter of it.
+    bool zoomed;
+    bool marks;
+};
+
+std::ostream& operator<<(std::ostream& out, const CrowdCase& c)
+{
+    return out << c.what;
+}
+
+class CrowdMarksDisplay : public FieldBatchDisplay, public testing::WithParamInterface<CrowdCase> {};
+
+TEST_P(CrowdMarksDisplay, ACrowdInViewIsDrawnAsMarksInOneCall)
+{
+    const CrowdCase& c = GetParam();
+    TestWorld world(7);
+    populate(world, FieldCase{"", 7, 5, c.ladybugPairs, 0, 0, false, false, false});
+    if (c.zoomed)
+        target.setView(sf::View({960.0f, 540.0f}, {960.0f, 540.0f}));
+    const sf::Image drawn = render(world, true);
+    EXPECT_EQ(world.fieldView().markDrawCalls(), c.marks ? 1u : 0u);
+    // Food, and ladybugs unless they are marks, one call each.
+    EXPECT_EQ(world.fieldView().fieldDrawCalls(), c.marks ? 1u : 2u);
+    if (!c.marks) {
+        EXPECT_EQ(differingPixels(drawn, render(world, false)), 0);
+    }
+    // A mark is the ladybug's red, where the ladybug stands.
+    int red = 0;
+    world.sim.forEachBug([&](const SmartBug& bug) {
+        const sf::Vector2i pixel = target.mapCoordsToPixel(bug.position);
+        if (pixel.x >= 0 && pixel.y >= 0 && pixel.x < 1920 && pixel.y < 1080) {
+            const sf::Color shown = drawn.getPixel(static_cast<unsigned>(pixel.x), static_cast<unsigned>(pixel.y));
+            red += c.marks ? shown == CrowdMarks::red : shown != background;
+        }
+    });
+    EXPECT_GT(red, 100);
+}
+
+INSTANTIATE_TEST_SUITE_P(Crowds, CrowdMarksDisplay,
+    testing::Values(CrowdCase{"1998 ladybugs: pictures", 999, false, false},
+        CrowdCase{"2000 ladybugs: marks", 1000, false, true},
+        CrowdCase{"3000 ladybugs, a quarter of them in view: pictures", 1500, true, false},
+        CrowdCase{"10000 ladybugs, a quarter of them in view: marks", 5000, true, true}));
 
 TEST_F(FieldBatchDisplay, DrawsTheFoodAndTheLadybugsInOneCallEach)
 {

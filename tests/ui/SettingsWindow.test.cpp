@@ -229,6 +229,22 @@ TEST_F(SettingsWindowTest, ACheckboxTurnsRespawningOnAndAClickElsewhereAsksForNo
     EXPECT_FALSE(click({label.left + label.width - 5.0f, label.top + rowHeight / 2.0f}).any()) << "on the label";
 }
 
+TEST_F(SettingsWindowTest, TheFastMathsBoxTurnsThemOnAndTheResetOff)
+{
+    const sf::FloatRect box = place("fast maths");
+    const SettingsRequest on = click({box.left + rowHeight / 2.0f, box.top + rowHeight / 2.0f});
+    ASSERT_TRUE(on.rules);
+    EXPECT_TRUE(on.rules->fastMath);
+    EXPECT_EQ(on.rules->mutationRate, Rules{}.mutationRate) << "nothing else changes";
+
+    state.rules = *on.rules;
+    frame();
+    const sf::FloatRect reset = place("Reset to preset");
+    const SettingsRequest preset = click({reset.left + reset.width / 2.0f, reset.top + reset.height / 2.0f});
+    ASSERT_TRUE(preset.rules);
+    EXPECT_FALSE(preset.rules->fastMath) << "a preset is a whole set of rules";
+}
+
 TEST_F(SettingsWindowTest, ThePresetsResetPutsItsRulesInForce)
 {
     state.rules = Presets::named("best")->rules;
