@@ -123,7 +123,7 @@ SettingsRequest SettingsWindow::show(const SettingsState& now, bool& open)
     }
     notePlace("receptor coding");
     ImGui::TextWrapped("A new receptor coding starts a new learning history: the genes mean other things.");
-    rulesChanged |= ImGui::Checkbox("fast maths", &rules.fastMath);
+    rulesChanged |= ImGui::Checkbox("fast maths", &RuleTable::fastMath.in(rules));
     notePlace("fast maths");
     if (ImGui::IsItemHovered())
         ImGui::SetTooltip("cheaper arithmetic of the ladybugs' steering (--fast-math)");
@@ -165,7 +165,7 @@ SettingsRequest SettingsWindow::show(const SettingsState& now, bool& open)
         }
         for (const FlagRule& flag : RuleTable::hazardFlags) {
             const std::string label(flag.option.substr(2));
-            rulesChanged |= ImGui::Checkbox(label.c_str(), &(rules.hazards.*flag.field));
+            rulesChanged |= ImGui::Checkbox(label.c_str(), &flag.in(rules));
             notePlace(label);
         }
         bool floorAtEnd = !rules.hazards.floorEachStep;
