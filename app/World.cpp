@@ -1,5 +1,7 @@
 #include "app/World.hpp"
 
+#include "ui/FontLocator.hpp"
+
 #include "app/FrameStats.hpp"
 #include "app/PausePacer.hpp"
 #include "app/Settings.hpp"
@@ -14,6 +16,7 @@
 #include "statistics/SvgPlot.hpp"
 #include "simulation/RuleTable.hpp"
 #include "persistence/PopulationStore.hpp"
+#include "ui/FontLocator.hpp"
 #include "ui/LearningPanel.hpp"
 #include "ui/ToggleButton.hpp"
 
@@ -159,7 +162,7 @@ void World::run()
         autoSaving.reportDone();
         // A paused frame changes only with an event; between them, one now and then shows the
         // notices that come and go.
-        if (!paused)
+        if (!paused || (gui && gui->wantsAnotherFrame()))
             pacer.changed();
         const sf::Time now = uptime.getElapsedTime();
         if (hasFocus && pacer.frameDue(now) && crowdPacer.frameDue(behind, sim.ladybugCount(), now)) {
@@ -271,6 +274,8 @@ void World::handleEvent(const sf::Event& event)
 {
     fitCamera();
     const bool theBoxs = dialogues.handle(event, fieldSize());
+    // What a panel takes (a click on it, typing into its field) means nothing to the rest.
+    const bool thePanels = !theBoxs && gui && gui->handle(event);
     switch (event.type) {
     case sf::Event::LostFocus:
         hasFocus = false;
@@ -283,12 +288,8 @@ void World::handleEvent(const sf::Event& event)
         if (window)
             sim.setFieldSize(window->getSize());
         break;
-    case sf::Event::TextEntered:
-        if (!theBoxs)
-            overlay.typed(event.text.unicode);
-        break;
     case sf::Event::KeyReleased:
-        if (!theBoxs)
+        if (!theBoxs && !thePanels)
             keyReleased(event.key.code);
         break;
     case sf::Event::MouseMoved: {
@@ -302,7 +303,7 @@ void World::handleEvent(const sf::Event& event)
         break;
     }
     case sf::Event::MouseWheelScrolled:
-        if (!theBoxs && event.mouseWheelScroll.wheel == sf::Mouse::VerticalWheel)
+        if (!theBoxs && !thePanels && event.mouseWheelScroll.wheel == sf::Mouse::VerticalWheel)
             fieldCamera.wheel(sf::Vector2f(sf::Vector2i(event.mouseWheelScroll.x, event.mouseWheelScroll.y)),
                               event.mouseWheelScroll.delta);
         break;
@@ -317,7 +318,7 @@ void World::handleEvent(const sf::Event& event)
             dragFrom.reset();
         // Buttons keep their clicks (of any button), and the field answers a left press none of
         // them took; a right press on the field begins a drag that pans it.
-        if (!theBoxs && !toolbar.dispatchMouse(event) && event.type == sf::Event::MouseButtonPressed) {
+        if (!theBoxs && !thePanels && !toolbar.dispatchMouse(event) && event.type == sf::Event::MouseButtonPressed) {
             const sf::Vector2i pixel(event.mouseButton.x, event.mouseButton.y);
             if (event.mouseButton.button == sf::Mouse::Left)
                 overlay.clickField(sf::Vector2f(pixel), fieldPoint(pixel), sim, fieldSize());
@@ -340,14 +341,6 @@ void World::handleEvent(const sf::Event& event)
 
 void World::keyReleased(sf::Keyboard::Key key)
 {
-    if (overlay.settingsShown() && key != sf::Keyboard::Escape && key != sf::Keyboard::R) {
-        if (const std::optional<Rules> changed = overlay.settingsKey(key, sim.rules()))
-            changeRules(*changed);
-        // The panel's keys are its own; the others (speed, pause, panels) act as always.
-        if (key == sf::Keyboard::Up || key == sf::Keyboard::Down || key == sf::Keyboard::Left
-            || key == sf::Keyboard::Right || key == sf::Keyboard::Enter || key == sf::Keyboard::BackSpace)
-            return;
-    }
     switch (key) {
     case sf::Keyboard::Escape:
         // The innermost thing open goes first; the box took its own Escape.
@@ -428,6 +421,8 @@ void World::setup()
     sim.setFieldSize(window->getSize());
     if (const Result<> font = field.loadFont(appDir); !font)
         errors << font.error() << std::endl;
+    gui.emplace(FontLocator::firstFound(appDir));
+    gui->attachToWindow();
 
     const sf::Vector2u size = window->getSize();
     for (const ToolbarEntry& entry : toolbarLayout) {
@@ -554,9 +549,12 @@ void World::changeRules(const Rules& rules)
         return;
     // The same genes steer differently under the other coding: what was learnt is not theirs.
     learning.startOver(sim.generation(), LearningFigures::Restart::recoding);
-    showNotice(std::string("Receptor coding now ") + RuleTable::codingName(rules.receptorCoding)
-                   + ": genes bred for one coding mean other things under the other, so the learning history starts anew.",
-               false);
+    const std::string said = std::string("Receptor coding now ") + RuleTable::codingName(rules.receptorCoding)
+        + ": genes bred for one coding mean other things under the other, so the learning history starts anew.";
+    // The settings window says so inside itself; anywhere else a notice does.
+    historyNote = said;
+    if (!overlay.settingsShown())
+        showNotice(said, false);
 }
 
 void World::onExit()
@@ -696,6 +694,12 @@ void World::drawFrame()
 {
     if (!window)
         return;
+    if (gui) {
+        const sf::Time now = uptime.getElapsedTime();
+        gui->beginFrame(window->getSize(), now - lastPanelFrame);
+        lastPanelFrame = now;
+        applySettings(overlay.buildSettings(settingsState()));
+    }
     drawTo(*window);
     capture.afterDraw(*window);
     window->display();
@@ -727,11 +731,65 @@ void World::drawTo(sf::RenderTarget& target)
     const sf::Time now = uptime.getElapsedTime();
     const sf::Font* font = field.font();
     overlay.draw(target, sim, learning, fieldSize(), font, now);
+    if (gui)
+        gui->render(target);
     if (dialogues.box())
         dialogues.draw(target, font);
     else
         // While the box is open the toolbar waits: its names would only be in the way.
         toolbar.drawNames(target, font, now);
+}
+
+SettingsState World::settingsState() const
+{
+    SettingsState state;
+    state.rules = sim.rules();
+    state.food = static_cast<int>(sim.foodCount());
+    state.ladybugs = static_cast<int>(sim.ladybugCount());
+    state.hazards = static_cast<int>(sim.hazardCount());
+    state.respawn = sim.respawnsFood();
+    state.speed = speed;
+    state.threads = sim.threads();
+    state.historyNote = historyNote;
+    return state;
+}
+
+void World::applySettings(const SettingsRequest& request)
+{
+    if (!request.any())
+        return;
+    if (request.food) {
+        while (static_cast<int>(sim.foodCount()) < *request.food)
+            sim.addFood();
+        while (static_cast<int>(sim.foodCount()) > *request.food && sim.removeFood()) {
+        }
+    }
+    if (request.ladybugs) {
+        const int now = static_cast<int>(sim.ladybugCount());
+        if (*request.ladybugs > now)
+            sim.addBugs((*request.ladybugs - now + 1) / 2);
+        while (static_cast<int>(sim.ladybugCount()) > *request.ladybugs && sim.removeBugs()) {
+        }
+        if (hideNonElite)
+            colourElite();
+    }
+    if (request.hazards) {
+        while (static_cast<int>(sim.hazardCount()) < *request.hazards)
+            sim.addHazard();
+        while (static_cast<int>(sim.hazardCount()) > *request.hazards && sim.removeHazard()) {
+        }
+    }
+    if (request.respawn)
+        sim.setRespawnFood(*request.respawn);
+    if (request.speed)
+        speed = *request.speed;
+    if (request.threads)
+        sim.setThreads(*request.threads);
+    if (request.rules)
+        changeRules(*request.rules);
+    overlay.forgetRemovedBug(sim);
+    field.markStale();
+    sim.assertInvariants();
 }
 
 sf::Vector2f World::fieldPoint(sf::Vector2i pixel) const

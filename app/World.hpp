@@ -18,6 +18,7 @@
 #include "statistics/LearningHistory.hpp"
 #include "ui/FieldCamera.hpp"
 #include "ui/FieldView.hpp"
+#include "ui/ImGuiLayer.hpp"
 #include "ui/Panels.hpp"
 #include "ui/TextureRegistry.hpp"
 #include "ui/Toolbar.hpp"
@@ -112,7 +113,7 @@ public:
     /// with the crowd of the start and applies the rest of it (`applyStart`).
     void setup();
 
-    /// The world's rules become `rules`, as the rate keys and the settings panel change them. A
+    /// The world's rules become `rules`, as the rate keys and the settings window change them. A
     /// change of receptor coding says in a notice that the genes mean other things now, and
     /// starts a new learning history.
     void changeRules(const Rules& rules);
@@ -157,8 +158,14 @@ public:
     /// loop gives those done in each turn; the user's saves and loads, and the end, wait.
     void finishSaves();
 
-    /// Draws and shows one frame; changes nothing in the world.
+    /// Builds the panels' frame (the settings window) and puts in force what the user changed
+    /// there, then draws and shows one frame.
     void drawFrame();
+
+    /// Puts in force what the user asked for in the settings window.
+    void applySettings(const SettingsRequest& request);
+    /// What the settings window shows now.
+    SettingsState settingsState() const;
 
     /// Draws one frame into `target` without showing it; changes nothing in the world.
     void drawTo(sf::RenderTarget& target);
@@ -268,6 +275,12 @@ private:
     FieldView field;
     /// The panels, the hint and the notice over the field.
     Panels overlay;
+    /// The panels drawn through Dear ImGui; made when the window opens.
+    std::optional<ImGuiLayer> gui;
+    /// When the panels' last frame began.
+    sf::Time lastPanelFrame;
+    /// What the settings window says of the learning history since the last change of coding.
+    std::string historyNote;
     /// The part of the field shown; the whole field until the wheel zooms.
     FieldCamera fieldCamera;
     /// Where a drag with the right button last was: set by a press on the field, not on a button,

@@ -10,6 +10,7 @@ packages=(
   libgtest-dev libgmock-dev googletest
   libbenchmark-dev
   libcli11-dev           # vivarium-lab's command line
+  libimgui-dev libfreetype-dev   # the panels (Dear ImGui and its OpenGL2 backend)
   fonts-dejavu-core      # the status text's font
   xdg-utils              # opens the help page in the default browser
   ffmpeg                 # records videos of the window (--record, F9)

@@ -55,7 +55,7 @@ struct FlagRule {
 };
 
 /// Every rule a simulation breeds and runs by, with its option, bounds and step: the one table
-/// that the keys, the settings panel, the command lines and the rules line read. The defaults are
+/// that the keys, the settings window, the command lines and the rules line read. The defaults are
 /// those of `Rules{}`; a value from any source is checked by `read`, in the same words.
 class RuleTable {
 public:

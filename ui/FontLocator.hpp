@@ -9,4 +9,6 @@ class FontLocator {
 public:
     /// The files to try, in order, for a program in `appDir` (ending with "/").
     static std::vector<std::string> candidates(const std::string& appDir);
+    /// The first of the candidates that is a file; empty when none is.
+    static std::string firstFound(const std::string& appDir);
 };

@@ -29,7 +29,7 @@ const std::vector<std::pair<const char*, const char*>>& KeyList::rows()
         {"Right / Left", "raise / lower the elitism by 1 %"},
         {"Up / Down", "raise / lower the mutation by 0.1 %"},
         {"G", "show or hide the learning panel"},
-        {"R", "show or hide the settings panel: rates, receptors, presets"},
+        {"R", "show or hide the settings window: every setting, by mouse"},
         {"H or F1", "show or hide this list of keys"},
         {"F12", "save a picture of the window (in ~/Pictures/Vivarium)"},
         {"F9", "start or end a video of the window (needs ffmpeg)"},

@@ -33,12 +33,6 @@ sf::FloatRect Panels::inspectorArea(sf::Vector2u field)
     return {right - NetworkPanel::width, bottom - NetworkPanel::height, NetworkPanel::width, NetworkPanel::height};
 }
 
-sf::FloatRect Panels::settingsArea(sf::Vector2u field)
-{
-    return {std::round((static_cast<float>(field.x) - SettingsPanel::width) / 2.0f), panelMargin,
-            SettingsPanel::width, SettingsPanel::height};
-}
-
 bool Panels::closeInnermost()
 {
     if (showKeys)
@@ -114,15 +108,11 @@ void Panels::forgetRemovedBug(const Simulation& sim)
         inspectedBug.reset();
 }
 
-std::optional<Rules> Panels::settingsKey(sf::Keyboard::Key key, const Rules& rules)
+SettingsRequest Panels::buildSettings(const SettingsState& now)
 {
-    return settings.key(key, rules);
-}
-
-void Panels::typed(char32_t character)
-{
-    if (showSettings)
-        settings.typed(character);
+    if (!showSettings)
+        return {};
+    return settings.show(now, showSettings);
 }
 
 void Panels::showNotice(std::string text, bool failure, sf::Time now)
@@ -148,8 +138,6 @@ void Panels::draw(sf::RenderTarget& target, const Simulation& sim, const Learnin
             learningPanel.rebuild(learning.figures(), learning.version(), area, font);
         learningPanel.draw(target);
     }
-    if (showSettings)
-        settings.draw(target, font, sim.rules(), settingsArea(field));
     if (const std::optional<InspectedLadybug> shown = inspection(sim)) {
         inspector.show(*shown, inspectorArea(field), font);
         inspector.draw(target);

@@ -8,7 +8,7 @@
 #include "ui/FadingHint.hpp"
 #include "ui/LearningPanel.hpp"
 #include "ui/NetworkPanel.hpp"
-#include "ui/SettingsPanel.hpp"
+#include "ui/SettingsWindow.hpp"
 #include "ui/WindowNotice.hpp"
 
 #include <SFML/Graphics/Font.hpp>
@@ -21,7 +21,7 @@
 #include <optional>
 #include <string>
 
-/// What stands over the field besides the toolbar: the learning panel (G), the settings panel (R),
+/// What stands over the field besides the toolbar: the learning panel (G), the settings window (R),
 /// the inspector on one ladybug with its ring, the list of keys (H, F1), the first start's hint and
 /// the notice of the last save, load, change of rules or failure. Escape closes them one at a time.
 class Panels {
@@ -30,24 +30,22 @@ public:
     /// bottom corners on the right, left of the toolbar's right column.
     static sf::FloatRect learningPanelArea(sf::Vector2u field);
     static sf::FloatRect inspectorArea(sf::Vector2u field);
-    /// Where the settings panel stands in a field of `field` pixels: the middle of its top half.
-    static sf::FloatRect settingsArea(sf::Vector2u field);
 
     bool learningShown() const { return showLearning; }
-    /// While the settings panel is shown, the arrows, Enter, Backspace and typed digits are its own.
+    /// Whether the settings window is shown.
     bool settingsShown() const { return showSettings; }
     bool keysShown() const { return showKeys; }
     /// The ladybug that the inspector shows; none while it is closed.
     std::optional<ActorId> inspected() const { return inspectedBug; }
 
-    /// Shows the learning panel, the settings panel or the list of keys when hidden, and hides it
+    /// Shows the learning panel, the settings window or the list of keys when hidden, and hides it
     /// when shown.
     void toggleLearning() { showLearning = !showLearning; }
     void toggleSettings() { showSettings = !showSettings; }
     void toggleKeys() { showKeys = !showKeys; }
     /// Opens the inspector on the ladybug `id`, in place of any other.
     void inspect(ActorId id) { inspectedBug = id; }
-    /// Closes the innermost thing shown: the list of keys, else the settings panel, else the
+    /// Closes the innermost thing shown: the list of keys, else the settings window, else the
     /// inspector, else the learning panel. False when none was shown.
     bool closeInnermost();
 
@@ -68,12 +66,9 @@ public:
     /// Closes the inspector when its ladybug is no longer in `sim`.
     void forgetRemovedBug(const Simulation& sim);
 
-    /// A released key given to the shown settings panel: the rules it changes `rules` to, if any.
-    std::optional<Rules> settingsKey(sf::Keyboard::Key key, const Rules& rules);
-    /// A typed character: the settings panel's while it is shown, else nothing's.
-    void typed(char32_t character);
-    /// The settings panel, for what it shows.
-    const SettingsPanel& settingsPanel() const { return settings; }
+    /// Builds the settings window, while it is shown, in the panels' frame that has begun, with
+    /// `now` in it; returns what the user changed there. Its close button hides it.
+    SettingsRequest buildSettings(const SettingsState& now);
 
     /// Shows `text` for a few seconds from `now` on, in place of any earlier notice; a failure
     /// gets a warning look.
@@ -100,7 +95,7 @@ private:
     std::optional<ActorId> inspectedBug;
     LearningPanel learningPanel;
     NetworkPanel inspector;
-    SettingsPanel settings;
+    SettingsWindow settings;
     /// The line of the first start that points to the keys.
     FadingHint hint;
     WindowNotice shownNotice;

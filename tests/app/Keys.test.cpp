@@ -163,39 +163,6 @@ TEST(WorldRateKeys, ARateExactlyAtItsBoundStaysThere)
     }
 }
 
-// Left and Right on a rate's row of the settings panel step it as the arrow keys do with the panel
-// closed, to the same double after any number of presses, and stop at the same bound.
-TEST(WorldRateKeys, TheSettingsPanelStepsARateAsTheKeysDo)
-{
-    struct PanelCase {
-        const char* name;
-        sf::Keyboard::Key panelKey;
-        sf::Keyboard::Key rateKey;
-        Rate rate;
-        int panelDowns;
-    };
-    const PanelCase cases[] = {{"MutationUp", sf::Keyboard::Right, sf::Keyboard::Up, Rate::Mutation, 0},
-        {"MutationDown", sf::Keyboard::Left, sf::Keyboard::Down, Rate::Mutation, 0},
-        {"ElitismUp", sf::Keyboard::Right, sf::Keyboard::Right, Rate::Elitism, 1},
-        {"ElitismDown", sf::Keyboard::Left, sf::Keyboard::Left, Rate::Elitism, 1}};
-    for (const PanelCase& c : cases) {
-        for (const int presses : {1, 7, 30, 1000}) {
-            SCOPED_TRACE(std::string(c.name) + " x" + std::to_string(presses));
-            TestWorld keys;
-            TestWorld panel;
-            panel.keyReleased(sf::Keyboard::R);
-            for (int i = 0; i < c.panelDowns; ++i)
-                panel.keyReleased(sf::Keyboard::Down);
-            for (int i = 0; i < presses; ++i) {
-                keys.keyReleased(c.rateKey);
-                panel.keyReleased(c.panelKey);
-            }
-            EXPECT_EQ(rateOf(panel, c.rate), rateOf(keys, c.rate));
-            EXPECT_EQ(rateOf(panel, otherThan(c.rate)), rateOf(keys, otherThan(c.rate)));
-        }
-    }
-}
-
 TEST(WorldKeys, EscapeEndsTheRunOnRelease)
 {
     TestWorld world;

@@ -3,7 +3,6 @@
 #include "simulation/RulesLine.hpp"
 #include "support/AppTesting.hpp"
 #include "support/TestWorld.hpp"
-#include "ui/SettingsPanel.hpp"
 #include "ui/StatusText.hpp"
 
 #include <gtest/gtest.h>
@@ -98,11 +97,9 @@ TEST_F(WorldRules, AFileTheProgramSavedUnderOtherRulesGoesOnInTheLabOnlyUnderThe
 }
 
 // A population the lab bred with --fast-math carries it: the program goes on from it with the
-// fast maths, says so, and shows them in the settings panel beside the coding as it shows other
-// hazard rules; its own save carries the line on.
+// fast maths, says so, and shows them in the status line's rules; its own save carries the line on.
 TEST_F(WorldRules, AFileBredWithTheFastMathsSwitchesTheProgramToThemAndShowsIt)
 {
-    EXPECT_EQ(SettingsPanel::receptorsValue(world.sim.rules()), "design");
     LabOptions bred;
     bred.fastMath = true;
     bred.save = file("fast.txt");
@@ -112,14 +109,9 @@ TEST_F(WorldRules, AFileBredWithTheFastMathsSwitchesTheProgramToThemAndShowsIt)
     ASSERT_TRUE(world.loadPopulation(bred.save)) << world.errorText();
     EXPECT_TRUE(world.sim.rules().fastMath);
     EXPECT_NE(world.printedText().find("under its own rules: --fast-math."), std::string::npos) << world.printedText();
-    EXPECT_EQ(SettingsPanel::receptorsValue(world.sim.rules()), "design, fast maths");
     EXPECT_EQ(RulesLine::options(world.sim.rules()), "--fast-math") << "the status line's rules";
     ASSERT_TRUE(world.savePopulation(file("again.txt")));
     EXPECT_EQ(TempFolder::contentsOf(file("again.txt")).rfind("Rules: --fast-math\n", 0), 0u);
-
-    Rules both = hazardRules();
-    both.fastMath = true;
-    EXPECT_EQ(SettingsPanel::receptorsValue(both), "linear, hazard rules changed, fast maths");
 }
 
 TEST_F(WorldRules, TheDesignsFilesCarryNoLineAndLoadingThemSaysNothingNew)
@@ -152,73 +144,58 @@ TEST_F(WorldRules, AChangeOfCodingStartsANewHistoryAndSaysWhy)
               std::string::npos);
 }
 
-/// Keys released with the settings panel open.
-void release(World& world, std::initializer_list<sf::Keyboard::Key> keys)
+// What the settings window asks for is put in force: counts in the toolbar's bounds, respawning,
+// speed, threads and rules.
+TEST_F(WorldRules, TheSettingsWindowsRequestsArePutInForce)
 {
-    for (const sf::Keyboard::Key key : keys)
-        world.keyReleased(key);
+    SettingsRequest more;
+    more.food = 8;
+    more.ladybugs = 26;
+    more.hazards = 2;
+    more.respawn = true;
+    more.speed = 4;
+    more.threads = 1;
+    Rules best = Presets::named("best")->rules;
+    more.rules = best;
+    world.applySettings(more);
+    EXPECT_EQ(world.sim.foodCount(), 8u);
+    EXPECT_EQ(world.sim.ladybugCount(), 26u);
+    EXPECT_EQ(world.sim.hazardCount(), 2u);
+    EXPECT_TRUE(world.sim.respawnsFood());
+    EXPECT_EQ(world.speed, 4);
+    EXPECT_EQ(world.sim.threads(), 1);
+    EXPECT_EQ(world.sim.rules(), best);
+    EXPECT_EQ(world.settingsState().ladybugs, 26);
+
+    SettingsRequest fewer;
+    fewer.food = 1;
+    fewer.ladybugs = 2;
+    fewer.hazards = 0;
+    world.applySettings(fewer);
+    EXPECT_EQ(world.sim.foodCount(), 5u) << "the field keeps 5 food items";
+    EXPECT_EQ(world.sim.ladybugCount(), 20u) << "and 20 ladybugs";
+    EXPECT_EQ(world.sim.hazardCount(), 0u);
+    EXPECT_TRUE(world.sim.invariantViolation().empty()) << world.sim.invariantViolation();
 }
 
-TEST_F(WorldRules, TheSettingsPanelSetsRatesByTypingAndByStepsAndPicksCodingAndPreset)
+// A new coding starts a new learning history: the settings window says so inside itself while it is
+// shown, and a notice says so otherwise.
+TEST_F(WorldRules, ANewCodingIsToldInsideTheSettingsWindowWhileItIsShown)
 {
+    Rules linear = world.sim.rules();
+    linear.receptorCoding = Coding::linear;
     world.keyReleased(sf::Keyboard::R);
     ASSERT_TRUE(world.panels().settingsShown());
+    SettingsRequest recode;
+    recode.rules = linear;
+    world.applySettings(recode);
+    EXPECT_NE(world.settingsState().historyNote.find("the learning history starts anew"), std::string::npos);
+    EXPECT_EQ(world.panels().notice().text(), "") << "not over the window";
 
-    for (const char c : std::string("0.5x"))
-        world.panels().typed(static_cast<char32_t>(c));
-    EXPECT_EQ(world.panels().settingsPanel().typedText(), "0.5");
-    release(world, {sf::Keyboard::Enter});
-    EXPECT_DOUBLE_EQ(world.sim.rules().mutationRate, 0.005);
-
-    release(world, {sf::Keyboard::Down});
-    for (const char c : std::string("80"))
-        world.panels().typed(static_cast<char32_t>(c));
-    release(world, {sf::Keyboard::Enter, sf::Keyboard::Right});
-    EXPECT_DOUBLE_EQ(world.sim.rules().elitismRate, 0.81);
-    release(world, {sf::Keyboard::Left});
-    EXPECT_DOUBLE_EQ(world.sim.rules().elitismRate, 0.8);
-    EXPECT_DOUBLE_EQ(world.sim.rules().mutationRate, 0.005) << "the panel's arrows are not the rate keys";
-
-    release(world, {sf::Keyboard::Down, sf::Keyboard::Right});
-    EXPECT_EQ(world.sim.rules().receptorCoding, Coding::linear);
-    EXPECT_EQ(Presets::matching(world.sim.rules()), Presets::named("best"));
-
-    release(world, {sf::Keyboard::Down, sf::Keyboard::Right});
-    EXPECT_EQ(Presets::matching(world.sim.rules()), Presets::named("design"));
-    release(world, {sf::Keyboard::Left});
-    EXPECT_EQ(Presets::matching(world.sim.rules()), Presets::named("best"));
-
-    // Escape closes the panel before anything else; R again works as well.
-    world.panels().toggleLearning();
-    world.keyReleased(sf::Keyboard::Escape);
-    EXPECT_FALSE(world.panels().settingsShown());
-    EXPECT_TRUE(world.panels().learningShown());
-    world.keyReleased(sf::Keyboard::Up);
-    EXPECT_DOUBLE_EQ(world.sim.rules().mutationRate, 0.006) << "closed, the arrows are the rate keys again";
-}
-
-// A rate typed past its bounds is taken as the bound, the one the arrow keys stop at.
-TEST_F(WorldRules, TheSettingsPanelTakesATypedRateWithinItsBounds)
-{
-    const struct {
-        int downs;
-        const char* typed;
-        double mutation;
-        double elitism;
-    } cases[] = {{0, "150", 0.999, 0.2}, {0, "0", 0.001, 0.2}, {0, "0.05", 0.001, 0.2}, {0, "12.5", 0.125, 0.2},
-        {1, "100", 0.05, 0.99}, {1, "0.5", 0.05, 0.01}, {1, "42", 0.05, 0.42}};
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.typed);
-        TestWorld typing;
-        typing.keyReleased(sf::Keyboard::R);
-        for (int i = 0; i < c.downs; ++i)
-            typing.keyReleased(sf::Keyboard::Down);
-        for (const char* typed = c.typed; *typed; ++typed)
-            typing.panels().typed(static_cast<char32_t>(*typed));
-        typing.keyReleased(sf::Keyboard::Enter);
-        EXPECT_DOUBLE_EQ(typing.sim.rules().mutationRate, c.mutation);
-        EXPECT_DOUBLE_EQ(typing.sim.rules().elitismRate, c.elitism);
-    }
+    world.keyReleased(sf::Keyboard::R);
+    recode.rules = Rules{};
+    world.applySettings(recode);
+    EXPECT_NE(world.panels().notice().text().find("Receptor coding now design"), std::string::npos);
 }
 
 // The keys may carry a rate a rounding past its bound (79 Rights from 20 % end at 0.99000...07):

@@ -18,7 +18,8 @@ from harness import (BACKGROUND, BOX_AREA, BOX_FILL, BUTTONS, COUNT_LINES, ELITI
                      FIELD_AREAS,
                      FIRST_PICTURES, FIRST_WORD_NOTE, HEIGHT, HINT_AREA, HINT_FILL, KEY_LIST_FILL, LIST_AREA,
                      LIST_FIRST_ROW, LIST_ROW, LOAD_PROMPT, MUTATION_LINE, NOTICE_AREA, NOTICE_FILL, NO_DISPLAY,
-                     NO_POPULATION, PATIENCE, SAVE_PROMPT, SIDE, TEXT_AREA, TOOLTIP_FILL, WIDTH, ProgramCase,
+                     NO_POPULATION, PATIENCE, SAVE_PROMPT, SETTINGS_MUTATION_FIELD, SETTINGS_MUTATION_MINUS,
+                     SETTINGS_MUTATION_PLUS, SIDE, TEXT_AREA, TOOLTIP_FILL, WIDTH, ProgramCase,
                      RunningProgram, VirtualScreen, button_corners, changed_share, fill_pixels, inside,
                      is_opaque_black, is_ring, is_text_ink, near, on_screen, overlap, panel_areas,
                      program_of_its_own, send_close_request, wait_for_pictures, wait_until,
@@ -144,16 +145,27 @@ class ProgramTest(ProgramCase):
         self.assertEqual(between.region(ELITISM_LINE), before.region(ELITISM_LINE))
         self.assertEqual(between.region(COUNT_LINES), before.region(COUNT_LINES))
 
-        # The rate shown is the rate: ten Ups from 5 % read as 6 % typed into the settings panel
-        # (R) after ten Downs have brought the line back to 5 %.
+        # The rate shown is the rate: ten Ups from 5 % read as 6 % typed into the settings window
+        # (R) after ten Downs have brought the line back to 5 %, and as ten clicks on its + after
+        # ten on its -.
         self.program.keys(*["Down"] * 10)
         wait_until(lambda: self.screen.shot().region(MUTATION_LINE) == before.region(MUTATION_LINE),
                    "ten Downs to bring the mutation rate back to 5 %")
         self.program.keys("r")
+        self.program.click_at(*SETTINGS_MUTATION_FIELD)
         self.screen.xdotool("type", "6")
-        self.program.keys("Return", "r")
+        self.program.keys("Return")
         wait_until(lambda: self.screen.shot().region(MUTATION_LINE) == between.region(MUTATION_LINE),
-                   "6 % typed into the settings panel to read as ten Ups from 5 %")
+                   "6 % typed into the settings window to read as ten Ups from 5 %")
+        for _ in range(10):
+            self.program.click_at(*SETTINGS_MUTATION_MINUS)
+        wait_until(lambda: self.screen.shot().region(MUTATION_LINE) == before.region(MUTATION_LINE),
+                   "ten clicks on the settings window's - to bring the mutation rate back to 5 %")
+        for _ in range(10):
+            self.program.click_at(*SETTINGS_MUTATION_PLUS)
+        wait_until(lambda: self.screen.shot().region(MUTATION_LINE) == between.region(MUTATION_LINE),
+                   "ten clicks on the settings window's + to read as ten Ups")
+        self.program.keys("r")
         between = self.screen.shot()
 
         self.program.keys("Right")

@@ -36,7 +36,7 @@ TEST(FadingHint, NamesTheSettingsPanelsKeyAndACommandOfTheBestPresetThatTheProgr
     ASSERT_NE(hint.find("R for the settings panel"), std::string::npos) << hint;
     bool listed = false;
     for (const auto& [key, what] : KeyList::rows())
-        listed = listed || (std::string(key) == "R" && std::string(what).find("settings panel") != std::string::npos);
+        listed = listed || (std::string(key) == "R" && std::string(what).find("settings window") != std::string::npos);
     EXPECT_TRUE(listed) << "the key list says what R does";
 
     const std::size_t command = hint.find("vivarium --preset best");

@@ -54,25 +54,10 @@ TEST(PanelsEscape, ClosesOnlyTheInnermostShownAndSaysWhetherAnythingWasShown)
     }
 }
 
-TEST(PanelsSettings, TypedCharactersReachTheSettingsPanelOnlyWhileItIsShown)
-{
-    Panels panels;
-    panels.typed(U'5');
-    EXPECT_EQ(panels.settingsPanel().typedText(), "");
-    panels.toggleSettings();
-    panels.typed(U'5');
-    panels.typed(U'0');
-    EXPECT_EQ(panels.settingsPanel().typedText(), "50");
-    panels.toggleSettings();
-    panels.typed(U'1');
-    EXPECT_EQ(panels.settingsPanel().typedText(), "50") << "hidden again";
-}
-
 struct AreaCase {
     sf::Vector2u field;
     sf::FloatRect learning;
     sf::FloatRect inspector;
-    sf::FloatRect settings;
 };
 
 std::ostream& operator<<(std::ostream& out, const AreaCase& c)
@@ -83,20 +68,18 @@ std::ostream& operator<<(std::ostream& out, const AreaCase& c)
 class PanelsArea : public testing::TestWithParam<AreaCase> {};
 
 // The learning panel and the inspector 10 px left of the toolbar's 70 px column and from the top
-// and bottom edges; the settings panel 10 px from the top, in the middle to the nearest pixel.
-TEST_P(PanelsArea, StandsLeftOfTheToolbarOrInTheMiddle)
+// and bottom edges.
+TEST_P(PanelsArea, StandsLeftOfTheToolbar)
 {
     const AreaCase& c = GetParam();
     EXPECT_EQ(Panels::learningPanelArea(c.field), c.learning);
     EXPECT_EQ(Panels::inspectorArea(c.field), c.inspector);
-    EXPECT_EQ(Panels::settingsArea(c.field), c.settings);
 }
 
 INSTANTIATE_TEST_SUITE_P(Fields, PanelsArea,
-    testing::Values(AreaCase{{1920, 1080}, {1400, 10, 440, 320}, {1400, 740, 440, 330}, {630, 10, 660, 250}},
-                    AreaCase{{1024, 768}, {504, 10, 440, 320}, {504, 428, 440, 330}, {182, 10, 660, 250}},
-                    // Half a pixel off the middle rounds away from the left edge.
-                    AreaCase{{1365, 768}, {845, 10, 440, 320}, {845, 428, 440, 330}, {353, 10, 660, 250}}));
+    testing::Values(AreaCase{{1920, 1080}, {1400, 10, 440, 320}, {1400, 740, 440, 330}},
+                    AreaCase{{1024, 768}, {504, 10, 440, 320}, {504, 428, 440, 330}},
+                    AreaCase{{1365, 768}, {845, 10, 440, 320}, {845, 428, 440, 330}}));
 
 TEST(PanelsNotice, ShowsForItsSecondsUnlessTakenDownBefore)
 {
