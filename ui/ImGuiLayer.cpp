@@ -8,6 +8,7 @@
 #include <SFML/Window/Mouse.hpp>
 
 #include <algorithm>
+#include <cfloat>
 #include <filesystem>
 
 namespace {
@@ -101,84 +102,107 @@ void ImGuiLayer::attachToWindow()
 bool ImGuiLayer::handle(const sf::Event& event)
 {
     makeCurrent();
-    ImGuiIO& io = ImGui::GetIO();
     switch (event.type) {
-    case sf::Event::MouseMoved:
-        io.MousePos = ImVec2(static_cast<float>(event.mouseMove.x), static_cast<float>(event.mouseMove.y));
-        return covers(sf::Vector2f(static_cast<float>(event.mouseMove.x), static_cast<float>(event.mouseMove.y)))
-            || panelHasButton[0];
+    case sf::Event::MouseMoved: {
+        const sf::Vector2f at(static_cast<float>(event.mouseMove.x), static_cast<float>(event.mouseMove.y));
+        inputs.push_back({Input::Kind::move, at});
+        return covers(at) || panelHasButton[0];
+    }
     case sf::Event::MouseButtonPressed:
     case sf::Event::MouseButtonReleased: {
-        io.MousePos = ImVec2(static_cast<float>(event.mouseButton.x), static_cast<float>(event.mouseButton.y));
         const int button = imguiButton(event.mouseButton.button);
         const sf::Vector2f at(static_cast<float>(event.mouseButton.x), static_cast<float>(event.mouseButton.y));
-        if (event.type == sf::Event::MouseButtonPressed) {
-            const bool taken = covers(at);
-            if (button >= 0) {
-                io.MouseDown[button] = true;
-                mouseReleaseDue[button] = false;
-                mousePressedInFrame[button] = true;
-                panelHasButton[button] = taken;
-            }
-            return taken;
-        }
-        // A press over a panel is the panel's, and so is the release that ends it, wherever it is.
+        const bool pressed = event.type == sf::Event::MouseButtonPressed;
         if (button < 0)
             return covers(at);
-        const bool taken = panelHasButton[button] || covers(at);
-        // A click within one frame would never be seen down: its release waits for the next frame.
-        if (mousePressedInFrame[button])
-            mouseReleaseDue[button] = true;
-        else
-            io.MouseDown[button] = false;
-        panelHasButton[button] = false;
+        const auto index = static_cast<std::size_t>(button);
+        inputs.push_back({Input::Kind::button, at, index, pressed});
+        // A press on a panel is the panel's, and so is the release that ends it, wherever it is.
+        const bool taken = covers(at) || (!pressed && panelHasButton[index]);
+        panelHasButton[index] = pressed && taken;
         return taken;
     }
-    case sf::Event::MouseWheelScrolled:
-        io.MousePos = ImVec2(static_cast<float>(event.mouseWheelScroll.x), static_cast<float>(event.mouseWheelScroll.y));
-        if (!covers(sf::Vector2f(static_cast<float>(event.mouseWheelScroll.x), static_cast<float>(event.mouseWheelScroll.y))))
+    case sf::Event::MouseWheelScrolled: {
+        const sf::Vector2f at(static_cast<float>(event.mouseWheelScroll.x), static_cast<float>(event.mouseWheelScroll.y));
+        if (!covers(at))
             return false;
+        ImGuiIO& io = ImGui::GetIO();
         if (event.mouseWheelScroll.wheel == sf::Mouse::VerticalWheel)
             io.MouseWheel += event.mouseWheelScroll.delta;
         else
             io.MouseWheelH += event.mouseWheelScroll.delta;
         return true;
+    }
     case sf::Event::MouseLeft:
-        io.MousePos = ImVec2(-FLT_MAX, -FLT_MAX);
+        inputs.push_back({Input::Kind::move, sf::Vector2f(-FLT_MAX, -FLT_MAX)});
         return false;
     case sf::Event::KeyPressed:
     case sf::Event::KeyReleased: {
-        const bool down = event.type == sf::Event::KeyPressed;
-        if (event.key.code >= 0 && event.key.code < sf::Keyboard::KeyCount) {
-            const auto key = static_cast<std::size_t>(event.key.code);
-            if (down) {
-                io.KeysDown[key] = true;
-                keyPressedInFrame[key] = true;
-                keyReleaseDue[key] = false;
-            } else if (keyPressedInFrame[key]) {
-                keyReleaseDue[key] = true;
-            } else {
-                io.KeysDown[key] = false;
-            }
-        }
+        ImGuiIO& io = ImGui::GetIO();
         io.KeyCtrl = event.key.control;
         io.KeyShift = event.key.shift;
         io.KeyAlt = event.key.alt;
         io.KeySuper = event.key.system;
+        if (event.key.code >= 0 && event.key.code < sf::Keyboard::KeyCount)
+            inputs.push_back({Input::Kind::key, {}, static_cast<std::size_t>(event.key.code),
+                              event.type == sf::Event::KeyPressed});
         return io.WantTextInput;
     }
     case sf::Event::TextEntered:
         // Control characters come as keys; only printable ones are typed.
         if (event.text.unicode >= ' ' && event.text.unicode != 127)
-            io.AddInputCharacter(event.text.unicode);
-        return io.WantTextInput;
-    case sf::Event::LostFocus:
+            inputs.push_back({Input::Kind::character, {}, 0, false, event.text.unicode});
+        return ImGui::GetIO().WantTextInput;
+    case sf::Event::LostFocus: {
+        ImGuiIO& io = ImGui::GetIO();
+        inputs.clear();
         std::fill(std::begin(io.KeysDown), std::end(io.KeysDown), false);
         std::fill(std::begin(io.MouseDown), std::end(io.MouseDown), false);
+        panelHasButton.fill(false);
         io.KeyCtrl = io.KeyShift = io.KeyAlt = io.KeySuper = false;
         return false;
+    }
     default:
         return false;
+    }
+}
+
+void ImGuiLayer::feedInputs()
+{
+    ImGuiIO& io = ImGui::GetIO();
+    std::array<bool, mouseButtons> buttonChanged{};
+    std::array<bool, keyCount> keyChanged{};
+    bool clicked = false;
+    while (!inputs.empty()) {
+        const Input& input = inputs.front();
+        switch (input.kind) {
+        case Input::Kind::move:
+            if (clicked)
+                return;
+            io.MousePos = ImVec2(input.at.x, input.at.y);
+            break;
+        case Input::Kind::button:
+            if (buttonChanged[input.which])
+                return;
+            io.MousePos = ImVec2(input.at.x, input.at.y);
+            io.MouseDown[input.which] = input.down;
+            buttonChanged[input.which] = true;
+            clicked = true;
+            break;
+        case Input::Kind::key:
+            if (keyChanged[input.which])
+                return;
+            io.KeysDown[input.which] = input.down;
+            keyChanged[input.which] = true;
+            break;
+        case Input::Kind::character:
+            // A click may make the field that takes the character; it is typed once the field is.
+            if (clicked)
+                return;
+            io.AddInputCharacter(input.character);
+            break;
+        }
+        inputs.pop_front();
     }
 }
 
@@ -190,6 +214,7 @@ void ImGuiLayer::beginFrame(sf::Vector2u size, sf::Time elapsed)
     ImGuiIO& io = ImGui::GetIO();
     io.DisplaySize = ImVec2(static_cast<float>(size.x), static_cast<float>(size.y));
     io.DeltaTime = std::max(elapsed.asSeconds(), shortestFrame);
+    feedInputs();
     if (attached)
         ImGui_ImplOpenGL2_NewFrame();
     ImGui::NewFrame();
@@ -217,28 +242,11 @@ void ImGuiLayer::endFrame()
         return;
     building = false;
     ImGui::Render();
-    // What was pressed in this frame has now been seen down: its release counts from the next.
-    ImGuiIO& io = ImGui::GetIO();
-    releasedSinceFrame = false;
-    for (std::size_t b = 0; b < mouseButtons; ++b) {
-        if (mouseReleaseDue[b]) {
-            io.MouseDown[b] = false;
-            releasedSinceFrame = true;
-        }
-        mouseReleaseDue[b] = mousePressedInFrame[b] = false;
-    }
-    for (std::size_t k = 0; k < keyCount; ++k) {
-        if (keyReleaseDue[k]) {
-            io.KeysDown[k] = false;
-            releasedSinceFrame = true;
-        }
-        keyReleaseDue[k] = keyPressedInFrame[k] = false;
-    }
 }
 
 bool ImGuiLayer::wantsAnotherFrame() const
 {
-    return releasedSinceFrame;
+    return !inputs.empty();
 }
 
 bool ImGuiLayer::covers(sf::Vector2f point) const

@@ -7,6 +7,7 @@
 #include <SFML/Window/Keyboard.hpp>
 
 #include <array>
+#include <deque>
 #include <string>
 
 struct ImGuiContext;
@@ -46,8 +47,8 @@ public:
     /// Ends the frame without drawing it: its widgets have acted and been laid out.
     void endFrame();
 
-    /// Whether a button or key went down and up between two frames: the next frame, which sees
-    /// it up, should come soon.
+    /// Whether inputs wait for a frame to see them (a click quicker than a frame is seen down in
+    /// one and up in the next): the next frame should come soon.
     bool wantsAnotherFrame() const;
     /// Whether a panel of the last frame stands at `point`, in window pixels.
     bool covers(sf::Vector2f point) const;
@@ -59,15 +60,25 @@ private:
     static constexpr std::size_t mouseButtons = 5;
     static constexpr std::size_t keyCount = sf::Keyboard::KeyCount;
 
+    /// One input as the window gave it, kept until a frame can see it: a pointer move, a mouse
+    /// button or key going down or up, or a typed character.
+    struct Input {
+        enum class Kind { move, button, key, character } kind;
+        sf::Vector2f at;
+        std::size_t which = 0;
+        bool down = false;
+        sf::Uint32 character = 0;
+    };
+
+    /// Hands ImGui the inputs waiting, in order, but no button or key twice in one frame, no move
+    /// after a button in it and no character after a click in it: a click or a key stroke quicker
+    /// than a frame is seen down in one frame and up in the next, where it happened.
+    void feedInputs();
+
     ImGuiContext* context = nullptr;
-    /// Buttons and keys pressed since the last frame, and releases held back until it is seen.
-    std::array<bool, mouseButtons> mousePressedInFrame{};
-    std::array<bool, mouseButtons> mouseReleaseDue{};
+    std::deque<Input> inputs;
+    /// Whether a press of each button began on a panel, so that its release is the panel's too.
     std::array<bool, mouseButtons> panelHasButton{};
-    std::array<bool, keyCount> keyPressedInFrame{};
-    std::array<bool, keyCount> keyReleaseDue{};
     bool attached = false;
-    /// Whether the last frame ended with a release held back for the next.
-    bool releasedSinceFrame = false;
     bool building = false;
 };

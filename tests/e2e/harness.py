@@ -103,6 +103,7 @@ ELITISM_LINE = (0, HEIGHT - 133 + 107, 300, HEIGHT)
 # The settings window (R) first stands at (110, 40): a title bar of 25 pixels (text 19 and the frame's
 # 3 above and below), 8 of padding, then its first row, the mutation rate, 25 pixels high: a field
 # 250 pixels wide that ends in its - and + buttons, each 25 pixels square and 4 apart.
+SETTINGS_TITLE = (110, 40, 110 + 400, 40 + 25)
 SETTINGS_MUTATION_FIELD = (110 + 8 + 40, 40 + 25 + 8 + 12)
 SETTINGS_MUTATION_PLUS = (110 + 8 + 250 - 12, SETTINGS_MUTATION_FIELD[1])
 SETTINGS_MUTATION_MINUS = (110 + 8 + 250 - 25 - 4 - 12, SETTINGS_MUTATION_FIELD[1])

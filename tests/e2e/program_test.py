@@ -19,7 +19,7 @@ from harness import (BACKGROUND, BOX_AREA, BOX_FILL, BUTTONS, COUNT_LINES, ELITI
                      FIRST_PICTURES, FIRST_WORD_NOTE, HEIGHT, HINT_AREA, HINT_FILL, KEY_LIST_FILL, LIST_AREA,
                      LIST_FIRST_ROW, LIST_ROW, LOAD_PROMPT, MUTATION_LINE, NOTICE_AREA, NOTICE_FILL, NO_DISPLAY,
                      NO_POPULATION, PATIENCE, SAVE_PROMPT, SETTINGS_MUTATION_FIELD, SETTINGS_MUTATION_MINUS,
-                     SETTINGS_MUTATION_PLUS, SIDE, TEXT_AREA, TOOLTIP_FILL, WIDTH, ProgramCase,
+                     SETTINGS_MUTATION_PLUS, SETTINGS_TITLE, SIDE, TEXT_AREA, TOOLTIP_FILL, WIDTH, ProgramCase,
                      RunningProgram, VirtualScreen, button_corners, changed_share, fill_pixels, inside,
                      is_opaque_black, is_ring, is_text_ink, near, on_screen, overlap, panel_areas,
                      program_of_its_own, send_close_request, wait_for_pictures, wait_until,
@@ -152,6 +152,8 @@ class ProgramTest(ProgramCase):
         wait_until(lambda: self.screen.shot().region(MUTATION_LINE) == before.region(MUTATION_LINE),
                    "ten Downs to bring the mutation rate back to 5 %")
         self.program.keys("r")
+        wait_until(lambda: self.screen.shot().region(SETTINGS_TITLE) != before.region(SETTINGS_TITLE),
+                   "the settings window to show")
         self.program.click_at(*SETTINGS_MUTATION_FIELD)
         self.screen.xdotool("type", "6")
         self.program.keys("Return")

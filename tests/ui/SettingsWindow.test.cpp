@@ -181,6 +181,24 @@ TEST_F(SettingsWindowTest, StepButtonsGiveTheRateKeysDoubles)
     }
 }
 
+// Clicks quicker than the frames each count: a busy program takes them all in one batch of
+// events, and the window sees each down in one frame and up in the next.
+TEST_F(SettingsWindowTest, ClicksQuickerThanTheFramesEachCount)
+{
+    const sf::Vector2f plus = stepButton("ladybugs", true);
+    layer.handle(mouseMove(plus));
+    for (int click = 0; click < 5; ++click) {
+        EXPECT_TRUE(layer.handle(mouseButton(sf::Event::MouseButtonPressed, plus)));
+        EXPECT_TRUE(layer.handle(mouseButton(sf::Event::MouseButtonReleased, plus)));
+    }
+    for (int frames = 0; layer.wantsAnotherFrame() && frames < 100; ++frames)
+        if (const SettingsRequest request = frame(); request.ladybugs)
+            state.ladybugs = *request.ladybugs;
+    EXPECT_FALSE(layer.wantsAnotherFrame());
+    frame();
+    EXPECT_EQ(state.ladybugs, 30) << "five pairs more";
+}
+
 struct TypedCase {
     const char* label;
     const char* typed;
