@@ -114,6 +114,8 @@ TEST_F(WorldCamera, HomeShowsTheWholeFieldAgain)
 TEST_F(WorldCamera, FFollowsTheInspectedLadybugUntilFHomeOrAPan)
 {
     SmartBug& bug = world.addBugAt(700.0f, 400.0f);
+    // Ladybugs come in pairs.
+    world.addBugAt(1500.0f, 900.0f);
     // Without an inspected ladybug F follows nothing.
     send(keyEvent(sf::Event::KeyReleased, sf::Keyboard::F));
     EXPECT_FALSE(world.camera().following());

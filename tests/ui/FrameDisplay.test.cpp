@@ -188,6 +188,8 @@ TEST_F(FrameDisplay, AZoomedFieldShowsBiggerWhileTheButtonsAndTheTextStayAndHome
             }
         return red;
     };
+    // Ladybugs come in pairs; the partner is not drawn, so the red counted is the one ladybug's.
+    world.addBugAt(700.0f, 100.0f).visible = false;
     for (const bool paused : {false, true}) {
         SCOPED_TRACE(paused ? "paused" : "running");
         const sf::Image whole = frame(paused);
