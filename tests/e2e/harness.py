@@ -377,7 +377,11 @@ class VirtualScreen:
             write_key(key_file)
             access = ["-auth", key_file]
         self.server = subprocess.Popen(
-            ["Xvfb", "-displayfd", str(write_end), "-screen", "0", "%dx%dx24" % (width, height), "-nolisten", "tcp"]
+            # A key that xdotool presses is released at once, but on a loaded machine the release can
+            # reach the server late enough for it to repeat the key, and the program to take two
+            # strokes for one; the tests' screen never repeats a key.
+            ["Xvfb", "-displayfd", str(write_end), "-screen", "0", "%dx%dx24" % (width, height), "-nolisten", "tcp",
+             "-ardelay", "30000", "-arinterval", "30000"]
             + ([] if resets else ["-noreset"]) + access,
             pass_fds=(write_end,), stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, start_new_session=True)
         os.close(write_end)
