@@ -7,6 +7,9 @@
 /// outputs differ from the textbook logistic from about the seventh significant digit.
 constexpr double logisticBase = 2.71828;
 
+/// A neuron's activation function: `logistic` or `fastLogistic`.
+using Activation = double (*)(double);
+
 inline double logistic(double activation)
 {
     return 1.0 / (1.0 + std::pow(logisticBase, -activation));

@@ -3,14 +3,15 @@
 #include <cstddef>
 #include <utility>
 
-NetworkTrace NetworkTrace::of(const NeuralNet& shape, const double* weights, const double* inputs)
+NetworkTrace NetworkTrace::of(const NeuralNet& shape, const double* weights, const double* inputs,
+    Activation activation)
 {
     // Layers are stored output first and added on the input side.
     NeuralNet net(shape.inputCount, static_cast<int>(shape.layers.front().neurons.size()));
     for (std::size_t i = 1; i < shape.layers.size(); ++i)
         net.addLayer(static_cast<int>(shape.layers[i].neurons.size()));
     net.weights = weights;
-    net.feedForward(inputs);
+    net.feedForward(inputs, activation);
 
     NetworkTrace trace;
     trace.inputs.assign(inputs, inputs + shape.inputCount);

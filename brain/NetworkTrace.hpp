@@ -29,8 +29,10 @@ public:
     std::vector<Layer> layers;
 
     /// Runs a network shaped as `shape` with `weights` (at least `shape.weightCount()`) on
-    /// `inputs` (at least `shape.inputCount`), by the network's own code.
-    static NetworkTrace of(const NeuralNet& shape, const double* weights, const double* inputs);
+    /// `inputs` (at least `shape.inputCount`), by the network's own code, each neuron's activation
+    /// being `activation` (the one the ladybugs' rules use).
+    static NetworkTrace of(const NeuralNet& shape, const double* weights, const double* inputs,
+        Activation activation = logistic);
 
     bool operator==(const NetworkTrace& other) const { return inputs == other.inputs && layers == other.layers; }
 };

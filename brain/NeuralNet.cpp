@@ -32,7 +32,7 @@ int NeuralNet::weightCount() const
     return count;
 }
 
-const double* NeuralNet::feedForward(const double* inputs)
+const double* NeuralNet::feedForward(const double* inputs, Activation activation)
 {
     assert(weights != nullptr && !layers.empty());
     // Rewired on every call: each ladybug may hand over its own input array.
@@ -41,7 +41,7 @@ const double* NeuralNet::feedForward(const double* inputs)
     std::size_t offset = 0;
     for (std::size_t i = layers.size(); i-- > 0;) {
         NeuronLayer& layer = layers[i];
-        layer.evaluate(weights + offset);
+        layer.evaluate(weights + offset, activation);
         offset += layer.neurons.size() * (static_cast<std::size_t>(layer.inputsPerNeuron) + 1);
     }
     return layers.front().outputs.get();

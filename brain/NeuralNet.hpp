@@ -24,6 +24,7 @@ public:
     int weightCount() const;
 
     /// Runs the network on `inputs` (at least `inputCount` values) with `weights`; returns the
-    /// output layer's values, valid until the next call. Allocates nothing.
-    const double* feedForward(const double* inputs);
+    /// output layer's values, valid until the next call. Allocates nothing. Each neuron's
+    /// activation is `activation`: the program's `logistic`, or the fast maths' `fastLogistic`.
+    const double* feedForward(const double* inputs, Activation activation = logistic);
 };

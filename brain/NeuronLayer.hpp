@@ -1,5 +1,6 @@
 #pragma once
 
+#include "brain/Logistic.hpp"
 #include "brain/Neuron.hpp"
 
 #include <memory>
@@ -21,6 +22,7 @@ public:
     /// Points every neuron at `inputs`, which holds `inputCount` values.
     void wire(int inputCount, const double* inputs);
 
-    /// Evaluates every neuron with the weight blocks starting at `weights`; returns `outputs`.
-    const double* evaluate(const double* weights);
+    /// Evaluates every neuron with the weight blocks starting at `weights`, each through
+    /// `activation`; returns `outputs`.
+    const double* evaluate(const double* weights, Activation activation);
 };

@@ -9,7 +9,7 @@
 /// A named set of rules that the program and the lab both start from with --preset NAME.
 struct Preset {
     const char* name;
-    /// What the preset is, in a few words, for --help and the settings panel.
+    /// What the preset is, in a few words, for --help and the settings window.
     const char* description;
     Rules rules;
 };

@@ -9,7 +9,7 @@
 #include <string_view>
 
 /// A rule that takes a number: the option that sets it on the command lines and in a population
-/// file's rules line, the values it takes, and the step of the keys and the settings panel. Its
+/// file's rules line, the values it takes, and the step of the keys and the settings window. Its
 /// default is its value in `Rules{}`.
 struct NumberRule {
     /// The option that names it, such as "--mutation".

@@ -63,7 +63,7 @@ public:
     /// The rules in force: the breeding rates, the receptor coding and the hazard rules.
     Rules rules() const;
     /// Puts the rules in force (rates, coding and hazard rules); changes nothing else. The one
-    /// way they change: the keys, the settings panel and a loaded file all come through here.
+    /// way they change: the keys, the settings window and a loaded file all come through here.
     void applyRules(const Rules& rules);
 
     /// Generations completed.

@@ -12,7 +12,7 @@ class FadingHint {
 public:
     /// The lines: short enough to stand between the toolbar's columns of a window 1024 px wide.
     static constexpr const char* text =
-        "New here? Press H for the keys, G for the learning panel, R for the settings panel,\n"
+        "New here? Press H for the keys, G for the learning panel, R for the settings window,\n"
         "or click a ladybug to look inside it. To learn faster, start vivarium --preset best";
     /// Seconds fully shown, then seconds of fading.
     static constexpr float steadySeconds = 8.0f;

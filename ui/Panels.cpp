@@ -86,7 +86,9 @@ std::optional<InspectedLadybug> Panels::inspection(const Simulation& sim) const
         return std::nullopt;
     InspectedLadybug shown;
     shown.id = bug->id;
-    shown.network = NetworkTrace::of(sim.network(), bug->genes.data(), bug->senses.data());
+    // The activation the ladybug's own move used, so the figures are what it computed.
+    shown.network = NetworkTrace::of(sim.network(), bug->genes.data(), bug->senses.data(),
+        sim.rules().fastMath ? fastLogistic : logistic);
     shown.fitness = bug->fitness;
     shown.energy = bug->energy;
     const PopulationView population = sim.population();

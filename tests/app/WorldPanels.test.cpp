@@ -1,5 +1,6 @@
 #include "app/World.hpp"
 
+#include "brain/FixedNet.hpp"
 #include "support/AppTesting.hpp"
 #include "support/GeneTesting.hpp"
 #include "support/ReliabilityTesting.hpp"
@@ -11,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <fstream>
 #include <memory>
 #include <optional>
@@ -232,6 +234,35 @@ TEST(WorldInspection, ShowsTheLadybugsNetworkOnWhatItLastSensedAndItsPlaceInTheP
     ASSERT_EQ(shown->network.layers[1].outputs.size(), 2u);
     EXPECT_NEAR(shown->network.layers[1].outputs[0], 0.7310584, 1e-7);
     EXPECT_NEAR(shown->network.layers[1].outputs[1], 0.0474260, 1e-7);
+}
+
+// Under the fast maths the ladybugs' neurons use the cheaper activation, and so do the
+// inspector's figures: they are what the ladybug's own move computed, not the program's maths.
+TEST(WorldInspection, ShowsTheActivationOfTheRulesInForce)
+{
+    TestWorld world;
+    world.populate(5, 20);
+    Rules fast = world.sim.rules();
+    fast.fastMath = true;
+    world.sim.applyRules(fast);
+    for (int step = 0; step < 10; ++step)
+        world.stepBy(1.0f / 30.0f);
+    bool differsFromTheProgramsMaths = false;
+    for (const SmartBug& bug : world.sim.population()) {
+        world.panels().inspect(bug.id);
+        const std::optional<InspectedLadybug> shown = world.panels().inspection(world.sim);
+        ASSERT_TRUE(shown);
+        using Net = FixedNet<SmartBug::inputCount, SmartBug::hiddenCount, SmartBug::outputCount>;
+        std::array<double, SmartBug::hiddenCount> hidden{};
+        std::array<double, SmartBug::outputCount> outputs{};
+        Net::evaluate<fastLogistic>(bug.genes.data(), bug.senses.data(), hidden.data(), outputs.data());
+        EXPECT_EQ(shown->network.layers[0].outputs, std::vector<double>(hidden.begin(), hidden.end()));
+        EXPECT_EQ(shown->network.layers[1].outputs, std::vector<double>(outputs.begin(), outputs.end()));
+        Net::evaluate(bug.genes.data(), bug.senses.data(), hidden.data(), outputs.data());
+        differsFromTheProgramsMaths |= shown->network.layers[1].outputs
+            != std::vector<double>(outputs.begin(), outputs.end());
+    }
+    EXPECT_TRUE(differsFromTheProgramsMaths) << "the case cannot tell the two activations apart";
 }
 
 TEST(WorldInspection, FollowsItsLadybugIntoTheNextGeneration)

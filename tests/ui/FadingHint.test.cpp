@@ -29,11 +29,11 @@ TEST(FadingHint, ShowsWholeForItsSecondsThenFadesOutAndNeverShowsUnstarted)
 }
 
 // A newcomer learns from the hint where the settings are and which command starts the best rules:
-// the key it names opens the settings panel, and the command it gives is one the program takes.
+// the key it names opens the settings window, and the command it gives is one the program takes.
 TEST(FadingHint, NamesTheSettingsPanelsKeyAndACommandOfTheBestPresetThatTheProgramTakes)
 {
     const std::string hint = FadingHint::text;
-    ASSERT_NE(hint.find("R for the settings panel"), std::string::npos) << hint;
+    ASSERT_NE(hint.find("R for the settings window"), std::string::npos) << hint;
     bool listed = false;
     for (const auto& [key, what] : KeyList::rows())
         listed = listed || (std::string(key) == "R" && std::string(what).find("settings window") != std::string::npos);
