@@ -150,28 +150,43 @@ void World::run()
         while (window && window->pollEvent(event)) {
             handleEvent(event);
             pacer.changed();
+            fastPacer.inputCame();
         }
         if (helpPages.failures() > 0) {
             noteHelpUnopened();
             pacer.changed();
         }
-        if (!paused && !dialogues.box())
+        const bool flatOut = fastForwarding() && !dialogues.box();
+        if (flatOut && paused) {
+            finishGeneration();
+        } else if (flatOut) {
+            // The clock runs on, so that the speed that follows `max` counts from now.
+            clock.restart();
+            stepFixed(FastForward::turnBudget);
+        } else if (!paused && !dialogues.box()) {
             step();
-        else
+        }
+        if (flatOut || paused || dialogues.box())
             behind = false;
         autoSaving.reportDone();
         // A paused frame changes only with an event; between them, one now and then shows the
         // notices that come and go.
         if (!paused || (gui && gui->wantsAnotherFrame()))
             pacer.changed();
+        if (gui && gui->wantsAnotherFrame())
+            fastPacer.inputCame();
         const sf::Time now = uptime.getElapsedTime();
-        if (hasFocus && pacer.frameDue(now) && crowdPacer.frameDue(behind, sim.ladybugCount(), now)) {
+        const bool frameDue = flatOut
+            ? fastPacer.frameDue(now)
+            : pacer.frameDue(now) && crowdPacer.frameDue(behind, sim.ladybugCount(), now);
+        if (hasFocus && frameDue) {
             drawFrame();
             const sf::Time drawn = uptime.getElapsedTime();
             pacer.frameDrawn(drawn);
             crowdPacer.frameDrawn(now, drawn);
+            fastPacer.frameDrawn(now);
         }
-        if (paused)
+        if (paused && !flatOut)
             pacer.sleepOutFrame();
         if (frameStats)
             frameStats->turnEnded(speed, paused, sim.ladybugCount());
@@ -198,6 +213,39 @@ void World::stepTurn(float seconds, double budget)
         if (frameStats)
             frameStats->worldStep(stepped.seconds);
     }
+}
+
+bool World::stepFixed(double budget, bool untilGenerationEnd)
+{
+    const sf::Clock spent;
+    const auto roomForAnother = [&spent, budget](int done) {
+        const double elapsed = spent.getElapsedTime().asSeconds();
+        // Steps quicker than the clock's microsecond still end a budget of none after the first.
+        return done == 0 || (elapsed < budget && StepPlan::roomForAnother(done, elapsed, budget));
+    };
+    for (int done = 0; roomForAnother(done); ++done) {
+        const StepReport& stepped = sim.step(settings::fixedStep);
+        noteReport(stepped);
+        if (frameStats)
+            frameStats->worldStep(stepped.seconds);
+        if (untilGenerationEnd && stepped.generationEnd)
+            return true;
+    }
+    return false;
+}
+
+void World::finishGeneration(double budget)
+{
+    if (!toGenerationEnd)
+        return;
+    if (!paused || stepFixed(budget, true))
+        toGenerationEnd = false;
+    field.markStale();
+}
+
+bool World::fastForwarding() const
+{
+    return paused ? toGenerationEnd : maxSpeed;
 }
 
 const StepReport& World::stepBy(float seconds)
@@ -276,9 +324,13 @@ void World::handleEvent(const sf::Event& event)
     const bool theBoxs = dialogues.handle(event, fieldSize());
     // What a panel takes (a click on it, typing into its field) means nothing to the rest.
     const bool thePanels = !theBoxs && gui && gui->handle(event);
+    // The modifier keys are followed whoever takes their strokes: a click on the field reads them.
+    fieldMouse.keyEvent(event);
     switch (event.type) {
     case sf::Event::LostFocus:
         hasFocus = false;
+        fieldMouse.forgetKeys();
+        fieldMouse.endDrag();
         break;
     case sf::Event::GainedFocus:
         hasFocus = true;
@@ -300,6 +352,12 @@ void World::handleEvent(const sf::Event& event)
             dragFrom = pointer;
             field.markStale();
         }
+        if (const std::optional<ActorId> held = fieldMouse.dragged()) {
+            // A drag ends where the item goes: gone, it ends here.
+            if (!sim.moveItem(*held, fieldPoint(pointer)))
+                fieldMouse.endDrag();
+            field.markStale();
+        }
         break;
     }
     case sf::Event::MouseWheelScrolled:
@@ -316,12 +374,14 @@ void World::handleEvent(const sf::Event& event)
             toolbar.pointerPressed();
         if (event.type == sf::Event::MouseButtonReleased && event.mouseButton.button == sf::Mouse::Right)
             dragFrom.reset();
+        if (event.type == sf::Event::MouseButtonReleased && event.mouseButton.button == sf::Mouse::Left)
+            fieldMouse.endDrag();
         // Buttons keep their clicks (of any button), and the field answers a left press none of
         // them took; a right press on the field begins a drag that pans it.
         if (!theBoxs && !thePanels && !toolbar.dispatchMouse(event) && event.type == sf::Event::MouseButtonPressed) {
             const sf::Vector2i pixel(event.mouseButton.x, event.mouseButton.y);
             if (event.mouseButton.button == sf::Mouse::Left)
-                overlay.clickField(sf::Vector2f(pixel), fieldPoint(pixel), sim, fieldSize());
+                pressField(pixel);
             else if (event.mouseButton.button == sf::Mouse::Right)
                 dragFrom = pixel;
         }
@@ -339,6 +399,30 @@ void World::handleEvent(const sf::Event& event)
     sim.assertInvariants();
 }
 
+void World::pressField(sf::Vector2i pixel)
+{
+    const sf::Vector2f at = fieldPoint(pixel);
+    switch (fieldMouse.toolFor(fieldTool)) {
+    case FieldTool::Inspect:
+        overlay.clickField(sf::Vector2f(pixel), at, sim, fieldSize());
+        break;
+    case FieldTool::Food:
+        sim.addFoodAt(at);
+        break;
+    case FieldTool::Hazard:
+        sim.addHazardAt(at);
+        break;
+    case FieldTool::Move:
+        if (const std::optional<ActorId> item = sim.itemNear(at, FieldMouse::pickRadius))
+            fieldMouse.startDrag(*item);
+        break;
+    case FieldTool::Remove:
+        if (const std::optional<ActorId> item = sim.itemNear(at, FieldMouse::pickRadius))
+            sim.removeItem(*item);
+        break;
+    }
+}
+
 void World::keyReleased(sf::Keyboard::Key key)
 {
     switch (key) {
@@ -350,14 +434,28 @@ void World::keyReleased(sf::Keyboard::Key key)
     case sf::Keyboard::Space:
     case sf::Keyboard::Add:
     case sf::Keyboard::Equal:
+        // At `max` the keys leave it and step from the speed before it.
+        maxSpeed = false;
         speed = speed >= fastestSpeed ? slowestSpeed : speed * 2;
         break;
     case sf::Keyboard::Subtract:
     case sf::Keyboard::Hyphen:
+        maxSpeed = false;
         speed = speed <= slowestSpeed ? fastestSpeed : speed / 2;
+        break;
+    case sf::Keyboard::M:
+        maxSpeed = !maxSpeed;
         break;
     case sf::Keyboard::P:
         onPlayPause();
+        break;
+    case sf::Keyboard::Period:
+        if (paused && !toGenerationEnd)
+            noteReport(sim.step(settings::fixedStep));
+        break;
+    case sf::Keyboard::N:
+        if (paused)
+            toGenerationEnd = true;
         break;
     case sf::Keyboard::H:
     case sf::Keyboard::F1:
@@ -481,6 +579,7 @@ void World::applyStart()
     for (int i = 0; i < options.hazards; ++i)
         onMoreHazards();
     speed = options.speed;
+    maxSpeed = options.maxSpeed;
     if (!options.file.empty()) {
         const Result<std::string> loaded = loadWithRules(options.file);
         assert(loaded);
@@ -597,8 +696,11 @@ void World::onLoad()
 void World::onPlayPause()
 {
     paused = !paused;
-    if (!paused)
+    if (!paused) {
+        // A run to the generation's end (N) belongs to the pause.
+        toGenerationEnd = false;
         clock.restart();
+    }
 }
 
 void World::onLessFood()
@@ -712,7 +814,7 @@ void World::drawTo(sf::RenderTarget& target)
     overlay.forgetRemovedBug(sim);
     fitCamera();
     followWithCamera();
-    FieldView::WindowState state{paused, hideNonElite, speed, std::nullopt};
+    FieldView::WindowState state{paused, hideNonElite, speed, std::nullopt, maxSpeed};
     // The whole field is drawn with the target's own view, as it always was; only a zoomed one
     // through the camera's. The toolbar, the text and the panels stand where they stand.
     if (fieldCamera.zoomed())
@@ -749,6 +851,8 @@ SettingsState World::settingsState() const
     state.hazards = static_cast<int>(sim.hazardCount());
     state.respawn = sim.respawnsFood();
     state.speed = speed;
+    state.maxSpeed = maxSpeed;
+    state.tool = fieldTool;
     state.threads = sim.threads();
     state.historyNote = historyNote;
     return state;
@@ -783,6 +887,10 @@ void World::applySettings(const SettingsRequest& request)
         sim.setRespawnFood(*request.respawn);
     if (request.speed)
         speed = *request.speed;
+    if (request.maxSpeed)
+        maxSpeed = *request.maxSpeed;
+    if (request.tool)
+        fieldTool = *request.tool;
     if (request.threads)
         sim.setThreads(*request.threads);
     if (request.rules)

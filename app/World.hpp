@@ -1,6 +1,8 @@
 #pragma once
 
 #include "app/CrowdPacer.hpp"
+#include "app/FastForward.hpp"
+#include "app/FieldMouse.hpp"
 #include "app/FileDialogues.hpp"
 #include "app/ProgramConsole.hpp"
 #include "app/ProgramStart.hpp"
@@ -69,6 +71,13 @@ public:
     LoopClock& clock;
     /// Time multiplier of the world step: 1, 2, 4, 8 or 16.
     int speed = 1;
+    /// The speed `max` (M, the settings window, `--speed max`): the world runs steps of
+    /// `settings::fixedStep` as fast as the machine allows, and the window draws a few frames a
+    /// second (`FastForward`). `speed` is kept for when it ends.
+    bool maxSpeed = false;
+    /// What a left click on the field does without a modifier key: `FieldTool::Inspect` until
+    /// the settings window chooses another.
+    FieldTool fieldTool = FieldTool::Inspect;
     /// The one full-screen window; absent until `setup` opens it, and in runs without a screen.
     std::optional<sf::RenderWindow> window;
     TextureRegistry textures;
@@ -128,7 +137,8 @@ public:
 
     /// The main loop: events, then a world step unless paused, then a frame while focused; while
     /// paused, a turn takes at least 1/60 s and draws only after an event or every half second
-    /// (`PausePacer`).
+    /// (`PausePacer`); at the speed `max` or after N, a turn runs fixed steps for its budget and
+    /// draws a few frames a second (`FastForward`).
     void run();
 
     /// Advances the world by the real time since the last step times `speed` (`stepTurn`).
@@ -139,6 +149,19 @@ public:
     /// (`StepPlan`), as many as fit in `budget` real seconds (`lagging` says whether all did).
     /// Saves the population every 50th generation (`noteReport`).
     void stepTurn(float seconds, double budget = StepPlan::turnBudget);
+
+    /// Runs world steps of `settings::fixedStep` world seconds each, whatever the speed, for
+    /// `budget` real seconds (the first step always), taking note of each report: a turn at the
+    /// speed `max`. With `toGenerationEnd`, stops after the step that ends a generation; returns
+    /// whether one ended.
+    bool stepFixed(double budget, bool toGenerationEnd = false);
+
+    /// Whether the paused world is being run to the end of its generation (N); the main loop runs
+    /// it a turn's budget at a time (`finishGeneration`).
+    bool finishingGeneration() const { return toGenerationEnd; }
+    /// One turn of running the paused world to its generation's end, `budget` real seconds of
+    /// steps at most; the world stays paused. Done when the generation ends or the world resumes.
+    void finishGeneration(double budget = FastForward::turnBudget);
 
     /// Advances the simulation by `seconds` × `speed` and takes note of its report
     /// (`noteReport`): the step without the clock. Returns what the step did, valid until the
@@ -176,7 +199,8 @@ public:
     void handleEvent(const sf::Event& event);
 
     /// Acts on a released key: speed, rates, panels, Escape (the innermost panel shown closes
-    /// first; with none, the run ends).
+    /// first; with none, the run ends); while paused, '.' runs one step and N the rest of the
+    /// generation.
     void keyReleased(sf::Keyboard::Key key);
 
     /// The field's size in pixels: the window's, or the simulation's without one.
@@ -254,6 +278,11 @@ private:
     sf::Vector2f fieldPoint(sf::Vector2i pixel) const;
     /// Gives the camera the field's size when it changed (a resized window, a test's field).
     void fitCamera();
+    /// A left press on the field at the window's `pixel`, not taken by a button or a panel: what
+    /// the tool (`FieldMouse::toolFor`) does there.
+    void pressField(sf::Vector2i pixel);
+    /// Whether the world runs flat out this turn: at the speed `max` or to a paused generation's end.
+    bool fastForwarding() const;
     /// F: follows the inspected ladybug, or stops following.
     void toggleFollowing();
 
@@ -290,4 +319,10 @@ private:
     bool behind = false;
     /// Skips frames while a crowd's world lags.
     CrowdPacer crowdPacer;
+    /// The frames of a world that runs flat out.
+    FastForward fastPacer;
+    /// The left button's tools on the field and the modifier keys held.
+    FieldMouse fieldMouse;
+    /// N was pressed while paused: the main loop runs the world to its generation's end.
+    bool toGenerationEnd = false;
 };

@@ -3,6 +3,7 @@
 #include "actors/SmartBug.hpp"
 #include "options/StartOptions.hpp"
 #include "platform/Result.hpp"
+#include "simulation/Settings.hpp"
 
 #include <SFML/System/Vector2.hpp>
 
@@ -19,7 +20,7 @@ struct LabOptions : StartOptions {
     /// The field, px.
     sf::Vector2u size{1920, 1080};
     /// Simulated seconds per world step.
-    float dt = 1.0f / 60.0f;
+    float dt = settings::fixedStep;
     /// Population files to start from and to end with; empty for none.
     std::string load;
     std::string save;

@@ -12,14 +12,19 @@ constexpr long long maxFood = 1000000;
 constexpr long long maxHazards = 100000;
 constexpr int fastestSpeed = 16;
 
-OptionParser::Setter speed(int& field)
+OptionParser::Setter speed(int& field, bool& max)
 {
-    return [&field](std::string_view text) -> std::string {
+    return [&field, &max](std::string_view text) -> std::string {
         long long value = 0;
+        if (text == "max") {
+            max = true;
+            return {};
+        }
         // The speeds that Space and - step through.
         if (!OptionValues::wholeNumber(text, 1, fastestSpeed, value) || (value & (value - 1)) != 0)
-            return "takes 1, 2, 4, 8 or 16, not " + ShownText::quoted(text);
+            return "takes 1, 2, 4, 8, 16 or max, not " + ShownText::quoted(text);
         field = static_cast<int>(value);
+        max = false;
         return {};
     };
 }
@@ -68,7 +73,10 @@ public:
         parser.value("--hazards", "N", "hazards (default 0), added as if the hazard button were pressed",
             OptionValues::count(options.hazards, 0, maxHazards, "a whole number from 0 to 100000"));
         app.add_flag("--respawn", options.respawn, "eaten food comes back at once elsewhere")->disable_flag_override();
-        parser.value("--speed", "X", "the speed of time: 1, 2, 4, 8 or 16 (default 1)", speed(options.speed));
+        parser.value("--speed", "X",
+            "the speed of time: 1, 2, 4, 8 or 16 (default 1), or max: as fast as\n"
+            "the machine runs, a few frames a second (M toggles it)",
+            speed(options.speed, options.maxSpeed));
         parser.value("--seed", "S",
             "seed of the random source, 0 to 4294967295 (default: the clock)", OptionValues::seed(options.seed));
         parser.value("--csv", "FILE",

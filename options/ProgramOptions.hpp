@@ -14,6 +14,9 @@ struct ProgramOptions : StartOptions {
     std::string file;
     /// The speed of time: 1, 2, 4, 8 or 16.
     int speed = 1;
+    /// `--speed max`: the world as fast as the machine runs it, `speed` left at 1 for when the
+    /// user leaves it.
+    bool maxSpeed = false;
     /// Per-generation statistics (CSV), a row as each generation ends; empty for none.
     std::string csv;
     /// A video of the window, recorded from the start; empty for none.

@@ -20,6 +20,11 @@ constexpr std::size_t minBugCount = 20;
 /// Energy per second a new hazard drains.
 constexpr double hazardDrainRate = 10.0;
 
+/// Seconds of world time in one step of a run that keeps no pace with a clock: the lab's
+/// default, the window's fast-forward (`max`) and its single step. Short enough that a ladybug
+/// at full speed never passes its food between two looks at it.
+constexpr float fixedStep = 1.0f / 60.0f;
+
 /// Placement tries before giving up on a point that keeps away from hazards or food.
 constexpr int placementTries = 1000;
 

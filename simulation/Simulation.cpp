@@ -389,14 +389,18 @@ bool Simulation::removeFood()
 {
     if (food.size() <= settings::minFoodCount)
         return false;
-    const Food* removed = food.back();
+    dropFood(food.back());
+    return true;
+}
+
+void Simulation::dropFood(const Food* item)
+{
     const std::vector<SmartBug*> retarget =
-        bugsWhere(bugs, [removed](const SmartBug& bug) { return !bug.target || bug.target == removed; });
-    food.pop_back();
-    registry.remove(removed->id);
+        bugsWhere(bugs, [item](const SmartBug& bug) { return !bug.target || bug.target == item; });
+    food.erase(std::find(food.begin(), food.end(), item));
+    registry.remove(item->id);
     for (SmartBug* bug : retarget)
         bug->target = nearestUneaten(bug->position);
-    return true;
 }
 
 SmartBug& Simulation::enlist(std::unique_ptr<SmartBug> bug)
@@ -470,13 +474,63 @@ bool Simulation::removeHazard()
 {
     if (hazards.empty())
         return false;
-    const Hazard* removed = hazards.back();
+    dropHazard(hazards.back());
+    return true;
+}
+
+void Simulation::dropHazard(const Hazard* hazard)
+{
     const std::vector<SmartBug*> relink =
-        bugsWhere(bugs, [removed](const SmartBug& bug) { return bug.hazard == removed; });
-    hazards.pop_back();
-    registry.remove(removed->id);
+        bugsWhere(bugs, [hazard](const SmartBug& bug) { return bug.hazard == hazard; });
+    hazards.erase(std::find(hazards.begin(), hazards.end(), hazard));
+    registry.remove(hazard->id);
     for (SmartBug* bug : relink)
         bug->hazard = hazards.empty() ? nullptr : nearestOfHazards(bug->position);
+}
+
+std::optional<ActorId> Simulation::itemNear(sf::Vector2f at, float radius) const
+{
+    std::optional<ActorId> found;
+    float nearest = 0.0f;
+    const auto offer = [&](const Actor& item) {
+        const float d = floatDistance(item.position, at);
+        if (!item.visible || !(d <= radius))
+            return;
+        // Items are drawn in id order: of two at one distance, the later stands on top.
+        if (!found || d < nearest || (d == nearest && item.id > *found)) {
+            found = item.id;
+            nearest = d;
+        }
+    };
+    for (const Food* item : food)
+        offer(*item);
+    for (const Hazard* hazard : hazards)
+        offer(*hazard);
+    return found;
+}
+
+bool Simulation::moveItem(ActorId id, sf::Vector2f to)
+{
+    Actor* item = registry.find(id);
+    if (!item || (!dynamic_cast<Food*>(item) && !dynamic_cast<Hazard*>(item)))
+        return false;
+    // Nothing else to tell: the next targeting pass compares the items' places with the last
+    // pass's (`TargetMemory`), and a ladybug whose remembered item moved asks again.
+    item->position = to;
+    return true;
+}
+
+bool Simulation::removeItem(ActorId id)
+{
+    Actor* item = registry.find(id);
+    if (const auto* hazard = dynamic_cast<const Hazard*>(item)) {
+        dropHazard(hazard);
+        return true;
+    }
+    const auto* foodItem = dynamic_cast<const Food*>(item);
+    if (!foodItem || food.size() <= settings::minFoodCount)
+        return false;
+    dropFood(foodItem);
     return true;
 }
 

@@ -29,6 +29,7 @@
 #include <functional>
 #include <iosfwd>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -136,6 +137,18 @@ public:
     /// Removes the newest hazard; the ladybugs near it turn to the nearest other. False when
     /// there is none.
     bool removeHazard();
+
+    /// The id of the drawn food item or hazard nearest to `at` and at most `radius` px from it
+    /// (float distances, ties to the later drawn, on top), or none: what a click at `at` points
+    /// at. Eaten food, hidden until it comes back, is not drawn and not found.
+    std::optional<ActorId> itemNear(sf::Vector2f at, float radius) const;
+    /// Moves the food item or hazard `id` to `to`, px; the ladybugs find their nearest food and
+    /// hazard anew at the next step, as after any change of the items. False for another id.
+    bool moveItem(ActorId id, sf::Vector2f to);
+    /// Removes the food item or hazard `id`; the ladybugs that aimed at it aim at their nearest
+    /// other, as after `removeFood` and `removeHazard`. A food item is kept at the lower limit of
+    /// food, as by `removeFood`. False when nothing was removed.
+    bool removeItem(ActorId id);
 
     /// Registers an actor of another kind than food, ladybug or hazard: it updates in its turn of
     /// every step, by id, and is drawn by the window if it can be. Returns its id.
@@ -246,6 +259,11 @@ private:
     std::string fileNote(const std::string& note) const;
     Food* nearestUneaten(sf::Vector2f at) const;
     Hazard* nearestOfHazards(sf::Vector2f at) const;
+    /// Unregisters `item` of the food; the ladybugs that aimed at it (or at nothing) aim at their
+    /// nearest food.
+    void dropFood(const Food* item);
+    /// Unregisters `hazard`; the ladybugs near it turn to the nearest other.
+    void dropHazard(const Hazard* hazard);
     /// Registers a ladybug made elsewhere at the end of the population and the ladybug list.
     SmartBug& enlist(std::unique_ptr<SmartBug> bug);
 

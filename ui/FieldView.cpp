@@ -84,6 +84,7 @@ sf::Text FieldView::statusText(const sf::RenderTarget& target, const Simulation&
     values.paused = state.paused;
     values.generation = sim.generation();
     values.speed = state.speed;
+    values.maxSpeed = state.maxSpeed;
     const Rules rules = sim.rules();
     values.mutationRate = rules.mutationRate;
     values.elitismRate = rules.elitismRate;

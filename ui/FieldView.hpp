@@ -31,6 +31,8 @@ public:
         /// The view of a zoomed field (`FieldCamera`), for the field and the target lines; none
         /// while the whole field shows, drawn with the target's own view like all the rest.
         std::optional<sf::View> fieldView;
+        /// The speed `max`: the world runs flat out, whatever `speed` says.
+        bool maxSpeed = false;
     };
 
     /// The fewest ladybugs within the shown part of the field that are drawn as marks

@@ -19,8 +19,9 @@ constexpr float firstTop = 40.0f;
 constexpr float windowWidth = 560.0f;
 /// The width of a value's field; its label follows it.
 constexpr float valueWidth = 250.0f;
-/// The speeds the window offers, those of the speed keys.
+/// The speeds the window offers, those of the speed keys; `max` stands beyond the last.
 constexpr std::array<int, 5> speeds{1, 2, 4, 8, 16};
+constexpr int maxSpeedPlace = static_cast<int>(speeds.size());
 /// The toolbar's lower bounds: the field keeps 5 food items and 20 ladybugs.
 constexpr int fewestFood = 5;
 constexpr int fewestLadybugs = 20;
@@ -141,15 +142,34 @@ SettingsRequest SettingsWindow::show(const SettingsState& now, bool& open)
         request.respawn = respawn;
     notePlace("eaten food placed anew");
 
+    int tool = static_cast<int>(now.tool);
+    ImGui::SetNextItemWidth(valueWidth);
+    if (ImGui::Combo("field tool", &tool, fieldToolNames.data(), static_cast<int>(fieldToolNames.size())))
+        request.tool = static_cast<FieldTool>(tool);
+    notePlace("field tool");
+    if (ImGui::IsItemHovered())
+        ImGui::SetTooltip("what a left click on the field does; with Ctrl it puts food, with Shift a hazard,\n"
+                          "with Ctrl+Shift it removes, and a drag with Alt moves food or a hazard");
+
     ImGui::Separator();
     ImGui::TextDisabled("Time");
-    int speedIndex = static_cast<int>(std::find(speeds.begin(), speeds.end(), now.speed) - speeds.begin());
+    int speedIndex = now.maxSpeed
+        ? maxSpeedPlace
+        : static_cast<int>(std::find(speeds.begin(), speeds.end(), now.speed) - speeds.begin());
+    const auto speedName = [](int place) {
+        return place >= maxSpeedPlace ? std::string("max")
+                                      : std::to_string(speeds[static_cast<std::size_t>(std::clamp(place, 0, 4))]) + "x";
+    };
     ImGui::SetNextItemWidth(valueWidth);
-    if (ImGui::SliderInt("speed", &speedIndex, 0, static_cast<int>(speeds.size()) - 1,
-                         (std::to_string(speeds[static_cast<std::size_t>(std::clamp(speedIndex, 0, 4))]) + "x").c_str(),
-                         ImGuiSliderFlags_AlwaysClamp))
-        request.speed = speeds[static_cast<std::size_t>(std::clamp(speedIndex, 0, 4))];
+    if (ImGui::SliderInt("speed", &speedIndex, 0, maxSpeedPlace, speedName(speedIndex).c_str(),
+                         ImGuiSliderFlags_AlwaysClamp)) {
+        request.maxSpeed = speedIndex >= maxSpeedPlace;
+        if (!*request.maxSpeed)
+            request.speed = speeds[static_cast<std::size_t>(std::clamp(speedIndex, 0, 4))];
+    }
     notePlace("speed");
+    if (ImGui::IsItemHovered())
+        ImGui::SetTooltip("max: the world as fast as the machine runs it, a few frames a second (M)");
     int threads = now.threads;
     ImGui::SetNextItemWidth(valueWidth);
     if (ImGui::InputInt("threads of the step", &threads) && std::clamp(threads, 1, mostThreads) != now.threads)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "simulation/Rules.hpp"
+#include "ui/FieldTool.hpp"
 
 #include <SFML/Graphics/Rect.hpp>
 
@@ -17,7 +18,11 @@ struct SettingsState {
     bool respawn = false;
     /// Time multiplier of the world step: 1, 2, 4, 8 or 16.
     int speed = 1;
+    /// The speed `max`, which stands beyond 16x.
+    bool maxSpeed = false;
     int threads = 1;
+    /// What a left click on the field does.
+    FieldTool tool = FieldTool::Inspect;
     /// What the window says of the learning history, such as that a new coding starts a new one.
     std::string historyNote;
 };
@@ -31,10 +36,12 @@ struct SettingsRequest {
     std::optional<int> hazards;
     std::optional<bool> respawn;
     std::optional<int> speed;
+    std::optional<bool> maxSpeed;
     std::optional<int> threads;
+    std::optional<FieldTool> tool;
 
     /// Whether anything is asked for.
-    bool any() const { return rules || food || ladybugs || hazards || respawn || speed || threads; }
+    bool any() const { return rules || food || ladybugs || hazards || respawn || speed || maxSpeed || threads || tool; }
 };
 
 /// The settings window (R): every setting of the world by mouse and keys, each rule within the

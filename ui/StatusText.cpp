@@ -25,6 +25,8 @@ std::string StatusText::compose(const StatusValues& values)
     text << "\nGeneration: " << values.generation;
     if (values.paused)
         text << " (Paused)";
+    else if (values.maxSpeed)
+        text << " (Speed = max)";
     else
         text << " (Speed = " << values.speed << "x)";
     text << "\nMutation probability: " << values.mutationRate * percent << "%";

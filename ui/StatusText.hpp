@@ -15,6 +15,8 @@ struct StatusValues {
     bool paused = false;
     int generation = 0;
     int speed = 1;
+    /// The speed `max`, shown instead of `speed`.
+    bool maxSpeed = false;
     double mutationRate = 0.0;
     double elitismRate = 0.0;
     /// One line more, above the six, while the rules are not the design's; empty otherwise.

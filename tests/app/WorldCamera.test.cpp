@@ -3,7 +3,6 @@
 #include "support/KeyEvents.hpp"
 #include "support/TestWorld.hpp"
 #include "support/UiTesting.hpp"
-#include "ui/ImageButton.hpp"
 
 #include <gtest/gtest.h>
 
@@ -25,10 +24,7 @@ class WorldCamera : public testing::Test {
 protected:
     void SetUp() override
     {
-        auto button = std::make_unique<ImageButton>(nullptr);
-        button->sprite.setTextureRect({0, 0, 70, 70});
-        button->pressCallback = [this](const sf::Event&) { ++presses; };
-        world.toolbar.add(std::move(button));
+        addCornerButton(world.toolbar, [this] { ++presses; });
     }
 
     void send(const sf::Event& event) { world.handleEvent(event); }

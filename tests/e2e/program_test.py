@@ -657,6 +657,64 @@ class FieldZoomTest(ProgramCase):
         self.assert_still_running()
 
 
+class FieldMouseTest(ProgramCase):
+    """The mouse puts food on the field with Ctrl held."""
+
+    def test_a_ctrl_click_puts_food_where_it_is_and_the_status_text_counts_it(self):
+        self.pause()
+        before = self.steady_shot()
+        # In the field's middle, clear of the toolbar, the panels and the status text.
+        point = (WIDTH // 2 - 100, HEIGHT // 2 - 100)
+        self.screen.xdotool("mousemove", *point, "keydown", "ctrl", "click", 1, "keyup", "ctrl")
+        wait_until(lambda: self.screen.shot().region(COUNT_LINES) != before.region(COUNT_LINES),
+                   "the food count to change after a Ctrl+click")
+        shown = self.steady_shot()
+        # Only the new food item at the point and the count changed: the world stays paused.
+        self.assertEqual([p for p in shown.changes(before) if not (near(p, point, 16) or inside(COUNT_LINES, p))],
+                         [])
+        self.assertGreater(len(shown.changes(before, (point[0] - 12, point[1] - 12, point[0] + 12, point[1] + 12))),
+                           50, "the food item's picture at the click")
+        # One item more: the less-food button takes the newest away, and the count is as before.
+        self.program.click("less_food")
+        wait_until(lambda: self.screen.shot().region(COUNT_LINES) == before.region(COUNT_LINES),
+                   "the food count as before after the less-food button")
+        self.assert_still_running()
+
+
+class SingleStepTest(ProgramCase):
+    """While paused, '.' advances the world by one step and N to its generation's end; the CSV of
+    --csv gets a row as each generation ends."""
+
+    ARGUMENTS = ("--csv", "{folder}/generations.csv")
+
+    def generations(self):
+        with open(self.program.path("generations.csv")) as f:
+            return sum(1 for _ in f) - 1
+
+    def test_while_paused_a_period_runs_one_step_and_n_the_rest_of_the_generation(self):
+        self.pause()
+        before = self.steady_shot()
+        ended = self.generations()
+        self.program.keys("period")
+        wait_until(lambda: self.screen.shot().region(FIELD_AREAS[0]) != before.region(FIELD_AREAS[0]),
+                   "the ladybugs to move one step")
+        stepped = self.steady_shot()
+        # One step only: the world stays paused, still and in its generation.
+        time.sleep(QUIET)
+        self.assertEqual(self.screen.shot().data, stepped.data, "the world moved on after its step")
+        self.assertEqual(self.generations(), ended)
+        self.assertTrue(self.shows_picture("pause", "play.png"))
+
+        self.program.keys("n")
+        wait_until(lambda: self.generations() == ended + 1, "the generation to end after N")
+        after = self.steady_shot()
+        time.sleep(QUIET)
+        self.assertEqual(self.screen.shot().data, after.data, "the world ran on past its generation's end")
+        self.assertEqual(self.generations(), ended + 1)
+        self.assertTrue(self.shows_picture("pause", "play.png"))
+        self.assert_still_running()
+
+
 class FirstStartTest(ProgramCase):
     """The first start of the program for a user: a one-line hint that fades."""
 

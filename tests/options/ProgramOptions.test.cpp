@@ -31,9 +31,10 @@ TEST_P(ProgramOptionsRefuse, WithOneLineNamingTheOption)
 
 INSTANTIATE_TEST_SUITE_P(ProgramOptions, ProgramOptionsRefuse,
     testing::Values(
-        BadArguments{"SpeedNotAPowerOfTwo", {"--speed", "3"}, "--speed takes 1, 2, 4, 8 or 16, not '3'"},
-        BadArguments{"SpeedAboveSixteen", {"--speed", "32"}, "--speed takes 1, 2, 4, 8 or 16, not '32'"},
-        BadArguments{"SpeedZero", {"--speed", "0"}, "--speed takes 1, 2, 4, 8 or 16, not '0'"},
+        BadArguments{"SpeedNotAPowerOfTwo", {"--speed", "3"}, "--speed takes 1, 2, 4, 8, 16 or max, not '3'"},
+        BadArguments{"SpeedAboveSixteen", {"--speed", "32"}, "--speed takes 1, 2, 4, 8, 16 or max, not '32'"},
+        BadArguments{"SpeedMaxInCapitals", {"--speed", "MAX"}, "--speed takes 1, 2, 4, 8, 16 or max, not 'MAX'"},
+        BadArguments{"SpeedZero", {"--speed", "0"}, "--speed takes 1, 2, 4, 8, 16 or max, not '0'"},
         BadArguments{"UnknownPreset", {"--preset", "fast"}, "--preset takes design or best, not 'fast'"},
         BadArguments{"MutationAboveOne", {"--mutation", "1.5"}, "--mutation takes a rate from 0.001 to 0.999, not '1.5'"},
         BadArguments{"ElitismOfOne", {"--elitism", "1"}, "--elitism takes a rate from 0.01 to 0.99, not '1'"},
@@ -54,7 +55,7 @@ INSTANTIATE_TEST_SUITE_P(ProgramOptions, ProgramOptionsRefuse,
         BadArguments{"FlagWithValue", {"--respawn=yes"}, "--respawn takes no value"},
         BadArguments{"UnknownOption", {"--generations", "5"}, "unknown option '--generations'"},
         BadArguments{"TwoFiles", {"a.txt", "b.txt"}, "takes one population file, not 'a.txt' and 'b.txt'"},
-        BadArguments{"ControlBytesShownAsQuestionMarks", {"--speed", "\x1b[2J"}, "--speed takes 1, 2, 4, 8 or 16, not '?[2J'"}),
+        BadArguments{"ControlBytesShownAsQuestionMarks", {"--speed", "\x1b[2J"}, "--speed takes 1, 2, 4, 8, 16 or max, not '?[2J'"}),
     [](const testing::TestParamInfo<BadArguments>& info) { return std::string(info.param.name); });
 
 TEST(ProgramOptions, NoArgumentsAreTheDesignsStart)
@@ -68,6 +69,7 @@ TEST(ProgramOptions, NoArgumentsAreTheDesignsStart)
     EXPECT_EQ(o.receptors, design.receptorCoding);
     EXPECT_TRUE(o.hazardRules.isDefault());
     EXPECT_EQ(o.speed, 1);
+    EXPECT_FALSE(o.maxSpeed);
     EXPECT_EQ(o.food, 5);
     EXPECT_EQ(o.ladybugs, 20);
     EXPECT_EQ(o.hazards, 0);
@@ -105,6 +107,18 @@ TEST(ProgramOptions, TakesAFileByAnyPathAndEveryStartOption)
     EXPECT_TRUE(o.respawn);
     EXPECT_EQ(o.csv, "run.csv");
     EXPECT_EQ(o.rules().hazards.senseRange, 200.0);
+}
+
+TEST(ProgramOptions, SpeedMaxKeepsTheSpeedBeforeItAndALaterSpeedWins)
+{
+    const Result<ProgramOptions> max = ProgramOptions::parse({"--speed", "max"});
+    ASSERT_TRUE(max) << max.error();
+    EXPECT_TRUE(max.value().maxSpeed);
+    EXPECT_EQ(max.value().speed, 1);
+    const Result<ProgramOptions> thenEight = ProgramOptions::parse({"--speed", "max", "--speed", "8"});
+    ASSERT_TRUE(thenEight) << thenEight.error();
+    EXPECT_FALSE(thenEight.value().maxSpeed);
+    EXPECT_EQ(thenEight.value().speed, 8);
 }
 
 TEST(ProgramOptions, TheLabRefusesTheSharedOptionsWithTheSameWords)

@@ -7,6 +7,8 @@
 #include <algorithm>
 #include <cmath>
 #include <functional>
+#include <optional>
+#include <ostream>
 #include <vector>
 
 namespace {
@@ -293,4 +295,137 @@ TEST(SimulationCommands, TheEliteViewMarksThoseOutsideTheEliteFaintAndClearsAgai
         EXPECT_EQ(bug.faint, rank++ >= 4) << "rank " << rank - 1;
     world.markElite(false);
     world.forEachBug([](const SmartBug& bug) { EXPECT_FALSE(bug.faint); });
+}
+
+namespace {
+
+// Food A at (500, 500), hazard H 20 px right of it, an eaten food item at (700, 700), and food F
+// and hazard G on the same point (900, 500), G registered last and so drawn on top.
+struct PointField {
+    PointField()
+    {
+        a = world.addFoodAt(500.0f, 500.0f).id;
+        h = world.addHazardAt(520.0f, 500.0f).id;
+        Food& eaten = world.addFoodAt(700.0f, 700.0f);
+        eaten.eaten = true;
+        eaten.visible = false;
+        f = world.addFoodAt(900.0f, 500.0f).id;
+        g = world.addHazardAt(900.0f, 500.0f).id;
+    }
+
+    TestSimulation world;
+    ActorId a = 0;
+    ActorId h = 0;
+    ActorId f = 0;
+    ActorId g = 0;
+};
+
+struct PickCase {
+    const char* what;
+    sf::Vector2f at;
+    float radius;
+    /// The item found: 'a', 'h', 'g', or 0 for none.
+    char found;
+};
+
+std::ostream& operator<<(std::ostream& out, const PickCase& c)
+{
+    return out << c.what;
+}
+
+class SimulationPointPicks : public testing::TestWithParam<PickCase> {};
+
+} // namespace
+
+TEST_P(SimulationPointPicks, FindTheDrawnItemNearestWithinTheRadius)
+{
+    const PickCase& c = GetParam();
+    PointField field;
+    const std::optional<ActorId> found = field.world.itemNear(c.at, c.radius);
+    switch (c.found) {
+    case 0:
+        EXPECT_FALSE(found) << "found id " << *found;
+        break;
+    case 'a':
+        EXPECT_EQ(found, std::optional<ActorId>(field.a));
+        break;
+    case 'h':
+        EXPECT_EQ(found, std::optional<ActorId>(field.h));
+        break;
+    case 'g':
+        EXPECT_EQ(found, std::optional<ActorId>(field.g));
+        break;
+    default:
+        FAIL() << "no such item " << c.found;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(SimulationCommands, SimulationPointPicks,
+    testing::Values(PickCase{"on the food", {500.0f, 500.0f}, 16.0f, 'a'},
+        PickCase{"nearer the food", {509.0f, 500.0f}, 16.0f, 'a'},
+        PickCase{"nearer the hazard", {511.0f, 500.0f}, 16.0f, 'h'},
+        PickCase{"just within the radius", {520.0f, 515.9f}, 16.0f, 'h'},
+        // The radius itself is in, as for the ladybugs; a hair beyond is out.
+        PickCase{"on the radius", {536.0f, 500.0f}, 16.0f, 'h'},
+        PickCase{"just beyond the radius", {536.01f, 500.0f}, 16.0f, 0},
+        PickCase{"nothing near", {1200.0f, 300.0f}, 16.0f, 0},
+        PickCase{"on eaten food, which is hidden", {700.0f, 700.0f}, 16.0f, 0},
+        PickCase{"a tie goes to the item drawn on top", {900.0f, 510.0f}, 16.0f, 'g'},
+        PickCase{"a wide radius reaches the nearest", {600.0f, 500.0f}, 200.0f, 'h'}));
+
+TEST(SimulationCommands, MoveItemMovesFoodAndHazardsOnly)
+{
+    PointField field;
+    const SmartBug& bug = field.world.addBugAt(100.0f, 100.0f);
+    field.world.addBugAt(150.0f, 100.0f);
+    EXPECT_TRUE(field.world.moveItem(field.a, {10.0f, 20.0f}));
+    EXPECT_TRUE(field.world.moveItem(field.g, {1910.0f, 1070.0f}));
+    EXPECT_EQ(field.world.find(field.a)->position, sf::Vector2f(10.0f, 20.0f));
+    EXPECT_EQ(field.world.find(field.g)->position, sf::Vector2f(1910.0f, 1070.0f));
+    EXPECT_FALSE(field.world.moveItem(bug.id, {500.0f, 500.0f}));
+    EXPECT_EQ(bug.position, sf::Vector2f(100.0f, 100.0f));
+    EXPECT_FALSE(field.world.moveItem(9999u, {500.0f, 500.0f}));
+    expectConsistent(field.world);
+}
+
+TEST(SimulationCommands, RemoveItemTakesAnyFoodOrHazardButKeepsTheFoodLimit)
+{
+    TestSimulation world;
+    std::vector<Food*> food;
+    for (int i = 0; i < 7; ++i)
+        food.push_back(&world.addFoodAt(100.0f + 200.0f * static_cast<float>(i), 300.0f));
+    Hazard& older = world.addHazardAt(400.0f, 800.0f);
+    Hazard& newer = world.addHazardAt(1400.0f, 800.0f);
+    SmartBug& aimsAtRemoved = world.addBugAt(310.0f, 320.0f);
+    aimsAtRemoved.target = food[1];
+    aimsAtRemoved.hazard = &older;
+    SmartBug& aimsElsewhere = world.addBugAt(1300.0f, 320.0f);
+    aimsElsewhere.target = food[6];
+    aimsElsewhere.hazard = &newer;
+
+    // A food item from the middle of the list: the ladybug aiming at it turns to its nearest other
+    // at once; from (310, 320), (500, 300) is 191 px away and (100, 300) 211 px.
+    const ActorId middle = food[1]->id;
+    ASSERT_TRUE(world.removeItem(middle));
+    EXPECT_EQ(world.find(middle), nullptr);
+    EXPECT_EQ(aimsAtRemoved.target, food[2]);
+    EXPECT_EQ(aimsElsewhere.target, food[6]);
+    // The older hazard, before the newer one in the list: its ladybug turns to the newer.
+    ASSERT_TRUE(world.removeItem(older.id));
+    EXPECT_EQ(aimsAtRemoved.hazard, &newer);
+    EXPECT_EQ(aimsElsewhere.hazard, &newer);
+    expectConsistent(world);
+
+    ASSERT_TRUE(world.removeItem(food[0]->id));
+    EXPECT_EQ(world.foodCount(), 5u);
+    // At the lower limit no food item goes, as with the toolbar's command; hazards still do.
+    EXPECT_FALSE(world.removeItem(food[3]->id));
+    EXPECT_EQ(world.foodCount(), 5u);
+    EXPECT_FALSE(world.removeItem(aimsAtRemoved.id)) << "ladybugs go in pairs, by their own command";
+    EXPECT_FALSE(world.removeItem(9999u));
+    ASSERT_TRUE(world.removeItem(newer.id));
+    EXPECT_EQ(world.hazardCount(), 0u);
+    EXPECT_EQ(aimsAtRemoved.hazard, nullptr);
+    EXPECT_EQ(aimsElsewhere.hazard, nullptr);
+    expectConsistent(world);
 }

@@ -1,6 +1,8 @@
 #pragma once
 
 #include "support/KeyEvents.hpp"
+#include "ui/ImageButton.hpp"
+#include "ui/Toolbar.hpp"
 
 #include <SFML/Graphics/Image.hpp>
 #include <SFML/Graphics/RenderWindow.hpp>
@@ -9,6 +11,8 @@
 #include <SFML/Window/Mouse.hpp>
 
 #include <cstdlib>
+#include <functional>
+#include <memory>
 #include <cstring>
 #include <dlfcn.h>
 #include <link.h>
@@ -44,6 +48,17 @@ inline sf::Event wheelAt(int x, int y, float notches)
     event.mouseWheelScroll.x = x;
     event.mouseWheelScroll.y = y;
     return event;
+}
+
+/// Adds to `toolbar` a 70 × 70 button at the window's top-left corner, where the left column's
+/// first stands, that calls `pressed` on a press of any mouse button, as the toolbar's buttons
+/// take them.
+inline void addCornerButton(Toolbar& toolbar, std::function<void()> pressed)
+{
+    auto button = std::make_unique<ImageButton>(nullptr);
+    button->sprite.setTextureRect({0, 0, 70, 70});
+    button->pressCallback = [pressed = std::move(pressed)](const sf::Event&) { pressed(); };
+    toolbar.add(std::move(button));
 }
 
 /// Keeps the OpenGL driver's modules loaded until the process ends. The software driver is

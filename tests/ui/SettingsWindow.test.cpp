@@ -100,7 +100,7 @@ protected:
 
     ImGuiLayer layer;
     SettingsWindow window;
-    SettingsState state{Rules{}, 5, 20, 0, false, 1, 2, ""};
+    SettingsState state{Rules{}, 5, 20, 0, false, 1, false, 2, FieldTool::Inspect, ""};
     bool open = true;
 };
 
@@ -301,6 +301,22 @@ TEST_F(SettingsWindowTest, DraggingAHazardRuleChangesItWithinItsBounds)
     EXPECT_GT(dragged->hazards.senseRange, Rules{}.hazards.senseRange);
     EXPECT_LE(dragged->hazards.senseRange, RuleTable::named("--hazard-sense")->high);
     EXPECT_EQ(dragged->hazards.placeWeight, Rules{}.hazards.placeWeight) << "only the dragged rule changes";
+}
+
+TEST_F(SettingsWindowTest, TheSpeedSliderEndsAtMaxAndANumberLeavesIt)
+{
+    const sf::FloatRect slider = place("speed");
+    const float middle = slider.top + rowHeight / 2.0f;
+    const SettingsRequest toMax = click({slider.left + valueWidth - 3.0f, middle});
+    EXPECT_EQ(toMax.maxSpeed, true);
+    EXPECT_FALSE(toMax.speed) << "the speed before max is kept for later";
+
+    state.maxSpeed = true;
+    state.speed = 4;
+    frame();
+    const SettingsRequest toOne = click({slider.left + 3.0f, middle});
+    EXPECT_EQ(toOne.maxSpeed, false);
+    EXPECT_EQ(toOne.speed, 1);
 }
 
 TEST_F(SettingsWindowTest, TheCloseButtonHidesItAndThePointerOffItIsNotItsOwn)

@@ -50,6 +50,15 @@ StatusValues pausedAndHidingAtSpeedSixteen()
     return values;
 }
 
+StatusValues atMaxFromEight(bool paused)
+{
+    StatusValues values = afterSetup();
+    values.speed = 8;
+    values.maxSpeed = true;
+    values.paused = paused;
+    return values;
+}
+
 StatusValues nothingAtSpeedOne()
 {
     StatusValues values;
@@ -79,6 +88,21 @@ INSTANTIATE_TEST_SUITE_P(
                                 "Bugs: 20 (Hiding non elite bugs)\n"
                                 "Hazard: 2\n"
                                 "Generation: 1234 (Paused)\n"
+                                "Mutation probability: 5%\n"
+                                "Elitism percentage: 20%\n"},
+                    // At max the speed kept for later does not show; paused, neither does max.
+                    ComposeCase{"RunningAtMax", atMaxFromEight(false),
+                                "Food: 5\n"
+                                "Bugs: 20\n"
+                                "Hazard: 0\n"
+                                "Generation: 0 (Speed = max)\n"
+                                "Mutation probability: 5%\n"
+                                "Elitism percentage: 20%\n"},
+                    ComposeCase{"PausedAtMax", atMaxFromEight(true),
+                                "Food: 5\n"
+                                "Bugs: 20\n"
+                                "Hazard: 0\n"
+                                "Generation: 0 (Paused)\n"
                                 "Mutation probability: 5%\n"
                                 "Elitism percentage: 20%\n"},
                     ComposeCase{"CountsOfZeroShowAsZero", nothingAtSpeedOne(),
