@@ -19,14 +19,15 @@ ImVec4 colourOf(unsigned rgb)
                   static_cast<float>(rgb & 0xFFu) / full, 1.0f);
 }
 
-/// The windows of the frame built so far, but for tooltips, popups, child windows and `self`.
+/// The windows of the frame built so far, but for tooltips, popups, child windows, `self` and
+/// the window that ImGui keeps for widgets built outside any window, which shows only when used.
 std::vector<sf::FloatRect> otherWindows(const ImGuiWindow* self)
 {
     std::vector<sf::FloatRect> found;
     constexpr ImGuiWindowFlags notPanels =
         ImGuiWindowFlags_ChildWindow | ImGuiWindowFlags_Tooltip | ImGuiWindowFlags_Popup;
     for (const ImGuiWindow* window : ImGui::GetCurrentContext()->Windows) {
-        if (window == self || !window->Active || (window->Flags & notPanels) != 0)
+        if (window == self || !window->Active || window->IsFallbackWindow || (window->Flags & notPanels) != 0)
             continue;
         found.emplace_back(window->Pos.x, window->Pos.y, window->Size.x, window->Size.y);
     }

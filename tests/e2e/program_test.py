@@ -368,8 +368,9 @@ class WindowDialogueTest(ProgramCase):
 
     def test_a_file_of_no_population_is_refused_in_the_window_and_the_learning_history_stays(self):
         # The learning panel's title says "since the start" until a population is loaded.
+        # Its title stands in its picture, under the window's title bar (whose shade follows the focus).
         learning, _ = panel_areas(WIDTH, HEIGHT)
-        title = (learning[0], learning[1], learning[2], learning[1] + 30)
+        title = (learning[0], learning[1] + 25, learning[2], learning[1] + 25 + 30)
         self.program.keys("g")
         wait_until(lambda: changed_share(self.screen.shot(), self.screen.shot(), title) == 0 and
                    self.screen.shot().count(title, is_text_ink) > 100, "the learning panel's title")

@@ -117,6 +117,7 @@ TEST_F(WindowNoticeWindow, ALongTextStaysWithinTheToolbarsColumnsAndAFailureHasI
     settingsOpen = false;
     showFor("Could not save to '" + std::string(400, 'x') + "'.", true);
     const sf::FloatRect at = area();
+    EXPECT_EQ(at.top, WindowNotice::margin) << "at the top, with no other window shown";
     EXPECT_GE(at.left, WindowNotice::sideMargin - 1.0f);
     EXPECT_LE(at.left + at.width, 1920.0f - WindowNotice::sideMargin + 1.0f);
     EXPECT_GT(at.height, 3.0f * ImGuiLayer::fontPixels) << "the text goes on over more lines";
