@@ -138,6 +138,6 @@ void FileDialogues::draw(sf::RenderTarget& target, const sf::Font* font) const
 {
     if (!fileNameBox)
         return;
-    MessagePanel::draw(target, font, fileNameBox->text(), MessagePanel::Look::Question, MessagePanel::Place::Middle);
+    MessagePanel::draw(target, font, fileNameBox->text());
     fileList.draw(target, font);
 }

@@ -521,6 +521,7 @@ void World::setup()
         errors << font.error() << std::endl;
     gui.emplace(FontLocator::firstFound(appDir));
     gui->attachToWindow();
+    overlay.startPainting();
 
     const sf::Vector2u size = window->getSize();
     for (const ToolbarEntry& entry : toolbarLayout) {
@@ -800,7 +801,7 @@ void World::drawFrame()
         const sf::Time now = uptime.getElapsedTime();
         gui->beginFrame(window->getSize(), now - lastPanelFrame);
         lastPanelFrame = now;
-        applySettings(overlay.buildSettings(settingsState()));
+        applySettings(overlay.build(settingsState(), {sim, learning, field.font(), window->getSize(), now}));
     }
     drawTo(*window);
     capture.afterDraw(*window);
@@ -832,7 +833,7 @@ void World::drawTo(sf::RenderTarget& target)
 
     const sf::Time now = uptime.getElapsedTime();
     const sf::Font* font = field.font();
-    overlay.draw(target, sim, learning, fieldSize(), font, now);
+    overlay.drawHint(target, font, now);
     if (gui)
         gui->render(target);
     if (dialogues.box())

@@ -1,5 +1,6 @@
 // The cost of a turn of the program's main loop with 1,000 ladybugs (a world step and a frame,
-// or the frame alone), with the learning panel and the ladybug inspector hidden or shown. Showing
+// or the frame alone), with the windows of the learning panel and the ladybug inspector hidden or
+// shown. Showing
 // both must keep at least 80 % of the frame rate with both hidden: bench/panel_frames.py runs
 // this on a virtual screen and prints the ratios.
 
@@ -125,8 +126,9 @@ void learningPanelRebuild(benchmark::State& state)
         record.simulatedSeconds = 3.0 + g % 5;
         history.add(record);
     }
+    // Drawn at its own origin, as the learning window paints its picture.
     LearningPanel panel;
-    const sf::FloatRect area(1400.0f, 10.0f, LearningPanel::width, LearningPanel::height);
+    const sf::FloatRect area(0.0f, 0.0f, LearningPanel::width, LearningPanel::height);
     unsigned long version = 0;
     for (auto _ : state)
         panel.rebuild(history.figures(), ++version, area, loaded ? &font : nullptr);

@@ -259,3 +259,19 @@ bool ImGuiLayer::covers(sf::Vector2f point) const
     }
     return false;
 }
+
+std::string ImGuiLayer::panelAt(sf::Vector2f point) const
+{
+    makeCurrent();
+    const ImVec2 at(point.x, point.y);
+    // The windows are kept back to front.
+    for (int i = context->Windows.Size - 1; i >= 0; --i) {
+        const ImGuiWindow* window = context->Windows[i];
+        if ((window->Active || window->WasActive) && !window->Hidden && window->Rect().Contains(at)
+            && (window->Flags & ImGuiWindowFlags_ChildWindow) == 0) {
+            const std::string name = window->Name;
+            return name.substr(0, name.find("##"));
+        }
+    }
+    return {};
+}

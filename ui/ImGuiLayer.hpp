@@ -52,6 +52,9 @@ public:
     bool wantsAnotherFrame() const;
     /// Whether a panel of the last frame stands at `point`, in window pixels.
     bool covers(sf::Vector2f point) const;
+    /// The title of the panel of the last frame seen at `point`, the one in front where panels
+    /// overlap; empty where none stands.
+    std::string panelAt(sf::Vector2f point) const;
 
 private:
     /// Makes this layer's context the current one for ImGui's free functions.

@@ -1,23 +1,12 @@
 #include "ui/KeyList.hpp"
 
-#include <SFML/Graphics/RectangleShape.hpp>
-#include <SFML/Graphics/Text.hpp>
-
-#include <cmath>
+#include <imgui.h>
 
 namespace {
-constexpr unsigned titleSize = 20;
-constexpr unsigned rowSize = 17;
-constexpr float rowHeight = 25.0f;
-constexpr float padding = 18.0f;
-constexpr float titleHeight = 38.0f;
+/// Width of the keys' column: the longest key, "Click on a ladybug", and room after it.
 constexpr float keyColumn = 215.0f;
-constexpr float width = 800.0f;
-
-const sf::Color ground(246, 246, 252);
-const sf::Color edge(70, 70, 120);
-const sf::Color keyInk(40, 40, 110);
-const sf::Color ink(25, 25, 35);
+/// The keys stand out from what they do in a deep blue.
+const ImVec4 keyInk(40.0f / 255.0f, 40.0f / 255.0f, 110.0f / 255.0f, 1.0f);
 }
 
 const std::vector<std::pair<const char*, const char*>>& KeyList::rows()
@@ -54,40 +43,22 @@ const std::vector<std::pair<const char*, const char*>>& KeyList::rows()
     return list;
 }
 
-sf::FloatRect KeyList::area(sf::Vector2u size)
+void KeyList::show(sf::Vector2u screen, bool& open)
 {
-    const float height = 2.0f * padding + titleHeight + rowHeight * static_cast<float>(rows().size());
-    return {std::round((static_cast<float>(size.x) - width) / 2.0f),
-            std::round((static_cast<float>(size.y) - height) / 2.0f), width, height};
-}
-
-void KeyList::draw(sf::RenderTarget& target, const sf::Font* font)
-{
-    const sf::FloatRect where = area(target.getSize());
-    sf::RectangleShape panel({where.width, where.height});
-    panel.setPosition(where.left, where.top);
-    panel.setFillColor(ground);
-    panel.setOutlineColor(edge);
-    panel.setOutlineThickness(2.0f);
-    target.draw(panel);
-    if (!font)
-        return;
-
-    sf::Text text("Keys", *font, titleSize);
-    text.setFillColor(ink);
-    text.setPosition(where.left + padding, where.top + padding);
-    target.draw(text);
-    float y = where.top + padding + titleHeight;
-    for (const auto& [key, action] : rows()) {
-        text.setCharacterSize(rowSize);
-        text.setString(key);
-        text.setFillColor(keyInk);
-        text.setPosition(where.left + padding, y);
-        target.draw(text);
-        text.setString(action);
-        text.setFillColor(ink);
-        text.setPosition(where.left + padding + keyColumn, y);
-        target.draw(text);
-        y += rowHeight;
+    const ImVec2 middle(static_cast<float>(screen.x) / 2.0f, static_cast<float>(screen.y) / 2.0f);
+    ImGui::SetNextWindowPos(middle, ImGuiCond_FirstUseEver, ImVec2(0.5f, 0.5f));
+    ImGui::PushStyleColor(ImGuiCol_WindowBg, ImVec4(groundRed / 255.0f, groundGreen / 255.0f, groundBlue / 255.0f, 1.0f));
+    const bool shown = ImGui::Begin(title, &open, ImGuiWindowFlags_AlwaysAutoResize | ImGuiWindowFlags_NoCollapse);
+    ImGui::PopStyleColor();
+    if (shown) {
+        for (const auto& [key, action] : rows()) {
+            ImGui::TextColored(keyInk, "%s", key);
+            ImGui::SameLine(keyColumn);
+            ImGui::TextUnformatted(action);
+        }
     }
+    const ImVec2 at = ImGui::GetWindowPos();
+    const ImVec2 size = ImGui::GetWindowSize();
+    shownArea = sf::FloatRect(at.x, at.y, size.x, size.y);
+    ImGui::End();
 }

@@ -11,8 +11,6 @@
 namespace {
 constexpr float padding = 16.0f;
 constexpr float outlineThickness = 3.0f;
-/// Space between a notice and the window's top edge.
-constexpr float topMargin = 12.0f;
 /// Room kept free at the window's sides for the toolbar's columns.
 constexpr float sideMargin = 80.0f;
 /// The smallest panel, so that one without text still shows.
@@ -20,28 +18,12 @@ constexpr float minWidth = 360.0f;
 constexpr float minHeight = 2.0f * MessagePanel::characterSize;
 
 const sf::Color textColour(25, 35, 25);
-
-struct Colours {
-    sf::Color fill;
-    sf::Color outline;
-};
-
-Colours coloursOf(MessagePanel::Look look)
-{
-    switch (look) {
-    case MessagePanel::Look::Question:
-        return {sf::Color(250, 250, 240), sf::Color(70, 110, 70)};
-    case MessagePanel::Look::Notice:
-        return {sf::Color(224, 240, 255), sf::Color(60, 100, 160)};
-    case MessagePanel::Look::Failure:
-        return {sf::Color(255, 226, 222), sf::Color(190, 40, 30)};
-    }
-    return {};
-}
+/// The box's own ground, which nothing else on the screen shows, and its green edge.
+const sf::Color fill(250, 250, 240);
+const sf::Color outline(70, 110, 70);
 }
 
-void MessagePanel::draw(sf::RenderTarget& target, const sf::Font* font, const sf::String& text, Look look,
-                        Place place)
+void MessagePanel::draw(sf::RenderTarget& target, const sf::Font* font, const sf::String& text)
 {
     sf::Text shown;
     if (font)
@@ -50,7 +32,7 @@ void MessagePanel::draw(sf::RenderTarget& target, const sf::Font* font, const sf
     shown.setCharacterSize(characterSize);
     shown.setFillColor(textColour);
     const sf::Vector2f area(target.getSize());
-    // A text too wide for the room between the toolbar's columns (a long path) goes on over more
+    // A text too wide for the room between the toolbar's columns (a long name) goes on over more
     // lines; only without a font to measure it by is it made smaller.
     const float room = area.x - 2.0f * sideMargin - 2.0f * padding;
     if (font && shown.getLocalBounds().width > room && room > 0.0f)
@@ -64,13 +46,12 @@ void MessagePanel::draw(sf::RenderTarget& target, const sf::Font* font, const sf
                             std::max(minHeight, bounds.height + 2.0f * padding));
     // Whole pixels keep the text sharp.
     const float left = std::round((area.x - size.x) / 2.0f);
-    const float top = std::round(place == Place::Middle ? (area.y - size.y) / 2.0f : topMargin);
+    const float top = std::round((area.y - size.y) / 2.0f);
 
-    const Colours colours = coloursOf(look);
     sf::RectangleShape panel(size);
     panel.setPosition(left, top);
-    panel.setFillColor(colours.fill);
-    panel.setOutlineColor(colours.outline);
+    panel.setFillColor(fill);
+    panel.setOutlineColor(outline);
     panel.setOutlineThickness(outlineThickness);
     target.draw(panel);
 

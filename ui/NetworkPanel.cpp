@@ -123,10 +123,10 @@ bool InspectedLadybug::operator==(const InspectedLadybug& other) const
         rank == other.rank && population == other.population && elite == other.elite;
 }
 
-void NetworkPanel::show(const InspectedLadybug& ladybug, const sf::FloatRect& area, const sf::Font* font)
+bool NetworkPanel::show(const InspectedLadybug& ladybug, const sf::FloatRect& area, const sf::Font* font)
 {
     if (shown && *shown == ladybug && shownArea == area && shownFont == font)
-        return;
+        return false;
     // The wiring changes with the genes, at a generation's end; the activations at every step.
     if (!shown || shown->id != ladybug.id || !sameWeights(shown->network, ladybug.network) ||
         shownArea != area || shownFont != font)
@@ -135,6 +135,7 @@ void NetworkPanel::show(const InspectedLadybug& ladybug, const sf::FloatRect& ar
     shownArea = area;
     shownFont = font;
     drawActivity(ladybug, area, font);
+    return true;
 }
 
 void NetworkPanel::drawWiring(const InspectedLadybug& ladybug, const sf::FloatRect& area, const sf::Font* font)

@@ -49,8 +49,8 @@ public:
     static const std::array<const char*, 2> outputLabels;
 
     /// Builds the panel for `ladybug` in `area`, a rectangle of the panel's size, unless it shows
-    /// just that already; without a font it has no text.
-    void show(const InspectedLadybug& ladybug, const sf::FloatRect& area, const sf::Font* font);
+    /// just that already; without a font it has no text. True when it was built anew.
+    bool show(const InspectedLadybug& ladybug, const sf::FloatRect& area, const sf::Font* font);
 
     /// Draws the panel last built.
     void draw(sf::RenderTarget& target) const;

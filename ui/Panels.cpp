@@ -2,14 +2,10 @@
 
 #include "actors/Geometry.hpp"
 #include "brain/NetworkTrace.hpp"
-#include "ui/KeyList.hpp"
-#include "ui/MessagePanel.hpp"
-
-#include <SFML/System/String.hpp>
-
 #include <cmath>
 #include <cstddef>
 #include <utility>
+#include <vector>
 
 namespace {
 /// Width of each toolbar column, which the panels stand clear of: its pictures are 70 px square.
@@ -18,19 +14,24 @@ constexpr float toolbarWidth = 70.0f;
 constexpr float panelMargin = 10.0f;
 /// A click this near a ladybug's centre picks it: about its picture's half diagonal.
 constexpr float pickRadius = 20.0f;
+/// The windows' titles, which are also their names among the panels.
+constexpr const char* learningTitle = "Learning";
+constexpr const char* inspectorTitle = "Inspector";
 }
 
 sf::FloatRect Panels::learningPanelArea(sf::Vector2u field)
 {
     const float right = static_cast<float>(field.x) - toolbarWidth - panelMargin;
-    return {right - LearningPanel::width, panelMargin, LearningPanel::width, LearningPanel::height};
+    const float height = LearningPanel::height + PictureWindow::titleBarHeight();
+    return {right - LearningPanel::width, panelMargin, LearningPanel::width, height};
 }
 
 sf::FloatRect Panels::inspectorArea(sf::Vector2u field)
 {
     const float right = static_cast<float>(field.x) - toolbarWidth - panelMargin;
     const float bottom = static_cast<float>(field.y) - panelMargin;
-    return {right - NetworkPanel::width, bottom - NetworkPanel::height, NetworkPanel::width, NetworkPanel::height};
+    const float height = NetworkPanel::height + PictureWindow::titleBarHeight();
+    return {right - NetworkPanel::width, bottom - height, NetworkPanel::width, height};
 }
 
 bool Panels::closeInnermost()
@@ -50,8 +51,8 @@ bool Panels::closeInnermost()
 
 void Panels::clickField(sf::Vector2f point, sf::Vector2f fieldPoint, const Simulation& sim, sf::Vector2u field)
 {
-    if ((showLearning && learningPanelArea(field).contains(point))
-        || (inspectedBug && inspectorArea(field).contains(point)))
+    if ((showLearning && learningPicture.area().value_or(learningPanelArea(field)).contains(point))
+        || (inspectedBug && inspectorPicture.area().value_or(inspectorArea(field)).contains(point)))
         return;
     const SmartBug* picked = bugAt(sim, fieldPoint);
     if (!picked || (inspectedBug && *inspectedBug == picked->id))
@@ -110,11 +111,40 @@ void Panels::forgetRemovedBug(const Simulation& sim)
         inspectedBug.reset();
 }
 
-SettingsRequest Panels::buildSettings(const SettingsState& now)
+SettingsRequest Panels::build(const SettingsState& now, const Scene& scene)
 {
-    if (!showSettings)
-        return {};
-    return settings.show(now, showSettings);
+    // The pictures are drawn with their top-left corner at their own origin, in their window.
+    static const sf::FloatRect chartArea(0.0f, 0.0f, LearningPanel::width, LearningPanel::height);
+    static const sf::FloatRect networkArea(0.0f, 0.0f, NetworkPanel::width, NetworkPanel::height);
+    if (showLearning) {
+        if (painting && learningPanel.stale(scene.learning.version(), chartArea)) {
+            learningPanel.rebuild(scene.learning.figures(), scene.learning.version(), chartArea, scene.font);
+            learningPicture.paint([this](sf::RenderTarget& target) { learningPanel.draw(target); });
+        }
+        const sf::FloatRect first = learningPanelArea(scene.screen);
+        learningPicture.show(learningTitle, {first.left, first.top}, scene.screen, showLearning);
+    }
+    if (const std::optional<InspectedLadybug> shown = inspection(scene.sim)) {
+        if (painting && inspector.show(*shown, networkArea, scene.font))
+            inspectorPicture.paint([this](sf::RenderTarget& target) { inspector.draw(target); });
+        const sf::FloatRect first = inspectorArea(scene.screen);
+        bool open = true;
+        inspectorPicture.show(inspectorTitle, {first.left, first.top}, scene.screen, open);
+        if (!open)
+            inspectedBug.reset();
+    }
+    const SettingsRequest request = showSettings ? settings.show(now, showSettings) : SettingsRequest{};
+    if (showKeys)
+        keys.show(scene.screen, showKeys);
+    shownNotice.build(scene.screen, scene.time);
+    return request;
+}
+
+void Panels::startPainting()
+{
+    painting = true;
+    learningPicture.startPainting();
+    inspectorPicture.startPainting();
 }
 
 void Panels::showNotice(std::string text, bool failure, sf::Time now)
@@ -130,26 +160,7 @@ void Panels::drawRing(sf::RenderTarget& target, const Simulation& sim) const
         NetworkPanel::drawRing(target, bug->position);
 }
 
-void Panels::draw(sf::RenderTarget& target, const Simulation& sim, const LearningHistory& learning,
-                  sf::Vector2u field, const sf::Font* font, sf::Time now)
+void Panels::drawHint(sf::RenderTarget& target, const sf::Font* font, sf::Time now) const
 {
-    // The panels stand clear of the toolbar and the status text, over the field.
-    if (showLearning) {
-        const sf::FloatRect area = learningPanelArea(field);
-        if (learningPanel.stale(learning.version(), area))
-            learningPanel.rebuild(learning.figures(), learning.version(), area, font);
-        learningPanel.draw(target);
-    }
-    if (const std::optional<InspectedLadybug> shown = inspection(sim)) {
-        inspector.show(*shown, inspectorArea(field), font);
-        inspector.draw(target);
-    }
-
     hint.draw(target, font, now);
-    if (showKeys)
-        KeyList::draw(target, font);
-    if (shownNotice.shownAt(now))
-        MessagePanel::draw(target, font, sf::String::fromUtf8(shownNotice.text().begin(), shownNotice.text().end()),
-                           shownNotice.isFailure() ? MessagePanel::Look::Failure : MessagePanel::Look::Notice,
-                           MessagePanel::Place::Top);
 }

@@ -6,8 +6,10 @@
 #include "simulation/Simulation.hpp"
 #include "statistics/LearningHistory.hpp"
 #include "ui/FadingHint.hpp"
+#include "ui/KeyList.hpp"
 #include "ui/LearningPanel.hpp"
 #include "ui/NetworkPanel.hpp"
+#include "ui/PictureWindow.hpp"
 #include "ui/SettingsWindow.hpp"
 #include "ui/WindowNotice.hpp"
 
@@ -21,13 +23,15 @@
 #include <optional>
 #include <string>
 
-/// What stands over the field besides the toolbar: the learning panel (G), the settings window (R),
-/// the inspector on one ladybug with its ring, the list of keys (H, F1), the first start's hint and
-/// the notice of the last save, load, change of rules or failure. Escape closes them one at a time.
+/// What stands over the field besides the toolbar: the windows of the learning panel (G), the
+/// settings (R), the inspector on one ladybug (with its ring in the field) and the list of keys
+/// (H, F1), the notice of the last save, load, change of rules or failure, and the first start's
+/// hint. Escape closes them one at a time.
 class Panels {
 public:
-    /// Where the learning panel and the inspector stand in a field of `field` pixels: the top and
-    /// bottom corners on the right, left of the toolbar's right column.
+    /// Where the windows of the learning panel and the inspector first stand in a field of `field`
+    /// pixels, their title bars included: the top and bottom corners on the right, left of the
+    /// toolbar's right column. They stand there again when the field changes its size.
     static sf::FloatRect learningPanelArea(sf::Vector2u field);
     static sf::FloatRect inspectorArea(sf::Vector2u field);
 
@@ -49,10 +53,10 @@ public:
     /// inspector, else the learning panel. False when none was shown.
     bool closeInnermost();
 
-    /// A left click at the window's `point` that no button took, over `fieldPoint` of a field of
-    /// `field` pixels of `sim` (the same point unless the field is zoomed): on a ladybug it opens
-    /// the inspector on it, on the inspected one or on the empty field it closes the inspector,
-    /// and on a shown panel it does nothing.
+    /// A left click at the window's `point` that no button or panel took, over `fieldPoint` of a
+    /// field of `field` pixels of `sim` (the same point unless the field is zoomed): on a ladybug it
+    /// opens the inspector on it, on the inspected one or on the empty field it closes the
+    /// inspector, and on a shown panel (where the panels' frames last put it) it does nothing.
     void clickField(sf::Vector2f point, sf::Vector2f fieldPoint, const Simulation& sim, sf::Vector2u field);
 
     /// The ladybug of `sim` drawn at `point`: the nearest one whose centre is within 20 px, ties
@@ -66,9 +70,30 @@ public:
     /// Closes the inspector when its ladybug is no longer in `sim`.
     void forgetRemovedBug(const Simulation& sim);
 
-    /// Builds the settings window, while it is shown, in the panels' frame that has begun, with
-    /// `now` in it; returns what the user changed there. Its close button hides it.
-    SettingsRequest buildSettings(const SettingsState& now);
+    /// What the panels' frame shows besides the settings: the world, its learning history, the
+    /// font of the pictures drawn in the windows, the window's size and the time.
+    struct Scene {
+        const Simulation& sim;
+        const LearningHistory& learning;
+        const sf::Font* font;
+        sf::Vector2u screen;
+        sf::Time time;
+    };
+
+    /// Builds the shown windows in the panels' frame that has begun: the learning panel and the
+    /// inspector on `scene`, the settings window with `now` in it, the list of keys, and last the
+    /// notice, over them all and clear of them. Returns what the user changed in the settings
+    /// window. A window's close button hides it.
+    SettingsRequest build(const SettingsState& now, const Scene& scene);
+
+    /// Paints the pictures of the learning panel and the inspector from now on: the window's
+    /// graphics context is at hand.
+    void startPainting();
+
+    /// The windows as the panels' frames built them.
+    const KeyList& keyList() const { return keys; }
+    const PictureWindow& learningWindow() const { return learningPicture; }
+    const PictureWindow& inspectorWindow() const { return inspectorPicture; }
 
     /// Shows `text` for a few seconds from `now` on, in place of any earlier notice; a failure
     /// gets a warning look.
@@ -81,11 +106,9 @@ public:
 
     /// Draws the ring around the inspected ladybug of `sim`, if any: under the toolbar.
     void drawRing(sf::RenderTarget& target, const Simulation& sim) const;
-    /// Draws, over the field and the toolbar of a field of `field` pixels, the shown panels on
-    /// `sim` and `learning`, then the hint, the list of keys and the notice as they stand at
-    /// `now`; without a font they have no text.
-    void draw(sf::RenderTarget& target, const Simulation& sim, const LearningHistory& learning, sf::Vector2u field,
-              const sf::Font* font, sf::Time now);
+    /// Draws the first start's hint over the field and the toolbar as it stands at `now`; without a
+    /// font it has no text.
+    void drawHint(sf::RenderTarget& target, const sf::Font* font, sf::Time now) const;
 
 private:
     bool showLearning = false;
@@ -95,7 +118,12 @@ private:
     std::optional<ActorId> inspectedBug;
     LearningPanel learningPanel;
     NetworkPanel inspector;
+    PictureWindow learningPicture{{static_cast<unsigned>(LearningPanel::width), static_cast<unsigned>(LearningPanel::height)}};
+    PictureWindow inspectorPicture{{static_cast<unsigned>(NetworkPanel::width), static_cast<unsigned>(NetworkPanel::height)}};
+    /// Whether the pictures are painted.
+    bool painting = false;
     SettingsWindow settings;
+    KeyList keys;
     /// The line of the first start that points to the keys.
     FadingHint hint;
     WindowNotice shownNotice;

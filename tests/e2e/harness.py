@@ -70,10 +70,11 @@ def text_area(height):
 
 
 def panel_areas(width, height):
-    """The learning panel (top) and the inspector (bottom): 10 px left of the right column, 10 px
-    from the top and the bottom edge, 440 x 320 and 440 x 330."""
+    """Where the windows of the learning panel (top) and the inspector (bottom) first stand: 10 px
+    left of the right column, 10 px from the top and the bottom edge, their pictures of 440 x 320
+    and 440 x 330 under title bars of 25 px."""
     left = width - SIDE - 10 - 440
-    return (left, 10, left + 440, 330), (left, height - 340, left + 440, height - 10)
+    return (left, 10, left + 440, 10 + 25 + 320), (left, height - 10 - 25 - 330, left + 440, height - 10)
 
 
 # Top-left corners of the toolbar's buttons on a 1280 x 800 screen.
@@ -119,8 +120,8 @@ FIRST_WORD_NOTE = "Only the first word counts: the file name is '%s'.\n"
 NO_DISPLAY = "Vivarium needs a graphical display: "
 NO_POPULATION = "it holds no population (no generation and no chromosome)"
 
-# The box of a save or load in the window stands in the middle of the screen; notices stand at its
-# top. Each panel is filled with a colour of its own, which nothing else on the screen shows.
+# The box of a save or load in the window stands in the middle of the screen. Each panel and
+# notice is filled with a colour of its own, which nothing else on the screen shows.
 BOX_FILL = (250, 250, 240)
 NOTICE_FILL = (224, 240, 255)
 FAILURE_FILL = (255, 226, 222)
@@ -130,13 +131,16 @@ BOX_AREA = (SIDE + 1, HEIGHT // 4, RIGHT - 1, 3 * HEIGHT // 4)
 LIST_AREA = ((WIDTH - 640) // 2, HEIGHT // 2 + 80, (WIDTH + 640) // 2, HEIGHT - 12)
 LIST_FIRST_ROW = HEIGHT // 2 + 80 + 8 + 26
 LIST_ROW = 24
-# The key list (H or F1) in the middle of the window, and the toolbar's names under the pointer,
-# the first-start hint at the bottom middle: each its own ground.
+# The window of the key list (H or F1), first in the middle of the screen, the toolbar's names under
+# the pointer, the first-start hint at the bottom middle: each its own ground.
 KEY_LIST_FILL = (246, 246, 252)
 TOOLTIP_FILL = (255, 255, 225)
 HINT_FILL = (40, 60, 40)
 HINT_AREA = (SIDE + 1, HEIGHT - 240, RIGHT - 1, HEIGHT - 100)
+# A notice stands at the top in the middle, unless a panel stands there: then right below it,
+# anywhere over the field above the status text.
 NOTICE_AREA = (SIDE + 1, 0, RIGHT - 1, 120)
+NOTICE_ANYWHERE = (SIDE + 1, 0, RIGHT - 1, TEXT_AREA[1])
 
 # The machine is slow and shared: conditions are polled for up to this long.
 PATIENCE = 180.0

@@ -17,7 +17,7 @@ import harness
 from harness import (BACKGROUND, BOX_AREA, BOX_FILL, BUTTONS, COUNT_LINES, ELITISM_LINE, FAILURE_FILL, FIELD,
                      FIELD_AREAS,
                      FIRST_PICTURES, FIRST_WORD_NOTE, HEIGHT, HINT_AREA, HINT_FILL, KEY_LIST_FILL, LIST_AREA,
-                     LIST_FIRST_ROW, LIST_ROW, LOAD_PROMPT, MUTATION_LINE, NOTICE_AREA, NOTICE_FILL, NO_DISPLAY,
+                     LIST_FIRST_ROW, LIST_ROW, LOAD_PROMPT, MUTATION_LINE, NOTICE_ANYWHERE, NOTICE_AREA, NOTICE_FILL, NO_DISPLAY,
                      NO_POPULATION, PATIENCE, SAVE_PROMPT, SETTINGS_MUTATION_FIELD, SETTINGS_MUTATION_MINUS,
                      SETTINGS_MUTATION_PLUS, SETTINGS_TITLE, SIDE, TEXT_AREA, TOOLTIP_FILL, WIDTH, ProgramCase,
                      RunningProgram, VirtualScreen, button_corners, changed_share, fill_pixels, inside,
@@ -301,8 +301,8 @@ class WindowDialogueTest(ProgramCase):
     def box_shown(self, shot=None):
         return fill_pixels(shot or self.screen.shot(), BOX_AREA, BOX_FILL) > 20000
 
-    def notice_shown(self, fill):
-        return fill_pixels(self.screen.shot(), NOTICE_AREA, fill) > 5000
+    def notice_shown(self, fill, area=NOTICE_AREA):
+        return fill_pixels(self.screen.shot(), area, fill) > 5000
 
     def open_box(self, button):
         self.program.click(button)
@@ -368,20 +368,23 @@ class WindowDialogueTest(ProgramCase):
 
     def test_a_file_of_no_population_is_refused_in_the_window_and_the_learning_history_stays(self):
         # The learning panel's title says "since the start" until a population is loaded.
+        # Its title stands in its picture, under the window's title bar (whose shade follows the focus).
         learning, _ = panel_areas(WIDTH, HEIGHT)
-        title = (learning[0], learning[1], learning[2], learning[1] + 30)
+        title = (learning[0], learning[1] + 25, learning[2], learning[1] + 25 + 30)
         self.program.keys("g")
         wait_until(lambda: changed_share(self.screen.shot(), self.screen.shot(), title) == 0 and
                    self.screen.shot().count(title, is_text_ink) > 100, "the learning panel's title")
         before = self.screen.shot().region(title)
         written = len(self.program.err.text())
         self.ask_in_box("load", "help.html")
-        wait_until(lambda: self.notice_shown(FAILURE_FILL), "the refusal in the window")
-        self.assertFalse(self.notice_shown(NOTICE_FILL), "a notice of a load")
+        wait_until(lambda: self.notice_shown(FAILURE_FILL, NOTICE_ANYWHERE), "the refusal in the window")
+        self.assertFalse(self.notice_shown(NOTICE_FILL, NOTICE_ANYWHERE), "a notice of a load")
         self.assertEqual(self.program.err.text()[written:],
                          "Could not load a population from '%s': %s\n" % (self.program.path("help.html"), NO_POPULATION))
-        # The notice may stand over the panel's title while it shows.
-        wait_until(lambda: not self.notice_shown(FAILURE_FILL), "the refusal to go")
+        # The notice, too wide to stand beside the panel, stands below it: the title shows whole.
+        self.assertEqual(self.screen.shot().region(title), before, "the notice covered the learning panel's title")
+        self.keep_screenshot(self.screen.shot(), "notice-below-panel")
+        wait_until(lambda: not self.notice_shown(FAILURE_FILL, NOTICE_ANYWHERE), "the refusal to go")
         self.assertEqual(self.screen.shot().region(title), before, "the learning panel's title changed")
         self.assert_still_running()
 

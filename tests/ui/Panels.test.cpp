@@ -67,8 +67,8 @@ std::ostream& operator<<(std::ostream& out, const AreaCase& c)
 
 class PanelsArea : public testing::TestWithParam<AreaCase> {};
 
-// The learning panel and the inspector 10 px left of the toolbar's 70 px column and from the top
-// and bottom edges.
+// The windows of the learning panel and the inspector, 440 px wide, their pictures under title bars
+// of 25 px, 10 px left of the toolbar's 70 px column and from the top and bottom edges.
 TEST_P(PanelsArea, StandsLeftOfTheToolbar)
 {
     const AreaCase& c = GetParam();
@@ -77,9 +77,9 @@ TEST_P(PanelsArea, StandsLeftOfTheToolbar)
 }
 
 INSTANTIATE_TEST_SUITE_P(Fields, PanelsArea,
-    testing::Values(AreaCase{{1920, 1080}, {1400, 10, 440, 320}, {1400, 740, 440, 330}},
-                    AreaCase{{1024, 768}, {504, 10, 440, 320}, {504, 428, 440, 330}},
-                    AreaCase{{1365, 768}, {845, 10, 440, 320}, {845, 428, 440, 330}}));
+    testing::Values(AreaCase{{1920, 1080}, {1400, 10, 440, 345}, {1400, 715, 440, 355}},
+                    AreaCase{{1024, 768}, {504, 10, 440, 345}, {504, 403, 440, 355}},
+                    AreaCase{{1365, 768}, {845, 10, 440, 345}, {845, 403, 440, 355}}));
 
 TEST(PanelsNotice, ShowsForItsSecondsUnlessTakenDownBefore)
 {

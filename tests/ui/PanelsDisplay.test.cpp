@@ -7,6 +7,7 @@
 #include "ui/ImageButton.hpp"
 #include "ui/PanelCanvas.hpp"
 #include "ui/Panels.hpp"
+#include "ui/PictureWindow.hpp"
 #include "ui/StatusText.hpp"
 
 #include <gtest/gtest.h>
@@ -185,7 +186,10 @@ sf::Image titleStrip(const sf::Image& frame, const sf::FloatRect& area)
 
 TEST_F(PanelsDisplay, TheLearningPanelsTitleSaysWhereItsHistoryStarts)
 {
-    const sf::FloatRect area = Panels::learningPanelArea(world.fieldSize());
+    // The chart's picture stands under its window's title bar.
+    const sf::FloatRect window = Panels::learningPanelArea(world.fieldSize());
+    const float titleBar = PictureWindow::titleBarHeight();
+    const sf::FloatRect area(window.left, window.top + titleBar, window.width, window.height - titleBar);
     // A panel's ground with only `title`, where the learning panel writes its title (10 pixels in).
     const auto panelTitled = [&](const std::string& title) {
         PanelCanvas canvas;
@@ -221,8 +225,8 @@ TEST_F(PanelsDisplay, TheLearningPanelsTitleSaysWhereItsHistoryStarts)
     // A change of receptor coding starts a history too, and the title says why.
     Rules linear = world.sim.rules();
     linear.receptorCoding = LadybugBrain::ReceptorCoding::linear;
+    // The notice that says so stands clear of the panel.
     world.changeRules(linear);
-    world.panels().clearNotice(); // which says so over the panel's top
     const sf::Image recoded = titleStrip(frame(), area);
     keep(recoded, "learning-title-after-recoding");
     EXPECT_TRUE(sameImage(recoded, sinceTheRecoding));
