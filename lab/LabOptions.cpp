@@ -300,6 +300,7 @@ public:
         parser.helpAndVersion(options.help, options.version);
 
         StartOptions::defineHazardRules(parser, options);
+        StartOptions::defineSearchRules(parser, options);
 
         app.option_defaults()->group("Sweeps");
         app.add_flag("--sweep", options.sweep,

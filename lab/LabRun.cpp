@@ -80,6 +80,8 @@ std::string describe(const LabOptions& options, std::uint32_t seed)
         text << ", hazard rules changed";
     if (options.fastMath)
         text << ", fast maths";
+    if (!options.search.isDefault())
+        text << ", search rules changed";
     return text.str();
 }
 }

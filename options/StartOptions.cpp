@@ -6,7 +6,7 @@
 
 Rules StartOptions::rules() const
 {
-    return {mutation, elitism, receptors, hazardRules, fastMath};
+    return {mutation, elitism, receptors, hazardRules, fastMath, search};
 }
 
 void StartOptions::takeRules(const Rules& rules)
@@ -16,6 +16,7 @@ void StartOptions::takeRules(const Rules& rules)
     receptors = rules.receptorCoding;
     hazardRules = rules.hazards;
     fastMath = rules.fastMath;
+    search = rules.search;
 }
 
 namespace {
@@ -67,6 +68,13 @@ void StartOptions::defineHazardRules(OptionParser& parser, StartOptions& options
         "step: fitness kept at 0 or more after every update (default);\n"
         "end: it may fall below 0, which the roulette counts as 0",
         OptionValues::fitnessFloor(rules.floorEachStep));
+}
+
+void StartOptions::defineSearchRules(OptionParser& parser, StartOptions& options)
+{
+    parser.app.option_defaults()->group("Search rules (experiments; the defaults are Vivarium's)");
+    for (const NumberRule& rule : RuleTable::searchNumbers)
+        parser.namedValue(rule.option, rule.valueName, described(rule), OptionValues::rule(rule, options.search.*rule.search));
 }
 
 std::string StartOptions::described(const NumberRule& rule, std::string_view more)
