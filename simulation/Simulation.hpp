@@ -66,6 +66,11 @@ public:
     /// way they change: the keys, the settings panel and a loaded file all come through here.
     void applyRules(const Rules& rules);
 
+    /// Has every ladybug steer by `policy` instead of its network, or by its network again with
+    /// none. Not owned: the caller keeps it while it is set. A tool's experiment: no rule of the
+    /// program, so no population file says it.
+    void setSteering(const SteeringPolicy* policy) { shared.steering = policy; }
+
     /// Generations completed.
     int generation() const { return generations; }
 

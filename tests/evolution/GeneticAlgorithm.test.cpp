@@ -675,6 +675,9 @@ TEST_F(Breeding, APerturbationTakesTwoDrawsBesideTheMutationsOwn)
     addMarked({3, 1, 2, 5}, 10);
     ga.elitismRate = 0.01;
     ga.mutationRate = 1.5;
+    // The first epoch also draws the genes of the breeding buffers it makes.
+    ga.epoch();
+    remark(10);
     EXPECT_EQ(drawsUsedBy(random, 17, [&] { ga.epoch(); }), 2 * 3 + 40 + 40);
     remark(10);
     ga.mutationSigma = 0.5;
