@@ -30,8 +30,8 @@ void StartOptions::definePreset(OptionParser& parser, StartOptions& options)
 {
     parser.value("--preset", "NAME",
         "start from the rules of a preset: design (Vivarium's own) or best\n"
-        "(linear receptors, mutation 0.005, elitism 0.8); options given\n"
-        "beside it change its rules",
+        "(linear receptors, mutation 0.005, elitism 0.8, --hazard-sense 200,\n"
+        "--placements 3); options given beside it change its rules",
         [&options](std::string_view text) -> std::string {
             const Preset* preset = Presets::named(text);
             if (!preset)

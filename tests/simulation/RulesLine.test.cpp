@@ -81,7 +81,8 @@ TEST(RulesLine, TheRatesGoWithTheRulesThatChangeWhatTheGenesMean)
 {
     // The best preset's population carries its rates, so that it goes on bred as it was.
     const Rules best = Presets::named("best")->rules;
-    EXPECT_EQ(RulesLine::of(best), "Rules: --receptors linear --mutation 0.005 --elitism 0.8");
+    EXPECT_EQ(RulesLine::of(best),
+        "Rules: --receptors linear --hazard-sense 200 --placements 3 --mutation 0.005 --elitism 0.8");
     const Rules read = readBack(RulesLine::of(best));
     EXPECT_EQ(read.receptorCoding, LadybugBrain::ReceptorCoding::linear);
     EXPECT_EQ(read.mutationRate, 0.005);
