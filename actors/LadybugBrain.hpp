@@ -1,6 +1,7 @@
 #pragma once
 
 #include "actors/HazardRules.hpp"
+#include "actors/SteeringPolicy.hpp"
 #include "brain/NeuralNet.hpp"
 
 /// What every ladybug of one simulation shares: the network's shape, the way directions are coded
@@ -34,4 +35,7 @@ public:
     /// and directions by polynomials instead of the library's acos, sin and cos. Off, every
     /// result is the program's own to the bit.
     bool fastMath = false;
+    /// A hand-written steering in place of the network, or none; not owned: the one who sets it
+    /// keeps it until it is taken away.
+    const SteeringPolicy* steering = nullptr;
 };

@@ -3,6 +3,7 @@
 #include "actors/Geometry.hpp"
 #include "brain/FixedNet.hpp"
 
+#include <algorithm>
 #include <cassert>
 #include <cmath>
 
@@ -58,6 +59,12 @@ struct FastMaths {
     static constexpr double (*activation)(double) = fastLogistic;
     static sf::Vector2<double> headingVector(float heading) { return fastHeadingVector(heading); }
 };
+
+/// A direction relative to the heading, 0..360, as -180..180: the side it lies on.
+double signedBearing(double relative)
+{
+    return relative > 180.0 ? relative - 360.0 : relative;
+}
 
 /// Direction of the position `to`, `d` away from the bug at `at` facing `facing` (its current
 /// heading), relative to that heading, in 0..360: `bearing` less the heading.
@@ -118,11 +125,15 @@ void SmartBug::advanceWith(float seconds, bool programRules, double* hidden, dou
     for (int i = 0; i < inputCount; ++i)
         inputs[i] = 0.0;
     const float facing = currentHeading(*this);
-    codeDirection(relativeBearing<Maths>(food, start, targetBefore, facing), inputs, shared->receptorCoding);
+
+    const double foodBearing = relativeBearing<Maths>(food, start, targetBefore, facing);
+    codeDirection(foodBearing, inputs, shared->receptorCoding);
 
     sf::Vector2f danger;
     double hazardDistance = 0.0;
     double hazardCloseness = 0.0;
+    double dangerBearing = 0.0;
+    bool hazardSensed = false;
     if (hazard) {
         danger = hazard->position;
         hazardDistance = distanceBetween(danger, start);
@@ -130,8 +141,9 @@ void SmartBug::advanceWith(float seconds, bool programRules, double* hidden, dou
         // With the program's range this is hazardCloseness itself.
         const double sensed = rules.senseRange - hazardDistance;
         if (sensed > 0.0 && !(rules.onlyBeforeFood && hazardDistance >= targetBefore)) {
-            codeDirection(relativeBearing<Maths>(danger, start, hazardDistance, facing) + hazardSectorShift,
-                inputs + firstHazardInput, shared->receptorCoding);
+            hazardSensed = true;
+            dangerBearing = relativeBearing<Maths>(danger, start, hazardDistance, facing);
+            codeDirection(dangerBearing + hazardSectorShift, inputs + firstHazardInput, shared->receptorCoding);
             if (rules.closenessCoding) {
                 const double scale = sensed / rules.senseRange;
                 for (int i = firstHazardInput; i < inputCount; ++i)
@@ -140,9 +152,25 @@ void SmartBug::advanceWith(float seconds, bool programRules, double* hidden, dou
         }
     }
 
-    // The shared network's own arithmetic, as straight-line code.
-    LadybugNet::evaluate<Maths::activation>(genes.data(), inputs, hidden, outputs);
-    const double o = outputs[0] - outputs[1];
+    double o = 0.0;
+    if (shared->steering) {
+        SteeringPolicy::Sensed now;
+        now.targetBearing = signedBearing(foodBearing);
+        now.targetDistance = targetBefore;
+        if (hazardSensed) {
+            now.hazardBearing = signedBearing(dangerBearing);
+            now.hazardDistance = hazardDistance;
+        }
+        now.seconds = seconds;
+        // The body allows no more than the network's outputs could ask.
+        o = std::clamp(shared->steering->steer(now), -1.0, 1.0);
+        outputs[0] = 0.5 + 0.5 * o;
+        outputs[1] = 0.5 - 0.5 * o;
+    } else {
+        // The shared network's own arithmetic, as straight-line code.
+        LadybugNet::evaluate<Maths::activation>(genes.data(), inputs, hidden, outputs);
+        o = outputs[0] - outputs[1];
+    }
 
     const double turned = o * topTurnRate * seconds;
     turn(static_cast<float>(turned));

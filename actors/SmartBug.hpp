@@ -44,6 +44,9 @@ public:
     Food* target = nullptr;
     /// What is left to spend on turning (degrees) and moving (pixels); still at 0 or below.
     double energy = 0.0;
+    /// The fitness of the generation's earlier placements, summed, when a generation places its
+    /// ladybugs several times (`SearchRules::placements`); 0 otherwise.
+    double earlierFitness = 0.0;
     /// What the ladybug sensed when it last steered, the network's input array: food receptors
     /// 0..2, hazard receptors 3..5. An update that eats or idles leaves it as it was.
     std::array<double, inputCount> senses{};

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cassert>
+#include <cmath>
 #include <utility>
 
 namespace {
@@ -56,8 +57,8 @@ void GeneticAlgorithm::epoch()
         const int point = geneCount > crossoverMargin
             ? static_cast<int>(static_cast<std::size_t>(r) % (geneCount - crossoverMargin)) + 1
             : 0;
-        const Chromosome* first = rouletteSelect();
-        const Chromosome* second = rouletteSelect();
+        const Chromosome* first = tournamentSize > 0 ? tournamentSelect() : rouletteSelect();
+        const Chromosome* second = tournamentSize > 0 ? tournamentSelect() : rouletteSelect();
         crossover(point, *first, *second, *offspring[i]);
         if (i + 1 < childCount)
             crossover(point, *second, *first, *offspring[i + 1]);
@@ -66,7 +67,7 @@ void GeneticAlgorithm::epoch()
     for (const auto& buffer : offspring) {
         for (double& gene : buffer->genes) {
             if (random->draw() / drawScale < mutationRate)
-                gene = buffer->randomGene(*random);
+                gene = mutationSigma > 0.0 ? gene + mutationSigma * normalDraw(*random) : buffer->randomGene(*random);
         }
     }
 
@@ -129,6 +130,29 @@ Chromosome* GeneticAlgorithm::rouletteSelect()
     const std::size_t position = std::min(
         static_cast<std::size_t>(found - cumulativeFitness.begin()), cumulativeFitness.size() - 1);
     return (*population)[position];
+}
+
+Chromosome* GeneticAlgorithm::tournamentSelect()
+{
+    const std::vector<Chromosome*>& members = *population;
+    assert(!members.empty() && tournamentSize > 0);
+    Chromosome* winner = nullptr;
+    for (int i = 0; i < tournamentSize; ++i) {
+        Chromosome* drawn = members[static_cast<std::size_t>(random->draw()) % members.size()];
+        if (!winner || drawn->fitness > winner->fitness)
+            winner = drawn;
+    }
+    return winner;
+}
+
+double GeneticAlgorithm::normalDraw(Random& random)
+{
+    constexpr double twoPi = 6.283185307179586;
+    // Both fractions exclude one end: the logarithm's argument never reaches 0.
+    const double span = drawScale + 1.0;
+    const double u1 = (random.draw() + 1.0) / span;
+    const double u2 = random.draw() / span;
+    return std::sqrt(-2.0 * std::log(u1)) * std::cos(twoPi * u2);
 }
 
 void GeneticAlgorithm::crossover(int point, const Chromosome& first, const Chromosome& second, Chromosome& child)

@@ -25,6 +25,12 @@ public:
     double mutationRate = 0.0;
     /// Fraction of the population kept unchanged; below 1.
     double elitismRate = 0.0;
+    /// Standard deviation of the normal step a mutated gene moves by; 0 draws the gene anew
+    /// (`Chromosome::randomGene`), as the program does.
+    double mutationSigma = 0.0;
+    /// Parents are the fittest of this many chromosomes drawn at random (`tournamentSelect`);
+    /// 0 spins the roulette, as the program does.
+    int tournamentSize = 0;
     /// Running sums of the population's fitness, rebuilt in every epoch.
     std::vector<double> cumulativeFitness;
 
@@ -45,6 +51,13 @@ public:
 
     /// A chromosome picked with probability close to its share of the total fitness (one draw).
     Chromosome* rouletteSelect();
+
+    /// The fittest of `tournamentSize` chromosomes drawn at random, with replacement (one draw
+    /// each); the first drawn of equally fit ones.
+    Chromosome* tournamentSelect();
+
+    /// A draw of the standard normal distribution by the Box-Muller transform (two draws).
+    static double normalDraw(Random& random);
 
     /// Child gene j becomes first's for j < point and second's from there on; nothing happens
     /// when point is not below both parents' gene counts.

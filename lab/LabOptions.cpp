@@ -37,6 +37,12 @@ constexpr double minDt = 0.0001;
 constexpr long long maxSweepRuns = 1000000;
 constexpr long long maxJobs = 1024;
 constexpr long long maxShards = 100000;
+/// The policies' full-turn angle: below a tenth of a degree they only ever turn at full rate;
+/// beyond 180 degrees they never do.
+constexpr double minTurnAngle = 0.1;
+constexpr double maxTurnAngle = 180.0;
+/// The frontier's margins without --avoid-margin: every this many pixels.
+constexpr double defaultMarginStep = 25.0;
 /// The seeds of a sweep without --seeds: 1 to this.
 constexpr std::uint32_t defaultSweepSeeds = 10;
 
@@ -184,6 +190,59 @@ Reader codings()
     };
 }
 
+/// Pixels from 0 to the largest field edge, one or a list of them; why not, or nothing.
+std::string pixelList(std::string_view text, std::vector<double>& values)
+{
+    for (const std::string_view item : CommaList::items(text)) {
+        double value = 0.0;
+        if (!decimal(item, value) || value < 0.0 || value > static_cast<double>(maxEdge))
+            return "takes pixels from 0 to 100000, one or a list such as 0,50,100, not " + quoted(item);
+        values.push_back(value);
+    }
+    if (repeats(values))
+        return "takes each value once, not " + quoted(text);
+    return {};
+}
+
+Setter policyName()
+{
+    return [](LabOptions& options, std::string_view text) -> std::string {
+        if (text == "pursue")
+            options.policy = LabOptions::Policy::pursue;
+        else if (text == "avoid")
+            options.policy = LabOptions::Policy::avoid;
+        else
+            return "takes pursue or avoid, not " + quoted(text);
+        return {};
+    };
+}
+
+/// Pixels, one or a list, into `list`; with `margin` the first is also the avoid policy's margin.
+Setter pixels(std::vector<double> LabOptions::*list, bool margin)
+{
+    return [list, margin](LabOptions& options, std::string_view text) -> std::string {
+        std::vector<double> values;
+        const std::string problem = pixelList(text, values);
+        if (!problem.empty())
+            return problem;
+        if (margin)
+            options.avoidMargin = values.front();
+        options.*list = values;
+        return {};
+    };
+}
+
+Setter turnAngle()
+{
+    return [](LabOptions& options, std::string_view text) -> std::string {
+        double value = 0.0;
+        if (!decimal(text, value) || !(value >= minTurnAngle) || value > maxTurnAngle)
+            return "takes degrees from 0.1 to 180, not " + quoted(text);
+        options.policyTurn = value;
+        return {};
+    };
+}
+
 Setter seedList()
 {
     return [](LabOptions& options, std::string_view text) -> std::string {
@@ -300,6 +359,32 @@ public:
         parser.helpAndVersion(options.help, options.version);
 
         StartOptions::defineHazardRules(parser, options);
+        StartOptions::defineSearchRules(parser, options);
+
+        app.option_defaults()->group("Hand-written ladybugs and the frontier");
+        value("--policy", "NAME",
+            "the ladybugs steer by a hand-written policy instead of their networks:\n"
+            "pursue heads for the food as fast as the body allows; avoid does so\n"
+            "and steers around sensed hazards within --avoid-margin. Loads and\n"
+            "saves no population",
+            policyName());
+        value("--avoid-margin", "PX", "the avoid policy's margin (default 100); with --frontier a list",
+            pixels(&LabOptions::avoidMargins, true));
+        value("--policy-turn", "DEG",
+            "degrees off the food from which the policies turn at full rate\n"
+            "(default 60)",
+            turnAngle());
+        value("--frontier", "FILE.svg",
+            "run the avoid policy at every margin (default: every 25 px up to the\n"
+            "sensing range) on every seed, and draw exposure against pursuit, with\n"
+            "the best pursuit reached at each exposure; the points go to --csv",
+            chartPath(options.frontier));
+        value("--frontier-sense", "LIST", "the sensing ranges of the frontier, px (default: --hazard-sense)",
+            pixels(&LabOptions::frontierSenses, false));
+        names("--evolved", "DIR...", "folder names",
+            "folders of per-generation CSVs of evolved runs, one folder a setting,\n"
+            "drawn on the frontier at their mean over the last 50 generations",
+            options.evolved);
 
         app.option_defaults()->group("Sweeps");
         app.add_flag("--sweep", options.sweep,
@@ -310,21 +395,10 @@ public:
         value("--jobs", "N", "runs at once (default: one per processor core)",
             OptionValues::count(options.jobs, 1, maxJobs, "a whole number from 1 to 1024"));
         value("--shard", "I/N", "run only the I-th of N equal parts of the combinations", shard());
-        app.add_option(
-               "--merge",
-               [this](const CLI::results_t& files) {
-                   for (const std::string& file : files) {
-                       if (file.empty())
-                           throw CLI::ValidationError("--merge takes file names, not an empty one");
-                   }
-                   this->options.merge = files;
-                   return true;
-               },
-               "join the summaries of a sweep's parts, given the sweep's options,\n"
-               "instead of running it")
-            ->option_text("FILE...")
-            ->expected(1, -1)
-            ->allow_extra_args();
+        names("--merge", "FILE...", "file names",
+            "join the summaries of a sweep's parts, given the sweep's options,\n"
+            "instead of running it",
+            options.merge);
 
         app.footer("Exit status: 0 when done, 1 when an output could not be written at the end, 2 for a bad\n"
                    "option or a file that cannot be read or written, 130 when stopped with Ctrl-C (what was\n"
@@ -354,6 +428,27 @@ private:
         parser.value(name, valueName, description, std::move(set));
     }
 
+    /// An option that takes one or more names of files or folders, none of them empty; `what`
+    /// says what they are in the refusal ("file names").
+    void names(const char* name, const char* valueText, const char* what, const char* description,
+        std::vector<std::string>& into)
+    {
+        app.add_option(
+               name,
+               [name, what, &into](const CLI::results_t& given) {
+                   for (const std::string& one : given) {
+                       if (one.empty())
+                           throw CLI::ValidationError(std::string(name) + " takes " + what + ", not an empty one");
+                   }
+                   into = given;
+                   return true;
+               },
+               description)
+            ->option_text(valueText)
+            ->expected(1, -1)
+            ->allow_extra_args();
+    }
+
     /// An option of the lab alone whose refusal names the option itself, as the rules' checks word it.
     void namedValue(std::string_view name, std::string_view valueName, const std::string& description, Reader read)
     {
@@ -366,6 +461,11 @@ private:
     {
         if (!options.merge.empty())
             options.sweep = true;
+        const std::string policyProblem = policyOptionsProblem();
+        if (!policyProblem.empty())
+            return policyProblem;
+        if (!options.frontier.empty())
+            return frontierProblem();
         if (!options.sweep) {
             for (const char* name : {"--seeds", "--jobs", "--shard"}) {
                 if (app.count(name) > 0)
@@ -398,6 +498,62 @@ private:
         const long long runs = combinations * static_cast<long long>(options.seeds.size());
         if (runs > maxSweepRuns)
             return "--sweep: " + std::to_string(runs) + " runs are more than " + std::to_string(maxSweepRuns);
+        return {};
+    }
+
+    /// Why the policy options given do not fit together, or nothing.
+    std::string policyOptionsProblem()
+    {
+        const bool policy = options.policy != LabOptions::Policy::network;
+        if (policy && (options.sweep || !options.frontier.empty()))
+            return std::string("--policy is for one run") + (options.sweep ? "; a sweep runs the networks" : "; --frontier runs the avoid policy itself");
+        for (const char* name : {"--load", "--save"}) {
+            if ((policy || !options.frontier.empty()) && app.count(name) > 0)
+                return std::string(policy ? "--policy" : "--frontier") + " steers without genes: it takes no " + name;
+        }
+        if (app.count("--avoid-margin") > 0 && options.policy != LabOptions::Policy::avoid && options.frontier.empty())
+            return "--avoid-margin is for --policy avoid or --frontier";
+        if (options.avoidMargins.size() > 1 && options.frontier.empty())
+            return "--avoid-margin takes a list only with --frontier";
+        if (app.count("--policy-turn") > 0 && !policy && options.frontier.empty())
+            return "--policy-turn is for --policy or --frontier";
+        for (const char* name : {"--frontier-sense", "--evolved"}) {
+            if (app.count(name) > 0 && options.frontier.empty())
+                return std::string(name) + " is for a frontier: add --frontier";
+        }
+        return {};
+    }
+
+    /// Why the options do not make one frontier, or nothing; fills in its default lists.
+    std::string frontierProblem()
+    {
+        if (options.sweep)
+            return "--frontier is not a sweep: it takes no --sweep or --merge";
+        if (app.count("--seed") > 0)
+            return "--seed is for one run: a frontier takes --seeds";
+        if (app.count("--shard") > 0)
+            return "--shard is for a sweep";
+        for (const auto& [name, values] : {std::pair{"--receptors", options.receptorCodings.size()},
+                 std::pair{"--hazards", options.hazardCounts.size()},
+                 std::pair{"--mutation", options.mutations.size()}, std::pair{"--elitism", options.elitisms.size()}}) {
+            if (values > 1)
+                return std::string(name) + " takes a list only with --sweep";
+        }
+        if (options.seeds.empty()) {
+            for (std::uint32_t seed = 1; seed <= defaultSweepSeeds; ++seed)
+                options.seeds.push_back(seed);
+        }
+        if (options.frontierSenses.empty())
+            options.frontierSenses.push_back(options.hazardRules.senseRange);
+        if (options.avoidMargins.empty()) {
+            const double widest = *std::max_element(options.frontierSenses.begin(), options.frontierSenses.end());
+            for (double margin = 0.0; margin <= widest; margin += defaultMarginStep)
+                options.avoidMargins.push_back(margin);
+        }
+        const long long runs = static_cast<long long>(options.frontierSenses.size())
+            * static_cast<long long>(options.avoidMargins.size()) * static_cast<long long>(options.seeds.size());
+        if (runs > maxSweepRuns)
+            return "--frontier: " + std::to_string(runs) + " runs are more than " + std::to_string(maxSweepRuns);
         return {};
     }
 
@@ -438,7 +594,7 @@ std::string clashingOutputs(const LabOptions& options)
     };
     std::vector<Output> outputs;
     for (const auto& [option, file] : {std::pair{"--csv", &options.csv}, std::pair{"--plot", &options.plot},
-             std::pair{"--save", &options.save}}) {
+             std::pair{"--save", &options.save}, std::pair{"--frontier", &options.frontier}}) {
         if (!file->empty())
             outputs.push_back({option, *file, option + std::string(" ") + quoted(*file)});
     }
@@ -476,6 +632,19 @@ Result<LabOptions> LabOptions::parse(const std::vector<std::string>& arguments)
     if (!problem.empty())
         return Result<LabOptions>::failure(problem + " (see --help)");
     return options;
+}
+
+std::optional<HandSteering> LabOptions::steering() const
+{
+    switch (policy) {
+    case Policy::network:
+        break;
+    case Policy::pursue:
+        return HandSteering(policyTurn);
+    case Policy::avoid:
+        return HandSteering::avoiding(avoidMargin, policyTurn);
+    }
+    return std::nullopt;
 }
 
 std::string LabOptions::saveFolder() const

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "actors/SmartBug.hpp"
+#include "lab/HandSteering.hpp"
 #include "options/StartOptions.hpp"
 #include "platform/Result.hpp"
 #include "simulation/Settings.hpp"
@@ -49,6 +50,28 @@ struct LabOptions : StartOptions {
     int shards = 1;
     /// Summaries of a sweep's parts to join, instead of running it.
     std::vector<std::string> merge;
+
+    /// How the ladybugs steer: by their networks, or by one of the hand-written policies
+    /// (`HandSteering`), which neither load nor save a population.
+    enum class Policy { network, pursue, avoid };
+    Policy policy = Policy::network;
+    /// The avoid policy's margin, px; with --frontier, `avoidMargins` lists the margins to run
+    /// (empty for every 25 px up to the widest sensing range).
+    double avoidMargin = 100.0;
+    std::vector<double> avoidMargins;
+    /// Degrees off the target from which the policies turn at full rate.
+    double policyTurn = HandSteering::defaultFullTurn;
+
+    /// A frontier: the avoid policy at every margin, on every sensing range of `frontierSenses`
+    /// (empty for the one in force), on every seed of `seeds`; drawn into this SVG, the points
+    /// in `csv` (standard output without). Empty for none.
+    std::string frontier;
+    std::vector<double> frontierSenses;
+    /// Folders of per-generation CSVs, one folder per rule setting, drawn as points on the frontier.
+    std::vector<std::string> evolved;
+
+    /// The steering that `policy` asks for; none for the network.
+    std::optional<HandSteering> steering() const;
 
     /// The options for the arguments after the program's name, or an error: one line naming the
     /// option and what it takes, or the two options that would write one file.

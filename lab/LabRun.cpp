@@ -80,6 +80,12 @@ std::string describe(const LabOptions& options, std::uint32_t seed)
         text << ", hazard rules changed";
     if (options.fastMath)
         text << ", fast maths";
+    if (!options.search.isDefault())
+        text << ", search rules changed";
+    if (options.policy == LabOptions::Policy::pursue)
+        text << ", steered by the pursue policy";
+    else if (options.policy == LabOptions::Policy::avoid)
+        text << ", steered by the avoid policy, margin " << options.avoidMargin << " px";
     return text.str();
 }
 }
@@ -139,6 +145,10 @@ int LabRun::run(std::ostream& out, std::ostream& err, bool showProgress)
     Simulation world(seed);
     world.setThreads(options.threads > 0 ? options.threads : StepWorkers::machineCores());
     populate(world, options);
+    // The world reads it only in its steps, which all run before it goes out of scope.
+    const std::optional<HandSteering> steering = options.steering();
+    if (steering)
+        world.setSteering(&*steering);
     if (!options.load.empty()) {
         const Result<> loaded = PopulationStore::load(options.load, [&world](const PopulationStore::Read& read) {
             return world.applyPopulation(read.contents, read.firstLine);

@@ -27,10 +27,11 @@ Result<> Receptors::agree(const std::string& path, const Rules& rules)
     if (bred.fastMath != rules.fastMath)
         return Result<>::failure("the population in '" + path + "' was bred " + (bred.fastMath ? "with" : "without")
             + " --fast-math, and goes on only " + (bred.fastMath ? "with" : "without") + " it");
-    if (bred.hazards != rules.hazards) {
+    if (bred.hazards != rules.hazards || bred.search != rules.search) {
         const std::string bredOptions = RulesLine::options(bred);
         const std::string runOptions = RulesLine::options(rules);
-        return Result<>::failure("the population in '" + path + "' was bred under the hazard rules '"
+        const char* which = bred.hazards != rules.hazards ? "hazard rules" : "search rules";
+        return Result<>::failure("the population in '" + path + "' was bred under the " + which + " '"
             + (bredOptions.empty() ? "of Vivarium" : bredOptions) + "', not '"
             + (runOptions.empty() ? "of Vivarium" : runOptions) + "': give it the options it was bred with");
     }

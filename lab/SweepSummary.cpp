@@ -54,29 +54,6 @@ double windowMean(const std::vector<GenerationRecord>& records, std::size_t from
     return count > 0 ? sum / count : std::numeric_limits<double>::quiet_NaN();
 }
 
-Estimate estimate(const std::vector<double>& values)
-{
-    Estimate result;
-    std::vector<double> defined;
-    for (const double value : values) {
-        if (!std::isnan(value))
-            defined.push_back(value);
-    }
-    if (defined.empty())
-        return result;
-    double sum = 0.0;
-    for (const double value : defined)
-        sum += value;
-    const double n = static_cast<double>(defined.size());
-    result.mean = sum / n;
-    if (defined.size() > 1) {
-        double squares = 0.0;
-        for (const double value : defined)
-            squares += (value - result.mean) * (value - result.mean);
-        result.standardError = std::sqrt(squares / (n - 1.0)) / std::sqrt(n);
-    }
-    return result;
-}
 
 void field(std::ostream& row, double value)
 {
@@ -227,5 +204,29 @@ Result<SweepSummary::Read> SweepSummary::read(std::istream& in)
     }
     if (in.bad())
         return refuse(number + 1, "the file could not be read");
+    return result;
+}
+
+Estimate SweepSummary::estimate(const std::vector<double>& values)
+{
+    Estimate result;
+    std::vector<double> defined;
+    for (const double value : values) {
+        if (!std::isnan(value))
+            defined.push_back(value);
+    }
+    if (defined.empty())
+        return result;
+    double sum = 0.0;
+    for (const double value : defined)
+        sum += value;
+    const double n = static_cast<double>(defined.size());
+    result.mean = sum / n;
+    if (defined.size() > 1) {
+        double squares = 0.0;
+        for (const double value : defined)
+            squares += (value - result.mean) * (value - result.mean);
+        result.standardError = std::sqrt(squares / (n - 1.0)) / std::sqrt(n);
+    }
     return result;
 }

@@ -61,6 +61,9 @@ public:
     static SweepRow summarise(const SweepPlan::Combination& combination, const std::vector<std::uint32_t>& seeds,
         int generations, const std::vector<const std::vector<GenerationRecord>*>& runs);
 
+    /// The mean of the values that are not NaN, and its standard error.
+    static Estimate estimate(const std::vector<double>& values);
+
     static void writeHeader(std::ostream& out);
     static void writeRow(std::ostream& out, const SweepRow& row);
 

@@ -1,3 +1,4 @@
+#include "lab/Frontier.hpp"
 #include "lab/LabMessage.hpp"
 #include "lab/LabOptions.hpp"
 #include "lab/LabRun.hpp"
@@ -32,6 +33,10 @@ int main(int argc, char** argv)
     }
     // Ctrl-C ends the run after the current step; what was gathered is still written.
     std::signal(SIGINT, stopOnSignal);
+    if (!parsed.value().frontier.empty()) {
+        Frontier frontier(parsed.value());
+        return frontier.run(std::cout, std::cerr, ::isatty(STDERR_FILENO) == 1);
+    }
     if (parsed.value().sweep) {
         Sweep sweep(parsed.value());
         return sweep.run(std::cout, std::cerr, ::isatty(STDERR_FILENO) == 1);

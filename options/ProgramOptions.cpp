@@ -90,6 +90,7 @@ public:
         parser.helpAndVersion(options.help, options.version);
         StartOptions::defineThreads(parser, options, "one per processor core");
         StartOptions::defineHazardRules(parser, options);
+        StartOptions::defineSearchRules(parser, options);
         app.footer("FILE: a population file to start from, by any path.\n"
                    "Exit status: 0 when quit, 1 without a display, 2 for a bad option.");
     }

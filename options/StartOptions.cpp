@@ -6,7 +6,7 @@
 
 Rules StartOptions::rules() const
 {
-    return {mutation, elitism, receptors, hazardRules, fastMath};
+    return {mutation, elitism, receptors, hazardRules, fastMath, search};
 }
 
 void StartOptions::takeRules(const Rules& rules)
@@ -16,6 +16,7 @@ void StartOptions::takeRules(const Rules& rules)
     receptors = rules.receptorCoding;
     hazardRules = rules.hazards;
     fastMath = rules.fastMath;
+    search = rules.search;
 }
 
 namespace {
@@ -29,8 +30,8 @@ void StartOptions::definePreset(OptionParser& parser, StartOptions& options)
 {
     parser.value("--preset", "NAME",
         "start from the rules of a preset: design (Vivarium's own) or best\n"
-        "(linear receptors, mutation 0.005, elitism 0.8); options given\n"
-        "beside it change its rules",
+        "(linear receptors, mutation 0.005, elitism 0.8, --hazard-sense 200,\n"
+        "--placements 3); options given beside it change its rules",
         [&options](std::string_view text) -> std::string {
             const Preset* preset = Presets::named(text);
             if (!preset)
@@ -67,6 +68,13 @@ void StartOptions::defineHazardRules(OptionParser& parser, StartOptions& options
         "step: fitness kept at 0 or more after every update (default);\n"
         "end: it may fall below 0, which the roulette counts as 0",
         OptionValues::fitnessFloor(rules.floorEachStep));
+}
+
+void StartOptions::defineSearchRules(OptionParser& parser, StartOptions& options)
+{
+    parser.app.option_defaults()->group("Search rules (experiments; the defaults are Vivarium's)");
+    for (const NumberRule& rule : RuleTable::searchNumbers)
+        parser.namedValue(rule.option, rule.valueName, described(rule), OptionValues::rule(rule, options.search.*rule.search));
 }
 
 std::string StartOptions::described(const NumberRule& rule, std::string_view more)

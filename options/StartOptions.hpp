@@ -31,6 +31,8 @@ struct StartOptions {
     HazardRules hazardRules;
     /// The ladybugs' faster arithmetic (--fast-math); the program's own unless asked.
     bool fastMath = Rules{}.fastMath;
+    /// How breeding searches; the program's own unless asked.
+    SearchRules search;
     /// Threads of the world step; 0 for one per processor core. Any count gives the same world.
     int threads = 0;
 
@@ -49,6 +51,8 @@ struct StartOptions {
     static void defineFastMath(OptionParser& parser, StartOptions& options);
     /// The hazard-rule options on `parser`, in a group of their own.
     static void defineHazardRules(OptionParser& parser, StartOptions& options);
+    /// The search-rule options on `parser`, in a group of their own.
+    static void defineSearchRules(OptionParser& parser, StartOptions& options);
     /// A rule's --help text with its range and default, and `more` after them.
     static std::string described(const NumberRule& rule, std::string_view more = {});
 };

@@ -2,13 +2,17 @@
 
 namespace {
 /// The best breeding rates of the lab's rate sweeps, together with the receptor coding that
-/// senses directions without jumps.
+/// senses directions without jumps, hazards sensed twice as far as they reach, and each
+/// generation judged over three placements: within a tenth of what hand-written ladybugs reach
+/// with the same senses and body (docs/frontier.md).
 Rules best()
 {
     Rules rules;
     rules.mutationRate = 0.005;
     rules.elitismRate = 0.8;
     rules.receptorCoding = LadybugBrain::ReceptorCoding::linear;
+    rules.hazards.senseRange = 200.0;
+    rules.search.placements = 3.0;
     return rules;
 }
 }
@@ -17,7 +21,8 @@ const std::vector<Preset>& Presets::all()
 {
     static const std::vector<Preset> table{
         {"design", "the program's own rules", Rules{}},
-        {"best", "linear receptors, mutation 0.5 %, elitism 80 %", best()},
+        {"best", "linear receptors, mutation 0.5 %, elitism 80 %, hazards sensed at 200 px, 3 placements a generation",
+            best()},
     };
     return table;
 }

@@ -24,6 +24,9 @@ const NumberRule* RuleTable::named(std::string_view option)
     for (const NumberRule& rule : hazardNumbers)
         if (rule.option == option)
             return &rule;
+    for (const NumberRule& rule : searchNumbers)
+        if (rule.option == option)
+            return &rule;
     return nullptr;
 }
 
@@ -33,7 +36,8 @@ Result<double> RuleTable::read(const NumberRule& rule, std::string_view text)
     const char* end = text.data() + text.size();
     const auto parsed = std::from_chars(text.data(), end, value);
     // Written so that "nan" fails the bounds as well.
-    if (parsed.ec != std::errc() || parsed.ptr != end || !(value >= rule.low && value <= rule.high))
+    if (parsed.ec != std::errc() || parsed.ptr != end || !(value >= rule.low && value <= rule.high)
+        || (rule.whole && value != std::floor(value)))
         return Result<double>::failure(std::string(rule.option) + " takes " + std::string(rule.kind) + " from "
             + range(rule) + ", not " + ShownText::quoted(text));
     return value;

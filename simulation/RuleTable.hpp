@@ -24,17 +24,27 @@ struct NumberRule {
     double high;
     /// What a key press adds or takes away; 0 for a rule that no key steps.
     double step;
-    /// Where a rate is kept; null for a hazard rule.
+    /// Where a rate is kept; null for a hazard or search rule.
     double Rules::*rate;
-    /// Where a hazard rule is kept; null for a rate.
+    /// Where a hazard rule is kept; null for a rate or a search rule.
     double HazardRules::*hazard;
     /// What it does, for --help; the range and the default are added to it.
     std::string_view help;
+    /// Where a search rule is kept; null for a rate or a hazard rule.
+    double SearchRules::*search = nullptr;
+    /// The rule takes whole numbers only.
+    bool whole = false;
 
     /// The rule's value in `rules`, to change.
-    double& in(Rules& rules) const { return rate ? rules.*rate : rules.hazards.*hazard; }
+    double& in(Rules& rules) const
+    {
+        return rate ? rules.*rate : hazard ? rules.hazards.*hazard : rules.search.*search;
+    }
     /// The rule's value in `rules`.
-    double of(const Rules& rules) const { return rate ? rules.*rate : rules.hazards.*hazard; }
+    double of(const Rules& rules) const
+    {
+        return rate ? rules.*rate : hazard ? rules.hazards.*hazard : rules.search.*search;
+    }
 };
 
 /// A rule that an option turns on. Its default is off.
@@ -88,6 +98,22 @@ public:
             "outside the reach, W x the pixels gained away from the hazard"},
         {"--hazard-away-range", "PX", "pixels", 0.0, 100000.0, 0.0, nullptr, &HazardRules::awayRange,
             "... counted only while the hazard is closer than PX"},
+    }};
+
+    /// The search rules, in the order that --help and a rules line name them.
+    static constexpr std::array<NumberRule, 3> searchNumbers{{
+        {"--mutation-sigma", "S", "a number", 0.0, 10.0, 0.0, nullptr, nullptr,
+            "a mutated gene moves by a normal step of standard deviation S\n"
+            "instead of being drawn anew; 0 draws it anew",
+            &SearchRules::mutationSigma},
+        {"--tournament", "K", "a whole number", 0.0, 100.0, 0.0, nullptr, nullptr,
+            "each parent is the fittest of K ladybugs drawn at random; 0 spins\n"
+            "the roulette",
+            &SearchRules::tournamentSize, true},
+        {"--placements", "N", "a whole number", 1.0, 100.0, 0.0, nullptr, nullptr,
+            "a generation places its ladybugs N times and breeds them by their\n"
+            "mean fitness",
+            &SearchRules::placements, true},
     }};
 
     /// The hazard rules that an option turns on.

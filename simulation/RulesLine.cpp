@@ -40,16 +40,21 @@ std::string RulesLine::options(const Rules& rules)
     };
     if (rules.receptorCoding != program.receptorCoding)
         add(RuleTable::receptorsOption, RuleTable::codingName(rules.receptorCoding));
-    for (const NumberRule& rule : RuleTable::hazardNumbers) {
+    const auto addNumber = [&](const NumberRule& rule) {
         if (rule.of(rules) != rule.of(program))
             add(rule.option, RuleTable::shortest(rule.of(rules)));
-    }
+    };
+    for (const NumberRule& rule : RuleTable::hazardNumbers)
+        addNumber(rule);
     for (const FlagRule* rule : RuleTable::flags) {
         if (rule->of(rules))
             add(rule->option, {});
     }
     if (rules.hazards.floorEachStep != program.hazards.floorEachStep)
         add(RuleTable::floorOption, rules.hazards.floorEachStep ? "step" : "end");
+    // After the rules that lines named before search rules existed: a line without them is written as before.
+    for (const NumberRule& rule : RuleTable::searchNumbers)
+        addNumber(rule);
     return text;
 }
 
@@ -70,7 +75,7 @@ std::string RulesLine::rateOptions(const Rules& rules)
 std::string RulesLine::of(const Rules& rules)
 {
     // The design's coding, hazard rules and maths: the design's file, whatever the rates the keys set.
-    const bool designsOtherwise = rules.hazards.isDefault() && !rules.fastMath;
+    const bool designsOtherwise = rules.hazards.isDefault() && !rules.fastMath && rules.search.isDefault();
     if (designsOtherwise && rules.receptorCoding == Coding::design)
         return {};
     const std::string rates = rateOptions(rules);
@@ -86,6 +91,7 @@ Result<Rules> RulesLine::read(std::string_view firstLine, Rules base)
     base.receptorCoding = Coding::design;
     base.hazards = HazardRules{};
     base.fastMath = false;
+    base.search = SearchRules{};
     if (firstLine == linearNote) {
         base.receptorCoding = Coding::linear;
         return base;

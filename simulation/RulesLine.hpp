@@ -10,8 +10,8 @@
 /// The line that a population file bred under other rules than the program's starts with: the
 /// rules that change what the genes mean or what they do (the receptor coding, the hazard rules
 /// and the fast maths) and, beside them, the breeding rates it was bred at, written as the options
-/// of the program and the lab that set them. A population of the design's coding, hazard rules
-/// and maths has no line, whatever its rates: it is the design's file. The population file's reader skips the line.
+/// of the program and the lab that set them. A population of the design's coding, hazard rules,
+/// maths and search has no line, whatever its rates: it is the design's file. The population file's reader skips the line.
 class RulesLine {
 public:
     /// The line of populations bred with the linear receptor coding and otherwise the program's

@@ -110,7 +110,7 @@ void Simulation::setFieldSize(sf::Vector2u pixels)
 
 Rules Simulation::rules() const
 {
-    return {ga.mutationRate, ga.elitismRate, shared.receptorCoding, shared.hazardRules, shared.fastMath};
+    return {ga.mutationRate, ga.elitismRate, shared.receptorCoding, shared.hazardRules, shared.fastMath, search};
 }
 
 void Simulation::applyRules(const Rules& rules)
@@ -120,6 +120,9 @@ void Simulation::applyRules(const Rules& rules)
     shared.receptorCoding = rules.receptorCoding;
     shared.hazardRules = rules.hazards;
     shared.fastMath = rules.fastMath;
+    search = rules.search;
+    ga.mutationSigma = rules.search.mutationSigma;
+    ga.tournamentSize = static_cast<int>(rules.search.tournamentSize);
 }
 
 void Simulation::populate(int foodCount, int bugPairs)
@@ -286,6 +289,23 @@ bool Simulation::retarget()
 
 void Simulation::endGeneration()
 {
+    const int placements = static_cast<int>(search.placements);
+    if (placementsDone + 1 < placements) {
+        // Another placement of the same generation: the fitness so far waits for the mean.
+        for (SmartBug* bug : bugs)
+            bug->earlierFitness += bug->fitness;
+        ++placementsDone;
+        placeAnew();
+        return;
+    }
+    if (placementsDone > 0) {
+        for (SmartBug* bug : bugs) {
+            bug->fitness = (bug->earlierFitness + bug->fitness) / placements;
+            bug->earlierFitness = 0.0;
+        }
+        placementsDone = 0;
+    }
+
     std::vector<double> fitness;
     fitness.reserve(bugs.size());
     for (const SmartBug* bug : bugs)
@@ -302,7 +322,11 @@ void Simulation::endGeneration()
     }
 
     ga.epoch();
+    placeAnew();
+}
 
+void Simulation::placeAnew()
+{
     for (Hazard* hazard : hazards)
         hazard->position = randomFieldPoint();
     for (Food* item : food)

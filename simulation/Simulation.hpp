@@ -67,6 +67,11 @@ public:
     /// way they change: the keys, the settings window and a loaded file all come through here.
     void applyRules(const Rules& rules);
 
+    /// Has every ladybug steer by `policy` instead of its network, or by its network again with
+    /// none. Not owned: the caller keeps it while it is set. A tool's experiment: no rule of the
+    /// program, so no population file says it.
+    void setSteering(const SteeringPolicy* policy) { shared.steering = policy; }
+
     /// Generations completed.
     int generation() const { return generations; }
 
@@ -268,6 +273,8 @@ private:
     SmartBug& enlist(std::unique_ptr<SmartBug> bug);
 
     void endGeneration();
+    /// Places hazards, food and ladybugs anew, with fitness 1 and full energy: a new placement.
+    void placeAnew();
     /// Every actor's update in ascending id order, the ladybugs between two other actors on the
     /// workers when there are.
     void updateActors(float seconds);
@@ -294,6 +301,10 @@ private:
     std::vector<SmartBug*> bugs;
     std::vector<Hazard*> hazards;
     GeneticAlgorithm ga;
+    /// How breeding searches; the algorithm keeps its own copy of the rules it reads.
+    SearchRules search;
+    /// Placements of the generation under way that have ended, when it has more than one.
+    int placementsDone = 0;
     /// The ladybugs' chromosomes, in the order breeding leaves them; not owned.
     std::vector<Chromosome*> breedingOrder;
     int generations = 0;

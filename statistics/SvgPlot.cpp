@@ -29,14 +29,9 @@ const char* const bestColour = "#c0392b";
 const char* const averageColour = "#2e6fb7";
 const char* const pursuitColour = "#23895a";
 
-/// A step of 1, 2 or 5 times a power of ten that cuts `span` into about `target` pieces.
 double niceStep(double span, int target)
 {
-    const double raw = span / target;
-    const double power = std::pow(10.0, std::floor(std::log10(raw)));
-    const double fraction = raw / power;
-    const double nice = fraction < 1.5 ? 1.0 : fraction < 3.5 ? 2.0 : fraction < 7.5 ? 5.0 : 10.0;
-    return nice * power;
+    return SvgText::tickStep(span, target);
 }
 
 struct Range {

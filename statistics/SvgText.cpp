@@ -1,5 +1,6 @@
 #include "statistics/SvgText.hpp"
 
+#include <cmath>
 #include <locale>
 #include <sstream>
 
@@ -40,4 +41,13 @@ std::string SvgText::coordinate(double value)
     text.precision(1);
     text << value;
     return text.str();
+}
+
+double SvgText::tickStep(double span, int target)
+{
+    const double raw = span / target;
+    const double power = std::pow(10.0, std::floor(std::log10(raw)));
+    const double fraction = raw / power;
+    const double nice = fraction < 1.5 ? 1.0 : fraction < 3.5 ? 2.0 : fraction < 7.5 ? 5.0 : 10.0;
+    return nice * power;
 }

@@ -11,6 +11,10 @@ public:
     /// A figure for a label: up to six significant digits, never "-0".
     static std::string number(double value);
 
+    /// A step between an axis's ticks: 1, 2 or 5 times a power of ten that cuts `span` (more
+    /// than 0) into about `target` pieces.
+    static double tickStep(double span, int target);
+
     /// A page coordinate in px, to a tenth.
     static std::string coordinate(double value);
 };

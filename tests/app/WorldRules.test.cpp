@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -98,6 +99,28 @@ TEST_F(WorldRules, AFileTheProgramSavedUnderOtherRulesGoesOnInTheLabOnlyUnderThe
 
 // A population the lab bred with --fast-math carries it: the program goes on from it with the
 // fast maths, says so, and shows them in the status line's rules; its own save carries the line on.
+// A population bred under other search rules goes on only under them: the lab refuses it without
+// them in one line naming them, and the program takes them from the file.
+TEST_F(WorldRules, AFileBredUnderOtherSearchRulesGoesOnOnlyUnderThem)
+{
+    LabOptions bred;
+    bred.search.tournamentSize = 3;
+    bred.search.placements = 2;
+    bred.save = file("searched.txt");
+    ASSERT_EQ(lab(bred), LabRun::done) << labErrors;
+
+    LabOptions plain;
+    plain.load = bred.save;
+    EXPECT_EQ(lab(plain), LabRun::refused);
+    EXPECT_NE(labErrors.find("was bred under the search rules '--tournament 3 --placements 2', not 'of Vivarium'"),
+        std::string::npos)
+        << labErrors;
+    EXPECT_EQ(std::count(labErrors.begin(), labErrors.end(), '\n'), 1) << labErrors;
+
+    ASSERT_TRUE(world.loadPopulation(bred.save));
+    EXPECT_EQ(world.sim.rules().search, bred.search);
+}
+
 TEST_F(WorldRules, AFileBredWithTheFastMathsSwitchesTheProgramToThemAndShowsIt)
 {
     LabOptions bred;

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <cstdint>
 #include <iomanip>
 #include <map>
@@ -621,4 +622,148 @@ TEST(GeneticAlgorithmDeterminism, SameSeedBreedsTheSamePopulation)
     EXPECT_EQ(again.genes, first.genes);
     EXPECT_EQ(again.fitness, first.fitness);
     EXPECT_NE(breedGenerations(43).genes, first.genes);
+}
+
+namespace {
+
+// The largest size a normal draw takes: the Box-Muller radius at the smallest first fraction,
+// 1 / 32768.
+const double largestNormal = std::sqrt(-2.0 * std::log(1.0 / 32768.0));
+
+} // namespace
+
+// Perturbation moves every mutated gene by at most sigma times the largest normal draw, and moves
+// genes at all: the children stay near their parents, where fresh genes land anywhere in -10..10.
+TEST_F(Breeding, PerturbationKeepsMutatedGenesNearTheParents)
+{
+    addMarked(std::vector<double>(20, 1.0), 65);
+    ga.elitismRate = 0.2;
+    ga.mutationRate = 0.999;
+    ga.mutationSigma = 0.1;
+    random.seed(5);
+    ga.epoch();
+    std::size_t moved = 0;
+    for (std::size_t p = 4; p < population.size(); ++p) {
+        for (const double gene : population[p]->genes) {
+            // Every parent's genes are markers 100..119: a child's gene starts from one of them.
+            const double parent = std::round(gene);
+            ASSERT_GE(parent, marker(0));
+            ASSERT_LE(parent, marker(19));
+            EXPECT_LE(std::fabs(gene - parent), 0.1 * largestNormal);
+            moved += gene != parent ? 1 : 0;
+        }
+    }
+    EXPECT_GT(moved, 16u * 65u * 9u / 10u) << "nearly every gene mutates at 0.999";
+
+    // The program's mutation draws fresh genes in -10..10, far from every marker.
+    remark(65);
+    ga.mutationSigma = 0.0;
+    ga.epoch();
+    std::size_t fresh = 0;
+    for (std::size_t p = 4; p < population.size(); ++p) {
+        for (const double gene : population[p]->genes)
+            fresh += gene >= -10.0 && gene < 10.0 ? 1 : 0;
+    }
+    EXPECT_GT(fresh, 16u * 65u * 9u / 10u);
+}
+
+// A perturbed gene takes the mutation's own draw and then the two of a normal draw, where a fresh
+// gene takes one. Four chromosomes, none elite: two pairs of a point and two parents, then 40
+// genes, every one mutated at a rate above every draw's fraction.
+TEST_F(Breeding, APerturbationTakesTwoDrawsBesideTheMutationsOwn)
+{
+    addMarked({3, 1, 2, 5}, 10);
+    ga.elitismRate = 0.01;
+    ga.mutationRate = 1.5;
+    // The first epoch also draws the genes of the breeding buffers it makes.
+    ga.epoch();
+    remark(10);
+    EXPECT_EQ(drawsUsedBy(random, 17, [&] { ga.epoch(); }), 2 * 3 + 40 + 40);
+    remark(10);
+    ga.mutationSigma = 0.5;
+    EXPECT_EQ(drawsUsedBy(random, 17, [&] { ga.epoch(); }), 2 * 3 + 40 + 2 * 40);
+}
+
+TEST(NormalDraw, HasMeanZeroAndSpreadOneAndABoundedSize)
+{
+    Random random;
+    random.seed(3);
+    constexpr int count = 20000;
+    double sum = 0.0;
+    double squares = 0.0;
+    for (int i = 0; i < count; ++i) {
+        const double z = GeneticAlgorithm::normalDraw(random);
+        ASSERT_LE(std::fabs(z), largestNormal);
+        sum += z;
+        squares += z * z;
+    }
+    const double mean = sum / count;
+    // Four standard errors of a sample of 20000 from the standard normal distribution.
+    EXPECT_NEAR(mean, 0.0, 4.0 / std::sqrt(count));
+    EXPECT_NEAR(squares / count - mean * mean, 1.0, 4.0 * std::sqrt(2.0 / count));
+}
+
+namespace {
+
+struct TournamentCase {
+    std::uint32_t seed;
+    int size;
+};
+
+void PrintTo(const TournamentCase& c, std::ostream* os)
+{
+    *os << "seed " << c.seed << ", size " << c.size;
+}
+
+class Tournament : public Breeding, public testing::WithParamInterface<TournamentCase> {};
+
+} // namespace
+
+// The winner is the fittest of `size` places drawn as draw mod n, the first drawn of equals: the
+// same draws replayed by hand name it.
+TEST_P(Tournament, PicksTheFittestOfThePlacesItDraws)
+{
+    const TournamentCase& c = GetParam();
+    addMarked({4, 1, 4, 0, 7, 2, 7, 3, 5, 0}, 3);
+    ga.tournamentSize = c.size;
+    random.seed(c.seed);
+    for (int round = 0; round < 50; ++round) {
+        const std::vector<int> draws = drawsFrom(c.seed, (round + 1) * c.size);
+        const Chromosome* expected = nullptr;
+        for (int i = round * c.size; i < (round + 1) * c.size; ++i) {
+            const Chromosome* drawn = population[static_cast<std::size_t>(draws[static_cast<std::size_t>(i)]) % population.size()];
+            if (!expected || drawn->fitness > expected->fitness)
+                expected = drawn;
+        }
+        ASSERT_EQ(ga.tournamentSelect(), expected) << "round " << round;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(GeneticAlgorithm, Tournament,
+    testing::Values(TournamentCase{1, 1}, TournamentCase{2, 2}, TournamentCase{3, 3}, TournamentCase{4, 5},
+        TournamentCase{5, 10}));
+
+// The roulette never picks a chromosome of fitness 0 while another has more; a tournament of one
+// picks at random, so with it the unfit become parents too.
+TEST_F(Breeding, ATournamentReplacesTheRouletteInBreeding)
+{
+    addMarked({5, 0, 0, 0, 0, 0, 0, 0}, 6);
+    ga.elitismRate = 0.01;
+    random.seed(8);
+    ga.epoch();
+    for (const Chromosome* child : population)
+        EXPECT_EQ(child->genes, std::vector<double>(6, marker(0))) << "the roulette breeds only from the fit one";
+
+    remark(6);
+    for (const auto& chromosome : owned)
+        chromosome->fitness = 0.0;
+    owned[0]->fitness = 5.0;
+    ga.tournamentSize = 1;
+    ga.epoch();
+    std::set<double> parents;
+    for (const Chromosome* child : population) {
+        parents.insert(child->genes.front());
+        parents.insert(child->genes.back());
+    }
+    EXPECT_GT(parents.size(), 2u) << "a tournament of one draws parents among all";
 }

@@ -139,6 +139,46 @@ TEST(LabOptions, ThreadsAreOnePerCoreForARunOfItsOwnAndOneForEachRunOfASweep)
     EXPECT_EQ(sweep.value().threads, 2);
 }
 
+TEST(LabOptions, APolicyTakesItsMarginAndTurn)
+{
+    const Result<LabOptions> avoid = LabOptions::parse({"--policy", "avoid", "--avoid-margin", "150", "--policy-turn", "45"});
+    ASSERT_TRUE(avoid) << avoid.error();
+    EXPECT_EQ(avoid.value().policy, LabOptions::Policy::avoid);
+    const std::optional<HandSteering> steering = avoid.value().steering();
+    ASSERT_TRUE(steering);
+    EXPECT_EQ(steering->margin(), std::optional<double>(150.0));
+    // 45 degrees off the food asks for the full turn, 22.5 for half of it.
+    SteeringPolicy::Sensed sensed;
+    sensed.targetBearing = 22.5;
+    EXPECT_DOUBLE_EQ(steering->steer(sensed), 0.5);
+
+    const Result<LabOptions> pursue = LabOptions::parse({"--policy", "pursue"});
+    ASSERT_TRUE(pursue) << pursue.error();
+    ASSERT_TRUE(pursue.value().steering());
+    EXPECT_FALSE(pursue.value().steering()->margin());
+    EXPECT_FALSE(LabOptions::parse({}).value().steering()) << "the networks steer by default";
+}
+
+// A frontier runs every 25 px up to the widest sensing range unless given its margins, on the
+// sweep's default seeds unless given others.
+TEST(LabOptions, AFrontierFillsInItsMarginsSensesAndSeeds)
+{
+    const Result<LabOptions> byDefault = LabOptions::parse({"--frontier", "f.svg", "--hazard-sense", "200", "--seeds", "4-6"});
+    ASSERT_TRUE(byDefault) << byDefault.error();
+    EXPECT_EQ(byDefault.value().avoidMargins, (std::vector<double>{0, 25, 50, 75, 100, 125, 150, 175, 200}));
+    EXPECT_EQ(byDefault.value().frontierSenses, std::vector<double>{200});
+    EXPECT_EQ(byDefault.value().seeds, (std::vector<std::uint32_t>{4, 5, 6}));
+
+    const Result<LabOptions> given = LabOptions::parse({"--frontier", "f.svg", "--frontier-sense", "100,300",
+        "--avoid-margin", "0,80", "--evolved", "a", "b", "--jobs", "2"});
+    ASSERT_TRUE(given) << given.error();
+    EXPECT_EQ(given.value().avoidMargins, (std::vector<double>{0, 80}));
+    EXPECT_EQ(given.value().frontierSenses, (std::vector<double>{100, 300}));
+    EXPECT_EQ(given.value().evolved, (std::vector<std::string>{"a", "b"}));
+    EXPECT_EQ(given.value().seeds.size(), 10u);
+    EXPECT_EQ(given.value().jobs, 2);
+}
+
 TEST(LabOptions, HelpIsAskedForWithEitherSpelling)
 {
     EXPECT_TRUE(parse({"--help"}).value().help);
@@ -170,6 +210,29 @@ TEST_P(LabOptionsRefused, WithOneLineNamingTheProblem)
     EXPECT_NE(parsed.error().find(GetParam().names), std::string::npos) << parsed.error();
     EXPECT_EQ(parsed.error().find('\n'), std::string::npos) << parsed.error();
 }
+
+INSTANTIATE_TEST_SUITE_P(Policies, LabOptionsRefused,
+    testing::Values(BadArguments{{"--policy", "chase"}, "--policy takes pursue or avoid, not 'chase'"},
+        BadArguments{{"--policy", "pursue", "--save", "a.txt"}, "--policy steers without genes: it takes no --save"},
+        BadArguments{{"--policy", "avoid", "--load", "a.txt"}, "--policy steers without genes: it takes no --load"},
+        BadArguments{{"--frontier", "f.svg", "--load", "a.txt"}, "--frontier steers without genes: it takes no --load"},
+        BadArguments{{"--avoid-margin", "50"}, "--avoid-margin is for --policy avoid or --frontier"},
+        BadArguments{{"--policy", "pursue", "--avoid-margin", "50"}, "--avoid-margin is for --policy avoid"},
+        BadArguments{{"--policy", "avoid", "--avoid-margin", "50,100"}, "--avoid-margin takes a list only with --frontier"},
+        BadArguments{{"--policy", "avoid", "--avoid-margin", "-5"}, "--avoid-margin takes pixels from 0 to 100000"},
+        BadArguments{{"--policy", "avoid", "--avoid-margin", "50,50", "--frontier", "f.svg"}, "takes each value once"},
+        BadArguments{{"--policy", "pursue", "--sweep"}, "--policy is for one run; a sweep runs the networks"},
+        BadArguments{{"--policy", "pursue", "--frontier", "f.svg"}, "--frontier runs the avoid policy itself"},
+        BadArguments{{"--policy-turn", "30"}, "--policy-turn is for --policy or --frontier"},
+        BadArguments{{"--policy", "pursue", "--policy-turn", "200"}, "--policy-turn takes degrees from 0.1 to 180"},
+        BadArguments{{"--frontier", "f.png"}, "--frontier draws SVG only"},
+        BadArguments{{"--frontier", "f.svg", "--seed", "3"}, "--seed is for one run: a frontier takes --seeds"},
+        BadArguments{{"--frontier", "f.svg", "--sweep"}, "--frontier is not a sweep"},
+        BadArguments{{"--frontier", "f.svg", "--shard", "1/2"}, "--shard is for a sweep"},
+        BadArguments{{"--frontier", "f.svg", "--hazards", "0,5"}, "--hazards takes a list only with --sweep"},
+        BadArguments{{"--frontier", "f.svg", "--csv", "f.svg"}, "--csv 'f.svg' and --frontier 'f.svg' are the same file"},
+        BadArguments{{"--evolved", "runs"}, "--evolved is for a frontier: add --frontier"},
+        BadArguments{{"--frontier-sense", "200"}, "--frontier-sense is for a frontier: add --frontier"}));
 
 INSTANTIATE_TEST_SUITE_P(LabOptions, LabOptionsRefused,
     testing::Values(BadArguments{{"--ladybugs", "21"}, "--ladybugs takes an even number"},

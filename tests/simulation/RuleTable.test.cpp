@@ -86,7 +86,16 @@ INSTANTIATE_TEST_SUITE_P(RuleTable, EverySourceOfARule,
         ValueCase{"--hazard-away", "1000", true}, ValueCase{"--hazard-away", "1e9", false},
         ValueCase{"--hazard-away", "-0.5", false}, ValueCase{"--hazard-away-range", "0", true},
         ValueCase{"--hazard-away-range", "100000", true}, ValueCase{"--hazard-away-range", "100000.5", false},
-        ValueCase{"--hazard-away-range", "inf", false}, ValueCase{"--hazard-away-range", "1e9", false}));
+        ValueCase{"--hazard-away-range", "inf", false}, ValueCase{"--hazard-away-range", "1e9", false},
+        ValueCase{"--mutation-sigma", "0", true}, ValueCase{"--mutation-sigma", "0.3", true},
+        ValueCase{"--mutation-sigma", "10", true}, ValueCase{"--mutation-sigma", "10.5", false},
+        ValueCase{"--mutation-sigma", "-0.1", false}, ValueCase{"--mutation-sigma", "nan", false},
+        ValueCase{"--tournament", "0", true}, ValueCase{"--tournament", "3", true},
+        ValueCase{"--tournament", "100", true}, ValueCase{"--tournament", "101", false},
+        ValueCase{"--tournament", "2.5", false}, ValueCase{"--tournament", "-1", false},
+        ValueCase{"--placements", "1", true}, ValueCase{"--placements", "4", true},
+        ValueCase{"--placements", "0", false}, ValueCase{"--placements", "1.5", false},
+        ValueCase{"--placements", "1e2", true}, ValueCase{"--placements", "101", false}));
 
 TEST(RuleTable, ARefusalNamesTheOptionItsRangeAndTheValue)
 {
@@ -176,6 +185,8 @@ std::vector<const NumberRule*> everyNumberRule()
 {
     std::vector<const NumberRule*> rules{&RuleTable::mutation, &RuleTable::elitism};
     for (const NumberRule& rule : RuleTable::hazardNumbers)
+        rules.push_back(&rule);
+    for (const NumberRule& rule : RuleTable::searchNumbers)
         rules.push_back(&rule);
     return rules;
 }

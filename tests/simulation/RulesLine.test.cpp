@@ -24,7 +24,8 @@ Rules readBack(const std::string& line)
 
 bool sameMeaning(const Rules& a, const Rules& b)
 {
-    return a.receptorCoding == b.receptorCoding && a.hazards == b.hazards && a.fastMath == b.fastMath;
+    return a.receptorCoding == b.receptorCoding && a.hazards == b.hazards && a.fastMath == b.fastMath
+        && a.search == b.search;
 }
 
 class RulesLineOfEveryOption : public testing::TestWithParam<std::vector<std::string>> {};
@@ -51,7 +52,11 @@ INSTANTIATE_TEST_SUITE_P(RulesLine, RulesLineOfEveryOption,
         std::vector<std::string>{"--fast-math"}, std::vector<std::string>{"--fast-math", "--preset", "best"},
         std::vector<std::string>{"--fast-math", "--hazard-closeness", "--hazard-sense", "150"},
         std::vector<std::string>{"--receptors", "linear", "--hazard-sense", "0.1", "--hazard-closeness",
-            "--fitness-floor", "end", "--hazard-away-range", "123.456"}));
+            "--fitness-floor", "end", "--hazard-away-range", "123.456"},
+        std::vector<std::string>{"--mutation-sigma", "0.3"}, std::vector<std::string>{"--tournament", "3"},
+        std::vector<std::string>{"--placements", "4"},
+        std::vector<std::string>{"--preset", "best", "--mutation-sigma", "0.25", "--tournament", "2", "--placements",
+            "3", "--hazard-sense", "200", "--fitness-floor", "end"}));
 
 TEST(RulesLine, TheDesignsRulesHaveNoLineAtAnyRates)
 {
@@ -76,7 +81,8 @@ TEST(RulesLine, TheRatesGoWithTheRulesThatChangeWhatTheGenesMean)
 {
     // The best preset's population carries its rates, so that it goes on bred as it was.
     const Rules best = Presets::named("best")->rules;
-    EXPECT_EQ(RulesLine::of(best), "Rules: --receptors linear --mutation 0.005 --elitism 0.8");
+    EXPECT_EQ(RulesLine::of(best),
+        "Rules: --receptors linear --hazard-sense 200 --placements 3 --mutation 0.005 --elitism 0.8");
     const Rules read = readBack(RulesLine::of(best));
     EXPECT_EQ(read.receptorCoding, LadybugBrain::ReceptorCoding::linear);
     EXPECT_EQ(read.mutationRate, 0.005);
@@ -141,4 +147,28 @@ TEST(RulesLine, ARulesLineThatDoesNotReadIsRefused)
         EXPECT_NE(read.error().find(line), std::string::npos) << read.error();
     }
 }
+}
+
+// A population bred by another search carries it, so that it goes on only under that search;
+// reading its line brings back the program's search for whatever the line does not name.
+TEST(RulesLine, TheSearchRulesHaveALineOfTheirOwnAndReadBackAlone)
+{
+    Rules rules;
+    rules.search.tournamentSize = 3;
+    EXPECT_EQ(RulesLine::of(rules), "Rules: --tournament 3");
+    rules.search.mutationSigma = 0.25;
+    rules.search.placements = 2;
+    rules.receptorCoding = LadybugBrain::ReceptorCoding::linear;
+    rules.mutationRate = 0.005;
+    EXPECT_EQ(RulesLine::of(rules), "Rules: --receptors linear --mutation-sigma 0.25 --tournament 3 --placements 2 --mutation 0.005");
+
+    Rules base;
+    base.search.placements = 5;
+    const Result<Rules> plain = RulesLine::read("Rules: --hazard-sense 200", base);
+    ASSERT_TRUE(plain) << plain.error();
+    EXPECT_TRUE(plain.value().search.isDefault()) << "a line without search rules is the program's search";
+    const Result<Rules> refused = RulesLine::read("Rules: --tournament 1.5", Rules{});
+    ASSERT_FALSE(refused);
+    EXPECT_EQ(refused.error(),
+        "its rules line 'Rules: --tournament 1.5' does not read: --tournament takes a whole number from 0 to 100, not '1.5'");
 }
