@@ -47,6 +47,9 @@ public:
     /// The fitness of the generation's earlier placements, summed, when a generation places its
     /// ladybugs several times (`SearchRules::placements`); 0 otherwise.
     double earlierFitness = 0.0;
+    /// How many of the generation's earlier placements that sum holds: fewer than the rest's for a
+    /// ladybug added partway through the generation.
+    int earlierPlacements = 0;
     /// What the ladybug sensed when it last steered, the network's input array: food receptors
     /// 0..2, hazard receptors 3..5. An update that eats or idles leaves it as it was.
     std::array<double, inputCount> senses{};

@@ -292,16 +292,21 @@ void Simulation::endGeneration()
     const int placements = static_cast<int>(search.placements);
     if (placementsDone + 1 < placements) {
         // Another placement of the same generation: the fitness so far waits for the mean.
-        for (SmartBug* bug : bugs)
+        for (SmartBug* bug : bugs) {
             bug->earlierFitness += bug->fitness;
+            ++bug->earlierPlacements;
+        }
         ++placementsDone;
         placeAnew();
         return;
     }
     if (placementsDone > 0) {
         for (SmartBug* bug : bugs) {
-            bug->fitness = (bug->earlierFitness + bug->fitness) / placements;
+            // The mean over the placements the ladybug went through: a ladybug added partway
+            // through the generation is judged by the placements it had, not all of them.
+            bug->fitness = (bug->earlierFitness + bug->fitness) / (bug->earlierPlacements + 1);
             bug->earlierFitness = 0.0;
+            bug->earlierPlacements = 0;
         }
         placementsDone = 0;
     }

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <map>
 #include <numeric>
 #include <vector>
 
@@ -103,4 +104,35 @@ TEST_F(Placements, TheGenerationsFiguresCoverEveryPlacement)
     const StepReport& report = endPlacement();
     ASSERT_TRUE(report.generationEnd);
     EXPECT_NEAR(report.generationEnd->simulatedSeconds, 3 * 30 * static_cast<double>(frame), 1e-9);
+}
+
+// A ladybug added during the second of two placements went through one: the generation's figures
+// count it at its own fitness, not at half of it.
+TEST_F(Placements, ALadybugAddedPartwayIsJudgedByThePlacementsItHad)
+{
+    placeTimes(2);
+    std::map<int, double> first;
+    runAWhile();
+    world.forEachBug([&first](const SmartBug& bug) { first[bug.id] = bug.fitness; });
+    ASSERT_FALSE(endPlacement().generationEnd);
+    world.addBugs(1);
+    runAWhile();
+    std::vector<double> mean;
+    int latecomers = 0;
+    world.forEachBug([&](const SmartBug& bug) {
+        const auto earlier = first.find(bug.id);
+        if (earlier == first.end()) {
+            ++latecomers;
+            mean.push_back(bug.fitness);
+        } else {
+            mean.push_back((earlier->second + bug.fitness) / 2.0);
+        }
+    });
+    ASSERT_EQ(latecomers, 2);
+    const StepReport& report = endPlacement();
+    ASSERT_TRUE(report.generationEnd);
+    EXPECT_DOUBLE_EQ(report.generationEnd->averageFitness,
+        std::accumulate(mean.begin(), mean.end(), 0.0) / static_cast<double>(mean.size()));
+    EXPECT_EQ(report.generationEnd->bestFitness, *std::max_element(mean.begin(), mean.end()));
+    world.forEachBug([](const SmartBug& bug) { EXPECT_EQ(bug.earlierPlacements, 0); });
 }
