@@ -28,18 +28,11 @@ const char* const evolvedColour = "#c0392b";
 /// One colour a sensing range, in the order they come.
 constexpr std::array<const char*, 6> senseColours{{"#2e6fb7", "#23895a", "#8e44ad", "#d68910", "#17a589", "#7f8c8d"}};
 
-struct Axis {
-    double low;
-    double high;
-    double step;
-};
+using Axis = SvgText::TickRange;
 
 Axis axisOver(double low, double high)
 {
-    if (!(high > low))
-        high = low + 1.0;
-    const double step = SvgText::tickStep(high - low, tickTarget);
-    return {std::floor(low / step) * step, std::ceil(high / step) * step, step};
+    return SvgText::tickRange(low, high, tickTarget);
 }
 
 bool drawn(const FrontierPoint& point)

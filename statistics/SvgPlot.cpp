@@ -29,25 +29,7 @@ const char* const bestColour = "#c0392b";
 const char* const averageColour = "#2e6fb7";
 const char* const pursuitColour = "#23895a";
 
-double niceStep(double span, int target)
-{
-    return SvgText::tickStep(span, target);
-}
-
-struct Range {
-    double low;
-    double high;
-    double step;
-};
-
-/// A range from a tick below `low` to a tick above `high`; an empty span gets a width of one.
-Range niceRange(double low, double high, int target)
-{
-    if (!(high > low))
-        high = low + 1.0;
-    const double step = niceStep(high - low, target);
-    return {std::floor(low / step) * step, std::ceil(high / step) * step, step};
-}
+using Range = SvgText::TickRange;
 
 class Chart {
 public:
@@ -196,9 +178,9 @@ void SvgPlot::write(std::ostream& out, const std::vector<GenerationRecord>& reco
             highestPursuit = std::max(highestPursuit, record.pursuitEfficiency);
         }
     }
-    const Range xRange = niceRange(firstGeneration, lastGeneration, xTickTarget);
-    const Range fitnessRange = niceRange(0.0, highestFitness, yTickTarget);
-    const Range pursuitRange = niceRange(lowestPursuit, highestPursuit, yTickTarget);
+    const Range xRange = SvgText::tickRange(firstGeneration, lastGeneration, xTickTarget);
+    const Range fitnessRange = SvgText::tickRange(0.0, highestFitness, yTickTarget);
+    const Range pursuitRange = SvgText::tickRange(lowestPursuit, highestPursuit, yTickTarget);
 
     drawPanel(chart, xRange, pursuitRange, pursuitTop, pursuitBottom, "pursuit efficiency", false);
     drawPanel(chart, xRange, fitnessRange, fitnessTop, fitnessBottom, "fitness per minute", true);

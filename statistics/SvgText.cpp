@@ -51,3 +51,11 @@ double SvgText::tickStep(double span, int target)
     const double nice = fraction < 1.5 ? 1.0 : fraction < 3.5 ? 2.0 : fraction < 7.5 ? 5.0 : 10.0;
     return nice * power;
 }
+
+SvgText::TickRange SvgText::tickRange(double low, double high, int target)
+{
+    if (!(high > low))
+        high = low + 1.0;
+    const double step = tickStep(high - low, target);
+    return {std::floor(low / step) * step, std::ceil(high / step) * step, step};
+}

@@ -15,6 +15,16 @@ public:
     /// than 0) into about `target` pieces.
     static double tickStep(double span, int target);
 
+    /// An axis from a tick at or below `low` to one at or above `high`, `step` apart.
+    struct TickRange {
+        double low;
+        double high;
+        double step;
+    };
+
+    /// The ticks around `low`..`high` in about `target` pieces; an empty span gets a width of one.
+    static TickRange tickRange(double low, double high, int target);
+
     /// A page coordinate in px, to a tenth.
     static std::string coordinate(double value);
 };
